@@ -1,0 +1,5 @@
+#include "analysis/log_scanner.h"
+
+void OpenLog() {}
+void ScanLog() {}
+void CloseLog() {}

@@ -1,0 +1,3 @@
+#include "analysis/results_display.h"
+
+void ShowResults() {}

@@ -1,0 +1,6 @@
+// The program's main sequence: every phase once, in a fixed order, and the exit status.
+#pragma once
+
+// Runs the program with main's arguments; returns the exit status (a run ended by a
+// terminating signal ends by that signal once the terminal is given back).
+int RunZentik(int argc, char** argv);

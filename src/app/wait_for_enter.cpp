@@ -1,0 +1,19 @@
+#include "app/wait_for_enter.h"
+
+#include "console/console.h"
+
+namespace {
+constexpr std::uint8_t kPromptColumn = 31;
+constexpr std::uint8_t kPromptRow = 24;
+constexpr std::uint8_t kPromptColor = 13;  // light magenta, on the normal background
+}  // namespace
+
+// What is typed before Enter shows after the prompt and is then discarded.
+void WaitForEnter() {
+  MoveCursor(kPromptColumn, kPromptRow);
+  SetTextColor(kPromptColor);
+  WriteText("APPUYEZ SUR ENTER");
+  ReadKeyboardLine();
+  RestoreNormalColors();
+  ClearScreen();
+}

@@ -1,0 +1,4 @@
+// The closing prompt: waits for Enter, then leaves a blank screen.
+#pragma once
+
+void WaitForEnter();

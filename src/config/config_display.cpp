@@ -1,0 +1,3 @@
+#include "config/config_display.h"
+
+void ShowConfig() {}

@@ -1,0 +1,4 @@
+// The configuration summary in the Configuration frame.
+#pragma once
+
+void ShowConfig();

@@ -1,0 +1,5 @@
+#include "config/config_reader.h"
+
+void OpenConfig() {}
+void ReadConfig() {}
+void CloseConfig() {}

@@ -1,0 +1,4 @@
+#include "config/settings.h"
+
+Settings settings;
+ZoneTable zoneTable;

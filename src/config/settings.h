@@ -1,0 +1,30 @@
+// Settings and ZoneTable: the configuration of the run. ReadConfig fills both once;
+// every later phase only reads them.
+#pragma once
+
+#include <cstddef>
+
+#include "text/bounded_string.h"
+
+struct Settings {
+  BoundedString<10> cfgDateText;  // last change of zentik.cfg: 5/3/1992
+  BoundedString<5> cfgTimeText;   // and its time: 9:05
+  BoundedString<40> logPath;      // the Qmodem log, as written
+  BoundedString<3> prefix;        // own zone prefix, 2 or 3 characters
+  double unitPrice = 0;           // francs per telephone unit, without VAT
+  double vatRate = 0;             // percent
+  bool usDateFormat = false;      // the log writes month/day/year
+  BoundedString<8> startDate;     // DD/MM/YY
+  BoundedString<8> endDate;       // DD/MM/YY
+};
+
+constexpr std::size_t kZoneCount = 20;
+
+// The zones contiguous to the own zone. Filled from entry 1 without gaps; every entry
+// after the last code is empty. Readers stop at the first empty entry or after entry 20.
+struct ZoneTable {
+  BoundedString<3> entries[kZoneCount];  // entries[0] is entry 1
+};
+
+extern Settings settings;
+extern ZoneTable zoneTable;

@@ -1,0 +1,97 @@
+// The console operations the phases call. Each one first acts on pending signals, then
+// changes the model, then (on a real terminal) presents what changed.
+#include <time.h>
+
+#include <cerrno>
+
+#include "console/console_internal.h"
+
+namespace {
+
+bool modelOnly = false;
+
+void ResetModel() {
+  console = ConsoleModel{};
+  console.normal = CellColors{kDefaultColor, kDefaultColor, false};
+  console.current = console.normal;
+  ModelClear();
+}
+
+}  // namespace
+
+bool ModelOnly() { return modelOnly; }
+
+void InitConsole() {
+  modelOnly = false;
+  ResetModel();
+  StartTerminal();
+  CatchSignals();
+}
+
+void InitConsoleModelOnly() {
+  ShutdownConsole();
+  modelOnly = true;
+  ResetModel();
+}
+
+void ShutdownConsole() {
+  if (!TerminalActive()) return;
+  StopTerminal();
+  ReleaseSignals();
+}
+
+void ClearScreen() {
+  HandlePendingSignals();
+  ModelClear();
+  PresentChanges();
+}
+
+void MoveCursor(std::uint8_t column, std::uint8_t row) {
+  HandlePendingSignals();
+  if (column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) return;
+  console.cursorColumn = column;
+  console.cursorRow = row;
+  PresentChanges();
+}
+
+void SetTextColor(std::uint8_t color) {
+  console.current.foreground = static_cast<std::uint8_t>(color % 16);
+  console.current.blink = color >= 16;
+}
+
+void SetBackColor(std::uint8_t color) {
+  console.current.background = static_cast<std::uint8_t>(color & 7);
+}
+
+void RestoreNormalColors() { console.current = console.normal; }
+
+void InsertLine() {
+  HandlePendingSignals();
+  ModelInsertLine();
+  PresentChanges();
+}
+
+void PauseMs(std::uint16_t milliseconds) {
+  HandlePendingSignals();
+  ++console.pauseCount;
+  console.pausedMilliseconds += milliseconds;
+  if (modelOnly || milliseconds == 0) return;
+  timespec remaining{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
+  // A signal cuts the sleep short: act on it, then sleep what is left.
+  while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) HandlePendingSignals();
+}
+
+void WriteText(std::string_view text) {
+  HandlePendingSignals();
+  for (char byte : text) ModelWriteByte(static_cast<unsigned char>(byte));
+  PresentChanges();
+}
+
+void WriteText(char character) { WriteText(std::string_view(&character, 1)); }
+
+void WriteLine(std::string_view text) {
+  HandlePendingSignals();
+  for (char byte : text) ModelWriteByte(static_cast<unsigned char>(byte));
+  ModelNewLine();
+  PresentChanges();
+}

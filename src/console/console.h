@@ -1,0 +1,72 @@
+// The text console: an 80x25 screen of CP437 cells with a cursor and colours, and the
+// keyboard. The in-memory model (`console`) is the truth; on a real terminal every
+// operation ends by sending the cells that changed (console_terminal.cpp says how).
+// Positions are (column, row) from (1, 1) at the top left.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "text/bounded_string.h"
+
+constexpr int kScreenColumns = 80;
+constexpr int kScreenRows = 25;
+
+// The terminal's own default colour (SGR 39 / 49): distinct from every numbered colour.
+constexpr std::uint8_t kDefaultColor = 0xFF;
+
+struct CellColors {
+  std::uint8_t foreground = kDefaultColor;  // 0-15 or kDefaultColor
+  std::uint8_t background = kDefaultColor;  // 0-7 or kDefaultColor
+  bool blink = false;
+  bool operator==(const CellColors&) const = default;
+};
+
+struct Cell {
+  unsigned char character = ' ';
+  CellColors colors;
+  bool operator==(const Cell&) const = default;
+};
+
+struct ConsoleModel {
+  Cell cells[kScreenRows][kScreenColumns];  // cells[row - 1][column - 1]
+  int cursorColumn = 1;
+  int cursorRow = 1;
+  CellColors current;
+  CellColors normal;
+  // Counters a test can read: pauses taken, their total, bells rung.
+  std::uint32_t pauseCount = 0;
+  std::uint32_t pausedMilliseconds = 0;
+  std::uint32_t bellCount = 0;
+};
+
+extern ConsoleModel console;
+
+constexpr std::size_t kKeyboardLineCapacity = 126;
+using KeyboardLine = BoundedString<kKeyboardLineCapacity>;
+
+// Starts the console on the real terminal (standard input and output): takes the normal
+// colours, puts the keyboard in non-canonical mode without echo, turns autowrap off and
+// catches the signals. Called once, first.
+void InitConsole();
+
+// Starts the console on the model alone, for tests: no terminal output, pauses are
+// counted but not slept, and ReadKeyboardLine takes its keys from SetModelKeys.
+void InitConsoleModelOnly();
+void SetModelKeys(std::string_view keys);
+
+// Gives the terminal back as it was found: modes, autowrap, cursor, colours. Safe to
+// call more than once and when InitConsole was never called.
+void ShutdownConsole();
+
+void ClearScreen();
+void MoveCursor(std::uint8_t column, std::uint8_t row);
+void SetTextColor(std::uint8_t color);
+void SetBackColor(std::uint8_t color);
+void RestoreNormalColors();
+void InsertLine();
+void PauseMs(std::uint16_t milliseconds);
+void WriteText(std::string_view text);
+void WriteText(char character);
+void WriteLine(std::string_view text);
+KeyboardLine ReadKeyboardLine();

@@ -1,0 +1,35 @@
+// What the console's own files share and nobody else may call: the model-level writes,
+// the terminal mirror, and the pending signals.
+#pragma once
+
+#include <cstdint>
+
+#include "console/console.h"
+
+// ---- Model (console_model.cpp): change `console` only, never the terminal ----
+void ModelClear();
+void ModelWriteByte(unsigned char byte);
+void ModelNewLine();  // cursor to column 1 of the next row, scrolling from row 25
+void ModelInsertLine();
+void ModelEraseBack();  // the cell before the cursor becomes blank, cursor on it
+
+// ---- Terminal mirror (console_terminal.cpp) ----
+bool TerminalActive();
+void StartTerminal();       // modes, autowrap off, window size
+void StopTerminal();        // modes and autowrap back as found; best effort, never throws
+void SuspendTerminal();     // before the process stops (Ctrl-Z)
+void ResumeTerminal();      // after it continues: modes again, whole screen redrawn
+void RedrawTerminal();      // size read again, whole screen redrawn
+void PresentChanges();      // sends what changed since the last present, in one write
+void QueueBell();
+
+// ---- Signals (console_signals.cpp) ----
+void CatchSignals();
+void ReleaseSignals();
+// Acts on the signals that arrived since the last check: the interrupt key writes "^C"
+// and ends the run with 255, SIGTERM/SIGHUP/SIGQUIT end it by that signal, Ctrl-Z stops
+// the process with the terminal given back, resize and continue redraw the screen.
+void HandlePendingSignals();
+
+// ---- Keyboard source (console_keyboard.cpp) ----
+bool ModelOnly();

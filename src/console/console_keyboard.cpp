@@ -1,0 +1,139 @@
+// ReadKeyboardLine: one line from the keyboard, ended by Enter. On a terminal the keys
+// arrive one byte at a time (non-canonical mode, no echo): printable keys are shown at
+// the cursor in the current colours and kept (at most 126), Backspace removes the last,
+// Esc all; the escape sequences of cursor and function keys are read whole and ignored.
+// A lone Esc is told from the start of a sequence by a short wait for the next byte.
+// When standard input is not a terminal the same rules read one line from it, and the
+// end of input counts as Enter.
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+
+#include "app/run_end.h"
+#include "console/console_internal.h"
+#include "text/cp437.h"
+
+namespace {
+
+constexpr int kNoByte = -1;      // nothing arrived within the wait
+constexpr int kEndOfInput = -2;  // the input is closed
+constexpr int kEscapeWaitMs = 40;
+constexpr int kWaitForever = -1;
+
+constexpr int kEnter = '\r';
+constexpr int kLineFeed = '\n';
+constexpr int kEscape = 27;
+constexpr int kBackspace = 8;
+constexpr int kDelete = 127;
+
+struct ModelKeys {
+  char bytes[256];
+  std::size_t length = 0;
+  std::size_t next = 0;
+};
+ModelKeys modelKeys;
+
+// The next input byte, waiting at most `waitMs` (kWaitForever: until one comes).
+int NextByte(int waitMs) {
+  if (ModelOnly()) {
+    if (modelKeys.next < modelKeys.length) return static_cast<unsigned char>(modelKeys.bytes[modelKeys.next++]);
+    return kEndOfInput;
+  }
+  for (;;) {
+    HandlePendingSignals();
+    pollfd input{0, POLLIN, 0};
+    int ready = poll(&input, 1, waitMs);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) StopOnSystemFailure("lecture de", "l'entrée standard", errno);
+    if (ready == 0) return kNoByte;
+    unsigned char byte = 0;
+    ssize_t n = read(0, &byte, 1);
+    if (n == 1) return byte;
+    if (n == 0) return kEndOfInput;
+    if (errno == EINTR || errno == EAGAIN) continue;
+    if (errno == EIO) return kEndOfInput;  // the terminal hung up
+    StopOnSystemFailure("lecture de", "l'entrée standard", errno);
+  }
+}
+
+// Reads the rest of a cursor or function key sequence after its Esc. Returns false
+// when the Esc stood alone.
+bool SkipKeySequence() {
+  int byte = NextByte(kEscapeWaitMs);
+  if (byte == kNoByte || byte == kEndOfInput) return false;
+  if (byte == 'O') {  // SS3: one final byte
+    NextByte(kEscapeWaitMs);
+    return true;
+  }
+  if (byte != '[') return true;  // Alt and a key: both ignored
+  byte = NextByte(kEscapeWaitMs);
+  if (byte == '[') {  // the Linux console's F1-F5: "Esc [ [ letter"
+    NextByte(kEscapeWaitMs);
+    return true;
+  }
+  // CSI: parameter and intermediate bytes up to a final byte 0x40-0x7E.
+  while (byte >= 0x20 && byte < 0x40) byte = NextByte(kEscapeWaitMs);
+  return true;
+}
+
+// A key of 128 and up starts a UTF-8 character; it is kept as its CP437 byte, or
+// ignored (-1) when CP437 has no such character or the bytes are not UTF-8.
+int DecodeUtf8Key(int lead) {
+  int extra = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+  if (extra < 0) return -1;
+  char32_t codePoint = static_cast<char32_t>(lead & (0x3F >> extra));
+  for (int k = 0; k < extra; ++k) {
+    int next = NextByte(kEscapeWaitMs);
+    if (next < 0 || (next & 0xC0) != 0x80) return -1;
+    codePoint = (codePoint << 6) | static_cast<char32_t>(next & 0x3F);
+  }
+  return Cp437FromUnicode(codePoint);
+}
+
+void ShowKey(KeyboardLine& line, unsigned char byte) {
+  if (line.Length() >= kKeyboardLineCapacity) return;
+  line.Append(static_cast<char>(byte));
+  ModelWriteByte(byte);
+  PresentChanges();
+}
+
+void EraseKeys(KeyboardLine& line, std::size_t count) {
+  for (; count > 0 && !line.Empty(); --count) {
+    line.Truncate(line.Length() - 1);
+    ModelEraseBack();
+  }
+  PresentChanges();
+}
+
+}  // namespace
+
+void SetModelKeys(std::string_view keys) {
+  modelKeys.length = keys.size() < sizeof modelKeys.bytes ? keys.size() : sizeof modelKeys.bytes;
+  for (std::size_t i = 0; i < modelKeys.length; ++i) modelKeys.bytes[i] = keys[i];
+  modelKeys.next = 0;
+}
+
+KeyboardLine ReadKeyboardLine() {
+  HandlePendingSignals();
+  KeyboardLine line;
+  for (;;) {
+    int byte = NextByte(kWaitForever);
+    if (byte == kEndOfInput || byte == kEnter || byte == kLineFeed) break;
+    if (byte == kEscape) {
+      if (!SkipKeySequence()) EraseKeys(line, line.Length());
+    } else if (byte == kBackspace || byte == kDelete) {
+      EraseKeys(line, 1);
+    } else if (byte >= 32 && byte < 127) {
+      ShowKey(line, static_cast<unsigned char>(byte));
+    } else if (byte >= 128) {
+      int key = DecodeUtf8Key(byte);
+      if (key >= 32) ShowKey(line, static_cast<unsigned char>(key));
+    }
+    // Other control keys do nothing.
+  }
+  ModelNewLine();
+  PresentChanges();
+  return line;
+}

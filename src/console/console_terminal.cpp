@@ -1,0 +1,243 @@
+// The real terminal mirrors the model. Everything the program sends to standard output
+// is built here, and only these sequences are sent:
+//   CSI ?7l / CSI ?7h    autowrap off for the run (the terminal never wraps or scrolls
+//                        by itself), on again at the end
+//   CSI 0m CSI H CSI 2J  a first or renewed picture: pen reset, whole terminal cleared
+//   CSI row;col H        absolute cursor moves, before each run of changed cells and to
+//                        leave the cursor where the model has it
+//   CSI 0;..m            SGR colours: PC colours 0-7 as ANSI 30-37 / 40-47 (the two
+//                        orders differ: PC 1 blue is ANSI 4, PC 4 red is ANSI 1, PC 3
+//                        cyan is ANSI 6, PC 6 brown is ANSI 3), PC 8-15 as the bright
+//                        foregrounds 90-97, blink as 5, the normal colours as the
+//                        terminal's own default (no colour parameter)
+//   CSI ?25h             cursor shown at the end
+//   BEL                  the bell byte of the model
+// and each cell's CP437 glyph as UTF-8, so a byte from a file never reaches the terminal
+// raw. A terminal larger than 80x25 shows the screen at its top left; a smaller one is
+// clipped. Each present is one write (or a few, for a whole new picture).
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "app/run_end.h"
+#include "console/console_internal.h"
+#include "text/cp437.h"
+
+namespace {
+
+constexpr std::size_t kOutCapacity = 64 * 1024;
+constexpr std::size_t kOutReserve = 64;  // the longest piece appended at once
+
+struct TerminalMirror {
+  bool active = false;
+  bool keyboardModesChanged = false;
+  bool outputBroken = false;  // a write failed: nothing more is sent
+  termios foundModes{};
+  int rows = kScreenRows;
+  int columns = kScreenColumns;
+  Cell shown[kScreenRows][kScreenColumns];
+  bool shownValid = false;  // false: the next present draws a whole new picture
+  CellColors pen;           // colours the terminal writes with now
+  int cursorColumn = 0;     // 0: not known
+  int cursorRow = 0;
+  int pendingBells = 0;
+  char out[kOutCapacity];
+  std::size_t outLength = 0;
+};
+
+TerminalMirror terminal;
+
+constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr int kOutputFd = 1;
+constexpr int kKeyboardFd = 0;
+
+// Sends the buffer; a failure ends the run (the terminal is then given back best effort).
+void Flush() {
+  if (terminal.outputBroken) terminal.outLength = 0;
+  std::size_t sent = 0;
+  while (sent < terminal.outLength) {
+    ssize_t n = write(kOutputFd, terminal.out + sent, terminal.outLength - sent);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      int error = n < 0 ? errno : EIO;
+      terminal.outLength = 0;
+      terminal.outputBroken = true;
+      StopOnSystemFailure("écriture sur", "la sortie standard", error);
+    }
+    sent += static_cast<std::size_t>(n);
+  }
+  terminal.outLength = 0;
+}
+
+void Emit(std::string_view bytes) {
+  if (terminal.outLength + bytes.size() + kOutReserve > kOutCapacity) Flush();
+  std::memcpy(terminal.out + terminal.outLength, bytes.data(), bytes.size());
+  terminal.outLength += bytes.size();
+}
+
+void EmitNumber(int value) {
+  char digits[12];
+  int length = std::snprintf(digits, sizeof digits, "%d", value);
+  Emit(std::string_view(digits, static_cast<std::size_t>(length)));
+}
+
+void EmitCursorMove(int column, int row) {
+  Emit("\x1b[");
+  EmitNumber(row);
+  Emit(";");
+  EmitNumber(column);
+  Emit("H");
+  terminal.cursorColumn = column;
+  terminal.cursorRow = row;
+}
+
+void EmitPen(const CellColors& colors) {
+  Emit("\x1b[0");
+  if (colors.foreground != kDefaultColor) {
+    int pc = colors.foreground;
+    Emit(";");
+    EmitNumber(pc < 8 ? 30 + kAnsiOfPc[pc] : 90 + kAnsiOfPc[pc - 8]);
+  }
+  if (colors.background != kDefaultColor) {
+    Emit(";");
+    EmitNumber(40 + kAnsiOfPc[colors.background & 7]);
+  }
+  if (colors.blink) Emit(";5");
+  Emit("m");
+  terminal.pen = colors;
+}
+
+void EmitGlyph(unsigned char byte) {
+  char utf8[4];
+  std::size_t length = EncodeUtf8(kCp437Glyph[byte], utf8);
+  Emit(std::string_view(utf8, length));
+}
+
+void ReadWindowSize() {
+  winsize size{};
+  if (ioctl(kOutputFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    terminal.rows = size.ws_row;
+    terminal.columns = size.ws_col;
+  } else {
+    terminal.rows = kScreenRows;
+    terminal.columns = kScreenColumns;
+  }
+}
+
+// A whole new picture: the terminal is cleared to its default colours, which is what
+// the mirror then believes it shows.
+void StartPicture() {
+  Emit("\x1b[0m\x1b[H\x1b[2J");
+  for (auto& row : terminal.shown)
+    for (Cell& cell : row) cell = Cell{' ', CellColors{kDefaultColor, kDefaultColor, false}};
+  terminal.pen = CellColors{kDefaultColor, kDefaultColor, false};
+  terminal.cursorColumn = 1;
+  terminal.cursorRow = 1;
+  terminal.shownValid = true;
+}
+
+void SendChangedCells() {
+  int rows = terminal.rows < kScreenRows ? terminal.rows : kScreenRows;
+  int columns = terminal.columns < kScreenColumns ? terminal.columns : kScreenColumns;
+  for (int row = 1; row <= rows; ++row) {
+    for (int column = 1; column <= columns; ++column) {
+      const Cell& cell = console.cells[row - 1][column - 1];
+      Cell& shown = terminal.shown[row - 1][column - 1];
+      if (cell == shown) continue;
+      if (terminal.cursorColumn != column || terminal.cursorRow != row) EmitCursorMove(column, row);
+      if (!(terminal.pen == cell.colors)) EmitPen(cell.colors);
+      EmitGlyph(cell.character);
+      shown = cell;
+      // After the last column the terminal's cursor stays put (autowrap is off).
+      terminal.cursorColumn = column < terminal.columns ? column + 1 : 0;
+    }
+  }
+}
+
+void ApplyKeyboardModes() {
+  if (!isatty(kKeyboardFd) || tcgetattr(kKeyboardFd, &terminal.foundModes) != 0) return;
+  termios modes = terminal.foundModes;
+  modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  if (tcsetattr(kKeyboardFd, TCSANOW, &modes) == 0) terminal.keyboardModesChanged = true;
+}
+
+void RestoreKeyboardModes() {
+  if (!terminal.keyboardModesChanged) return;
+  tcsetattr(kKeyboardFd, TCSADRAIN, &terminal.foundModes);
+  terminal.keyboardModesChanged = false;
+}
+
+// The terminal's own settings back as found; writes are best effort here.
+void GiveBack() {
+  static constexpr char kRestore[] = "\x1b[0m\x1b[?7h\x1b[?25h";
+  if (!terminal.outputBroken) {
+    ssize_t ignored = write(kOutputFd, kRestore, sizeof kRestore - 1);
+    (void)ignored;
+  }
+  RestoreKeyboardModes();
+}
+
+}  // namespace
+
+bool TerminalActive() { return terminal.active; }
+
+void StartTerminal() {
+  terminal.active = true;
+  terminal.outputBroken = false;
+  terminal.shownValid = false;
+  terminal.outLength = 0;
+  terminal.pendingBells = 0;
+  ApplyKeyboardModes();
+  ReadWindowSize();
+  Emit("\x1b[?7l");
+  Flush();
+}
+
+void StopTerminal() {
+  if (!terminal.active) return;
+  terminal.active = false;
+  terminal.outLength = 0;
+  GiveBack();
+}
+
+void SuspendTerminal() {
+  if (!terminal.active) return;
+  Flush();
+  GiveBack();
+}
+
+void ResumeTerminal() {
+  if (!terminal.active) return;
+  ApplyKeyboardModes();
+  Emit("\x1b[?7l");
+  RedrawTerminal();
+}
+
+void RedrawTerminal() {
+  if (!terminal.active) return;
+  ReadWindowSize();
+  terminal.shownValid = false;
+  PresentChanges();
+}
+
+void QueueBell() {
+  if (terminal.active) terminal.pendingBells = 1;  // many bells in one write ring once
+}
+
+void PresentChanges() {
+  if (!terminal.active) return;
+  if (!terminal.shownValid) StartPicture();
+  SendChangedCells();
+  if (terminal.pendingBells > 0) Emit("\a");
+  terminal.pendingBells = 0;
+  bool cursorVisible = console.cursorColumn <= terminal.columns && console.cursorRow <= terminal.rows;
+  if (cursorVisible && (terminal.cursorColumn != console.cursorColumn || terminal.cursorRow != console.cursorRow))
+    EmitCursorMove(console.cursorColumn, console.cursorRow);
+  if (terminal.outLength > 0) Flush();
+}

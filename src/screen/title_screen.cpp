@@ -1,0 +1,3 @@
+#include "screen/title_screen.h"
+
+void ShowTitleScreen() {}

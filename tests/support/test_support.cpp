@@ -1,0 +1,66 @@
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+std::string ModelText(int column, int row, int length) {
+  std::string text;
+  for (int c = column; c < column + length && c <= kScreenColumns; ++c)
+    text += static_cast<char>(console.cells[row - 1][c - 1].character);
+  return text;
+}
+
+std::string ModelRow(int row) { return ModelText(1, row, kScreenColumns); }
+
+const Cell& ModelCell(int column, int row) { return console.cells[row - 1][column - 1]; }
+
+bool ModelScreenBlank() {
+  for (int row = 1; row <= kScreenRows; ++row)
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& cell = ModelCell(column, row);
+      if (cell.character != ' ' || !(cell.colors == console.normal)) return false;
+    }
+  return true;
+}
+
+std::string CrLfLines(std::initializer_list<std::string_view> lines) {
+  std::string text;
+  for (std::string_view line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "zentik-test-XXXXXX").string();
+  char* made = mkdtemp(pattern.data());
+  if (made == nullptr) ADD_FAILURE() << "mkdtemp failed";
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  if (!previousDirectory_.empty()) std::filesystem::current_path(previousDirectory_);
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempDir::FilePath(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+void TempDir::WriteFile(std::string_view name, std::string_view bytes) const {
+  std::ofstream out(FilePath(name), std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void TempDir::MakeDirectory(std::string_view name) const {
+  std::filesystem::create_directories(FilePath(name));
+}
+
+void TempDir::Enter() {
+  if (previousDirectory_.empty()) previousDirectory_ = std::filesystem::current_path().string();
+  std::filesystem::current_path(path_);
+}

@@ -1,0 +1,58 @@
+// Helpers shared by the unit tests: the model screen read back as text, running a phase
+// until it stops, temporary directories with small fixture files.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "app/run_end.h"
+#include "console/console.h"
+
+// Characters of the model screen from (column, row), `length` cells, as CP437 bytes.
+std::string ModelText(int column, int row, int length);
+// The whole 80 cells of a row.
+std::string ModelRow(int row);
+// The cell at (column, row).
+const Cell& ModelCell(int column, int row);
+// True when every cell of the screen is a blank in the normal colours.
+bool ModelScreenBlank();
+
+// Lines joined with CR LF after each, as DOS text files are written.
+std::string CrLfLines(std::initializer_list<std::string_view> lines);
+
+// How a piece of code ended: returned normally, or stopped the run with a status.
+struct RunOutcome {
+  bool stopped = false;
+  int status = 0;
+};
+
+template <typename Function>
+RunOutcome RunUntilStop(Function function) {
+  try {
+    function();
+    return {};
+  } catch (const RunEnded& end) {
+    return {true, end.status};
+  }
+}
+
+// A fresh directory under the system's temporary directory, removed with its files on
+// destruction. `Enter` makes it the current directory until destruction.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& Path() const { return path_; }
+  std::string FilePath(std::string_view name) const;
+  void WriteFile(std::string_view name, std::string_view bytes) const;
+  void MakeDirectory(std::string_view name) const;
+  void Enter();
+
+ private:
+  std::string path_;
+  std::string previousDirectory_;
+};
