@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs, with apt-get, the Debian packages that building and testing zentik need and
+# that are not there yet. Usage: scripts/install-deps.sh [--fuzz]
+# (--fuzz adds clang and its sanitizer runtime, for the fuzz targets).
+set -euo pipefail
+
+packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev groff-base)
+if [[ "${1:-}" == "--fuzz" ]]; then
+  packages+=(clang libclang-rt-dev)
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "zentik: installing ${missing[*]}" >&2
+if [[ $(id -u) -eq 0 ]]; then
+  run=()
+elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+  run=(sudo -n)
+else
+  echo "zentik: these packages are missing: ${missing[*]}" >&2
+  echo "zentik: install them as root: apt-get install ${missing[*]}" >&2
+  exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+if ! "${run[@]}" apt-get install -y --no-install-recommends "${missing[@]}" </dev/null; then
+  "${run[@]}" apt-get update </dev/null || true
+  if ! "${run[@]}" apt-get install -y --no-install-recommends "${missing[@]}" </dev/null; then
+    echo "zentik: apt-get could not install: ${missing[*]}" >&2
+    exit 1
+  fi
+fi
