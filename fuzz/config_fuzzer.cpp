@@ -1,0 +1,33 @@
+// The configuration reader and its summary on arbitrary zentik.cfg bytes. The first
+// byte chooses the command line ("/A" or none); a fatal stop is a normal outcome.
+#include <cstddef>
+#include <cstdint>
+
+#include "app/command_line.h"
+#include "app/run_end.h"
+#include "config/config_display.h"
+#include "config/config_reader.h"
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  PrepareFuzzDirectory();
+  bool analyseToday = size > 0 && (data[0] & 1) != 0;
+  if (size > 0) {
+    ++data;
+    --size;
+  }
+  WriteFuzzFile("zentik.cfg", data, size);
+  char program[] = "zentik";
+  char today[] = "/A";
+  char* argv[] = {program, today, nullptr};
+  SetCommandLine(analyseToday ? 2 : 1, argv);
+  try {
+    OpenConfig();
+    ReadConfig();
+    ShowConfig();
+  } catch (const RunEnded&) {
+    ClearSystemFailureReport();
+  }
+  CloseConfig();
+  return 0;
+}
