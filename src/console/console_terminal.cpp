@@ -15,6 +15,7 @@
 // and each cell's CP437 glyph as UTF-8, so a byte from a file never reaches the terminal
 // raw. A terminal larger than 80x25 shows the screen at its top left; a smaller one is
 // clipped. Each present is one write (or a few, for a whole new picture).
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -183,6 +184,19 @@ void GiveBack() {
   RestoreKeyboardModes();
 }
 
+// A standard descriptor the caller closed is filled with /dev/null, so that no file the
+// program opens later can take its place (and be read as the keyboard, say). A closed
+// standard output is a failure of its own: nothing could be shown.
+void GuardStandardDescriptors() {
+  bool outputClosed = fcntl(kOutputFd, F_GETFD) < 0;
+  for (int fd = 0; fd <= 2; ++fd)
+    if (fcntl(fd, F_GETFD) < 0) open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+  if (outputClosed) {
+    terminal.outputBroken = true;
+    StopOnSystemFailure("écriture sur", "la sortie standard", EBADF);
+  }
+}
+
 }  // namespace
 
 bool TerminalActive() { return terminal.active; }
@@ -190,6 +204,7 @@ bool TerminalActive() { return terminal.active; }
 void StartTerminal() {
   terminal.active = true;
   terminal.outputBroken = false;
+  GuardStandardDescriptors();
   terminal.shownValid = false;
   terminal.outLength = 0;
   terminal.pendingBells = 0;
