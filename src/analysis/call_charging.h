@@ -1,0 +1,40 @@
+// Charging one call of the log: its tariff period, zone class, units, cost and duration,
+// and the checks of its date and time fields. Reads settings.unitPrice and zoneTable and
+// the calendar rules; writes nothing; stops the run through FatalStop on a bad field.
+#pragma once
+
+#include <cstdint>
+
+#include "text/bounded_string.h"
+
+// The four texts of one call as the log scanner found them; ChargeCall changes none.
+struct CallRecord {
+  BoundedString<8> dateText;      // DD/MM/YY, start of the call
+  BoundedString<8> timeText;      // HH:MM:SS, start of the call
+  BoundedString<20> numberText;   // the digits dialled, possibly none
+  BoundedString<8> durationText;  // HH:MM:SS
+};
+
+// The numeric value multiplies the length of a unit.
+enum class TariffPeriod : std::uint8_t { Normal = 1, DoubleDuration = 2 };
+
+enum class ZoneClass : std::uint8_t { Zonal = 0, InterzonalA = 1, InterzonalB = 2 };
+
+// What one call costs. A number that is never charged gives cost 0 and every other
+// field 0 (period and zone class then hold no named value).
+struct ChargeResult {
+  TariffPeriod period{};
+  ZoneClass zoneClass{};
+  std::int32_t cost = 0;     // whole francs without VAT; 0: not charged
+  std::int32_t seconds = 0;  // duration, 0 to 933,555
+  std::int16_t units = 0;    // telephone units, 0 to 23,339
+};
+
+// Charges `call` at settings.unitPrice against zoneTable. A date, time or duration field
+// that does not convert, or a day or month out of range, stops the run with its message;
+// a cost beyond 32 bits ends the run as a limit failure.
+ChargeResult ChargeCall(const CallRecord& call);
+
+// The check after each field conversion: a non-zero `errorPosition` stops the run with
+// the corrupt-log message; zero returns.
+void CheckLogConversion(std::int16_t errorPosition);
