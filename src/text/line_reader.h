@@ -1,0 +1,52 @@
+// Reading a DOS text file line by line, as both the configuration reader and the log
+// scanner do, and the one program-wide line buffer they read into.
+// A line ends at a carriage return (13); a line feed (10) directly after it belongs to
+// the line end, a line feed anywhere else is an ordinary character. A Ctrl-Z (26) or the
+// physical end of the file ends the data. A line keeps its first 80 bytes; the rest of it
+// is skipped.
+// May touch: the TextFile given, the line given, and the file through read/close. A read
+// or close failure ends the run through StopOnSystemFailure; nothing else is reported.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "text/bounded_string.h"
+
+constexpr std::size_t kLineCapacity = 80;
+constexpr std::size_t kTextFileBufferSize = 64 * 1024;
+constexpr std::size_t kTextFileNameCapacity = 255;
+
+using LineText = BoundedString<kLineCapacity>;
+
+// The program-wide line buffer. The configuration reader and the log scanner read their
+// lines into it, one after the other, never at the same time.
+extern LineText lineBuffer;
+
+// One open text file and its read buffer. The buffer is its own, so no allocation is made;
+// `readSize` (at most the buffer's size) is the size of each read(), smaller only in tests.
+struct TextFile {
+  int fd = -1;
+  BoundedString<kTextFileNameCapacity> name;  // as opened; named in failure reports
+  std::size_t position = 0;                   // next unread byte of `buffer`
+  std::size_t filled = 0;                     // bytes of `buffer` holding file data
+  std::size_t readSize = kTextFileBufferSize;
+  bool physicalEnd = false;                   // read() has reported the end of the file
+  std::array<char, kTextFileBufferSize> buffer;
+};
+
+// Opens `path` read-only (never creating it) and makes `file` ready to read from its
+// first byte. Returns false when it cannot be opened: missing, refused, a directory, a
+// name longer than kTextFileNameCapacity or holding a NUL byte.
+bool OpenTextFile(TextFile& file, std::string_view path);
+
+// True when at least one more byte follows and it is not Ctrl-Z.
+bool HasMoreData(TextFile& file);
+
+// Reads the next line into `line` (its first 80 bytes) and moves past its end. With no
+// data left, `line` becomes empty; that is no error.
+void ReadLine(TextFile& file, LineText& line);
+
+// Closes the file; `file` can then be opened again.
+void CloseTextFile(TextFile& file);
