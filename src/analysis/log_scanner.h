@@ -1,6 +1,23 @@
-// Scanning the Qmodem log for the calls in the date range and adding them into Totals.
+// Scanning the Qmodem log for the calls made in the date range of the settings, having
+// each charged by ChargeCall and adding the results into Totals.
+// May touch: the log file (opened through OpenLogPath), lineBuffer, totals; reads
+// settings.logPath, usDateFormat, startDate and endDate. Stops the run through FatalStop
+// when the log cannot be opened, has no data, or ends while a call's end is sought.
 #pragma once
 
+#include "text/bounded_string.h"
+#include "text/line_reader.h"
+
+// Opens the log named by settings.logPath; returns only when it is open and has data.
 void OpenLog();
+
+// Zeroes totals and reads the log to its end, charging each call whose connection line
+// is dated inside the range and adding every charged call (cost above zero) into totals.
 void ScanLog();
+
+// Closes the log; does nothing when it is not open.
 void CloseLog();
+
+// The number dialled on a number line: the digits from column 39 on, in their order, at
+// most the first 20 of them.
+BoundedString<20> NumberOnLine(const LineText& line);

@@ -1,0 +1,28 @@
+// Finding the Qmodem log on Linux from the path the configuration names. The path is
+// opened as written; when nothing has that name and it is a DOS path (a drive letter,
+// ":", then the rest), the rest is looked for as a Linux path: every "\" is read as "/",
+// it starts at the root when it begins with a separator and in the current directory
+// otherwise, and a part whose exact spelling does not exist is matched without regard
+// to letter case. The drive letter itself plays no part.
+// May touch: the TextFile given; the file system only by lstat, opendir and readdir.
+#pragma once
+
+#include <string_view>
+
+#include "text/bounded_string.h"
+#include "text/line_reader.h"
+
+using LinuxPath = BoundedString<kTextFileNameCapacity>;
+
+// True for a letter followed by ":", as in C:\QMODEM\QMODEM.LOG or C:QMODEM.LOG.
+bool IsDosPath(std::string_view path);
+
+// The Linux path that the rest of the DOS path `dosPath` names, part by part, in
+// `found`; false when a part has no match or the path is too long. Of several names that
+// differ from a part only in letter case, the smallest byte by byte is taken.
+bool FindDosPath(std::string_view dosPath, LinuxPath& found);
+
+// Opens the log named `logPath` into `file`, as written or else through FindDosPath.
+// The file keeps `logPath` as written for its failure reports. False when it cannot be
+// opened (missing, refused, a directory).
+bool OpenLogPath(TextFile& file, std::string_view logPath);

@@ -1,0 +1,3 @@
+#include "analysis/totals.h"
+
+Totals totals;

@@ -1,0 +1,97 @@
+#include "analysis/log_path.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "analysis/log_scanner.h"
+#include "config/settings.h"
+#include "console/console.h"
+#include "support/test_support.h"
+#include "text/cp437.h"
+
+namespace {
+
+// `path` as a DOS user would write it: "C:", upper case, "\" between the parts.
+std::string DosForm(std::string path) {
+  std::replace(path.begin(), path.end(), '/', '\\');
+  for (char& c : path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return "C:" + path;
+}
+
+// The first line of the file opened by OpenLogPath, or "(not opened)".
+std::string FirstLineOpened(std::string_view logPath) {
+  TextFile file;
+  if (!OpenLogPath(file, logPath)) return "(not opened)";
+  LineText line;
+  ReadLine(file, line);
+  CloseTextFile(file);
+  return std::string(line.View());
+}
+
+class LogPathTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory_.MakeDirectory("home/ana");
+    directory_.WriteFile("home/ana/qmodem.log", "ana's log\r\n");
+    directory_.WriteFile("QModem.Log", "top log\r\n");
+    directory_.Enter();
+  }
+  TempDir directory_;
+};
+
+TEST_F(LogPathTest, DosPathsReachTheirFiles) {
+  struct Case {
+    std::string path;
+    std::string firstLine;
+  } cases[] = {
+      {DosForm(directory_.Path() + "/home/ana/qmodem.log"), "ana's log"},
+      {"D:" + directory_.Path() + "/Home/ANA/QMODEM.LOG", "ana's log"},
+      {"c:\\" + directory_.Path().substr(1) + "\\\\home\\.\\ana\\..\\ana\\Qmodem.log", "ana's log"},
+      {"C:QMODEM.LOG", "top log"},
+      {"c:qmodem.log", "top log"},
+      {"C:HOME\\ANA\\QMODEM.LOG", "ana's log"},
+      {"C:.\\HOME\\ANA\\..\\..\\QMODEM.LOG", "top log"},
+      {"QModem.Log", "top log"},  // not a DOS path, but its exact name
+      {"qmodem.log", "(not opened)"},
+      {"\\HOME\\ANA\\QMODEM.LOG", "(not opened)"},
+      {"C:HOME\\ANA", "(not opened)"},        // a directory
+      {"C:QMODEM.LOG\\X", "(not opened)"},    // a file is no directory
+      {"C:HOME\\BOB\\QMODEM.LOG", "(not opened)"},
+      {"C:", "(not opened)"},
+      {"C:\\", "(not opened)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FirstLineOpened(c.path), c.firstLine) << c.path;
+}
+
+TEST_F(LogPathTest, ExactSpellingFirstThenSmallestMatch) {
+  directory_.WriteFile("qmodem.LOG", "second log\r\n");
+  directory_.WriteFile("C:QMODEM.LOG", "named as written\r\n");
+  EXPECT_EQ(FirstLineOpened("C:QMODEM.LOG"), "named as written");
+  EXPECT_EQ(FirstLineOpened("C:qmodem.LOG"), "second log");
+  EXPECT_EQ(FirstLineOpened("C:QMODEM.log"), "top log");  // "QModem.Log" sorts before "qmodem.LOG"
+  LinuxPath found;
+  ASSERT_TRUE(FindDosPath("C:HOME\\ANA\\QMODEM.LOG", found));
+  EXPECT_EQ(found.View(), "home/ana/qmodem.log");
+}
+
+TEST_F(LogPathTest, OpenLogShowsThePathAsWritten) {
+  InitConsoleModelOnly();
+  settings = Settings{};
+  settings.logPath.Assign("C:\\HOME\\ANA\\QMODEM.BAK");
+  RunOutcome outcome = RunUntilStop([] { OpenLog(); });
+  EXPECT_TRUE(outcome.stopped);
+  EXPECT_EQ(outcome.status, 1);
+  std::string message(Cp437("Impossible d'ouvrir C:\\HOME\\ANA\\QMODEM.BAK. Programme aborté !").View());
+  EXPECT_EQ(ModelText(1, 1, static_cast<int>(message.size()) + 1), message + " ");
+
+  settings.logPath.Assign("C:HOME\\ANA\\QMODEM.LOG");
+  outcome = RunUntilStop([] { OpenLog(); });
+  EXPECT_FALSE(outcome.stopped);
+  CloseLog();
+  settings = Settings{};
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+#include "analysis/log_scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/totals.h"
+#include "config/settings.h"
+#include "console/console.h"
+#include "support/test_support.h"
+#include "text/cp437.h"
+
+namespace {
+
+// ---- Lines of a Qmodem log: marker in columns 21-34, number from 39, duration 36-43 ----
+
+std::string Connection(std::string_view date, std::string_view time = "10:00:00") {
+  return std::string(time) + "  " + std::string(date) + "  Connected With CONNECT 2400/ARQ";
+}
+
+std::string NumberLine(std::string_view number) { return "10:00:00  10/03/92  Number dialed   : " + std::string(number); }
+
+std::string EndLine(std::string_view duration, std::string_view date = "10/03/92") {
+  return "10:06:01  " + std::string(date) + "  Elapsed Online " + std::string(duration);
+}
+
+std::string Other(std::string_view text) { return "10:00:00  10/03/92  " + std::string(text); }
+
+// Lines joined with CR LF after each.
+std::string Dos(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+std::string Describe(const Totals& t) {
+  return "lines " + std::to_string(t.linesRead) + ", cost " + std::to_string(t.totalCost) + ", units " +
+         std::to_string(t.totalUnits) + ", seconds " + std::to_string(t.totalSeconds) + ", zonal " +
+         std::to_string(t.zonalUnits) + ", A " + std::to_string(t.interzonalAUnits) + ", B " +
+         std::to_string(t.interzonalBUnits) + ", normal " + std::to_string(t.normalCalls) + ", double " +
+         std::to_string(t.doubleDurationCalls);
+}
+
+const std::string kLogPath = "C:QMODEM.LOG";
+const std::string kCannotOpen = std::string(Cp437("Impossible d'ouvrir C:QMODEM.LOG. Programme aborté !").View());
+const std::string kAbnormalEnd = "Terminaison anormale du fichier C:QMODEM.LOG.";
+
+// With a unit price of 1 the cost of a call is its number of units. Calls of the fixtures:
+// 10/03/92 is a Tuesday, 14/03/92 a Saturday, 01/03/92 a Sunday.
+//   zonal 10:00, 00:06:01: Normal, 361 s, 2 units    zonal on a Sunday: 1 unit
+//   016... at 19:00, 00:00:41: DoubleDuration, InterzonalB, 1 unit
+//   015... at 10:00, 00:03:01: Normal, InterzonalA, 181 s, 2 units
+class LogScannerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitConsoleModelOnly();
+    settings = Settings{};
+    settings.logPath.Assign(kLogPath);
+    settings.unitPrice = 1;
+    settings.startDate.Assign("01/03/92");
+    settings.endDate.Assign("31/03/92");
+    zoneTable = ZoneTable{};
+    zoneTable.entries[0].Assign("03");
+    zoneTable.entries[1].Assign("015");
+  }
+  void TearDown() override {
+    CloseLog();
+    settings = Settings{};
+    zoneTable = ZoneTable{};
+    totals = Totals{};
+  }
+
+  // Writes `log` as QMODEM.LOG in a fresh current directory, then opens and scans it.
+  RunOutcome Scan(std::string_view log, bool usDateFormat = false) {
+    directory_.WriteFile("QMODEM.LOG", log);
+    directory_.Enter();
+    settings.usDateFormat = usDateFormat;
+    return RunUntilStop([] {
+      OpenLog();
+      ScanLog();
+    });
+  }
+
+  TempDir directory_;
+};
+
+struct ScanCase {
+  const char* name;
+  std::string log;
+  bool usDateFormat;
+  Totals expected;
+};
+
+TEST_F(LogScannerTest, TotalsOfSmallLogs) {
+  const std::string longText(300, 'x');
+  const ScanCase cases[] = {
+      {"no call in range; a day outside each end; a long line is one line",
+       Dos({Other("Qmodem 4.3 started"), Connection("29/02/92"), NumberLine("5123456"), EndLine("00:06:01", "01/03/92"),
+            Other(longText), Connection("01/04/92"), NumberLine("5123456"), EndLine("00:06:01", "31/03/92")}),
+       false, Totals{8, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"first and last day of the range; the end line's later date plays no part",
+       Dos({Connection("01/03/92"), NumberLine("5123456"), EndLine("00:06:01"), Connection("31/03/92"),
+            NumberLine("5123456"), EndLine("00:06:01", "01/04/92")}),
+       false, Totals{6, 3, 3, 722, 3, 0, 0, 1, 1}},
+      {"one call of each zone class among other lines",
+       Dos({Other("Qmodem 4.3 started"), Connection("10/03/92"), NumberLine("5123456"), Other("Download complete"),
+            EndLine("00:06:01"), Other("Dialing BBS"), Connection("10/03/92", "19:00:00"), NumberLine("016123456"),
+            EndLine("00:00:41"), Connection("10/03/92"), NumberLine("015123456"), EndLine("00:03:01"),
+            Other("Qmodem exited")}),
+       false, Totals{13, 5, 5, 583, 2, 2, 1, 2, 1}},
+      {"month-first dates: keyed and charged as 14 March; 04/01/92 is 1 April",
+       Dos({Connection("03/14/92"), NumberLine("5123456"), EndLine("00:06:01", "03/14/92"), Connection("04/01/92"),
+            NumberLine("5123456"), EndLine("00:06:01", "04/01/92")}),
+       true, Totals{6, 1, 1, 361, 1, 0, 0, 0, 1}},
+      {"day-first dates: 03/14/92 has month 14 and is out of range",
+       Dos({Connection("03/14/92"), NumberLine("5123456"), EndLine("00:06:01")}), false,
+       Totals{3, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"a connection line as the last line is dropped without a message",
+       Dos({Connection("10/03/92"), NumberLine("5123456"), EndLine("00:06:01"), Connection("10/03/92")}), false,
+       Totals{4, 2, 2, 361, 2, 0, 0, 1, 0}},
+      {"an end line as the last line, without a line end, is charged",
+       Dos({Connection("10/03/92"), NumberLine("5123456")}) + EndLine("00:06:01"), false,
+       Totals{3, 2, 2, 361, 2, 0, 0, 1, 0}},
+      {"a number line shorter than 39 characters gives no number: zonal",
+       Dos({Connection("10/03/92"), "10:00:00  10/03/92  Number dialed", EndLine("00:00:41")}), false,
+       Totals{3, 1, 1, 41, 1, 0, 0, 1, 0}},
+      {"only the digits from column 39 on are kept",
+       Dos({Connection("10/03/92"), NumberLine("(016) 12-34/56 ab"), EndLine("00:00:41"), Connection("10/03/92"),
+            std::string(37, ' ') + "015 12 34", EndLine("00:00:41")}),
+       false, Totals{6, 3, 3, 82, 1, 0, 2, 2, 0}},
+      {"digits past column 80 are lost",
+       Dos({Connection("10/03/92"), NumberLine(std::string(42, ' ') + "016123456"), EndLine("00:00:41")}), false,
+       Totals{3, 1, 1, 41, 1, 0, 0, 1, 0}},
+      {"the markers count only in columns 21-34 and with their letter case",
+       Dos({"10:00:00  10/03/92  connected with CONNECT 2400/ARQ", NumberLine("5123456"), EndLine("00:06:01"),
+            "10:00:00  10/03/92   Connected With CONNECT 2400/ARQ", NumberLine("5123456"), EndLine("00:06:01"),
+            Connection("10/03/92", "19:00:00"), NumberLine("016123456"), "10:06:01  10/03/92  Elapsed online 00:06:01",
+            " 10:06:01  10/03/92  Elapsed Online 00:06:01", EndLine("00:00:41")}),
+       false, Totals{11, 1, 1, 41, 0, 0, 1, 0, 1}},
+      {"a call without its end line takes the next call's end; that call is lost",
+       Dos({Connection("10/03/92"), NumberLine("5123456"), Other("Carrier lost"), Connection("10/03/92", "19:00:00"),
+            NumberLine("016123456"), EndLine("00:00:41")}),
+       false, Totals{6, 1, 1, 41, 1, 0, 0, 1, 0}},
+      {"a connection line directly after one is its number line",
+       Dos({Connection("10/03/92"), Connection("10/03/92", "19:00:00"), NumberLine("016123456"),
+            EndLine("00:06:01")}),
+       false, Totals{4, 2, 2, 361, 2, 0, 0, 1, 0}},
+      {"calls that cost nothing add to no counter",
+       Dos({Connection("10/03/92"), NumberLine("0781234567"), EndLine("00:06:01"), Connection("10/03/92"),
+            NumberLine("00 32 12 34 56"), EndLine("xx:yy:zz"), Connection("10/03/92"), NumberLine("5123456"),
+            EndLine("00:00:00")}),
+       false, Totals{9, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"a Ctrl-Z ends the data: the lines after it are never read",
+       Dos({Connection("10/03/92"), NumberLine("5123456"), EndLine("00:06:01")}) + "\x1a" +
+           Dos({Connection("10/03/92"), NumberLine("5123456"), EndLine("00:06:01")}),
+       false, Totals{3, 2, 2, 361, 2, 0, 0, 1, 0}},
+  };
+  for (const ScanCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunOutcome outcome = Scan(c.log, c.usDateFormat);
+    EXPECT_FALSE(outcome.stopped);
+    EXPECT_EQ(Describe(totals), Describe(c.expected));
+    CloseLog();
+  }
+}
+
+struct StopCase {
+  const char* name;
+  std::string log;
+  std::string message;
+};
+
+TEST_F(LogScannerTest, StopsWithItsMessage) {
+  const StopCase cases[] = {
+      {"an empty log", "", kCannotOpen},
+      {"a Ctrl-Z first", "\x1a" + Dos({Connection("10/03/92"), NumberLine("5123456"), EndLine("00:06:01")}),
+       kCannotOpen},
+      {"the log ends after the number line", Dos({Connection("10/03/92"), NumberLine("5123456")}), kAbnormalEnd},
+      {"the log ends while the end line is sought",
+       Dos({Connection("10/03/92"), NumberLine("5123456"), Other("Carrier lost"), Connection("10/03/92")}),
+       kAbnormalEnd},
+      {"a Ctrl-Z before the end line",
+       Dos({Connection("10/03/92"), NumberLine("5123456")}) + "\x1a" + Dos({EndLine("00:06:01")}), kAbnormalEnd},
+  };
+  for (const StopCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunOutcome outcome = Scan(c.log);
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(ModelRow(1), c.message + std::string(80 - c.message.size(), ' '));
+    CloseLog();
+  }
+}
+
+TEST_F(LogScannerTest, ALogThatCannotBeOpenedStops) {
+  directory_.MakeDirectory("QMODEM.LOG");  // a directory is no log
+  directory_.Enter();
+  for (std::string_view path : {"C:QMODEM.LOG", "C:NOWHERE.LOG"}) {
+    SCOPED_TRACE(std::string(path));
+    settings.logPath.Assign(path);
+    RunOutcome outcome = RunUntilStop([] { OpenLog(); });
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(ModelText(1, 1, 80).substr(0, 20 + path.size()), "Impossible d'ouvrir " + std::string(path));
+  }
+}
+
+TEST_F(LogScannerTest, ScanStartsFromZeroTotals) {
+  totals = Totals{5, 5, 5, 5, 5, 5, 5, 5, 5};
+  RunOutcome outcome = Scan(Dos({Other("Qmodem 4.3 started")}));
+  EXPECT_FALSE(outcome.stopped);
+  EXPECT_EQ(Describe(totals), Describe(Totals{1, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST(NumberOnLineTest, KeepsDigitsFromColumn39UpTo20) {
+  struct Case {
+    std::string line;
+    std::string number;
+  } cases[] = {
+      {std::string(38, '9'), ""},
+      {std::string(38, '9') + "0", "0"},
+      {std::string(38, '9') + " (01) 23-45/67 89 ext. 1", "01234567891"},
+      {std::string(38, '9') + "1234567890 1234567890 12345", "12345678901234567890"},
+      {std::string(38, '9') + "Numéro inconnu", ""},
+  };
+  for (const Case& c : cases) {
+    LineText line(c.line);
+    EXPECT_EQ(std::string(NumberOnLine(line).View()), c.number) << c.line;
+  }
+}
+
+TEST(TotalsTest, SumsWrapAroundIn32Bits) {
+  std::int32_t counter = std::numeric_limits<std::int32_t>::max();
+  AddWrapping(counter, 1);
+  EXPECT_EQ(counter, std::numeric_limits<std::int32_t>::min());
+  AddWrapping(counter, -1);
+  EXPECT_EQ(counter, std::numeric_limits<std::int32_t>::max());
+  counter = 5;
+  AddWrapping(counter, -7);
+  EXPECT_EQ(counter, -2);
+}
+
+}  // namespace
