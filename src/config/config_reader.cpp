@@ -1,5 +1,149 @@
+// The configuration reader: the seven data lines in their order, each tested as its
+// field requires, the range check, the "/A" switch, then the zone line.
 #include "config/config_reader.h"
 
-void OpenConfig() {}
-void ReadConfig() {}
-void CloseConfig() {}
+#include <cerrno>
+#include <ctime>
+
+#include "app/command_line.h"
+#include "app/fatal_stop.h"
+#include "app/run_end.h"
+#include "config/config_file_lookup.h"
+#include "config/config_stamp.h"
+#include "config/settings.h"
+#include "config/zone_codes.h"
+#include "text/cp437.h"
+#include "text/date_key.h"
+#include "text/decimal_conversion.h"
+
+TextFile configFile;
+
+namespace {
+
+constexpr auto kCannotFind = Cp437("Impossible de trouver ZENTIK.CFG. Programme aborté !");
+constexpr auto kIncomplete = Cp437("Erreur: le fichier de configuration est incomplet !");
+constexpr auto kBadLogPath = Cp437("Erreur configuration (chemin d'accès au logfile de Qmodem)");
+constexpr auto kBadPrefix = Cp437("Erreur configuration (votre préfixe)");
+constexpr auto kBadUnitPrice = Cp437("Prix unité incorrect");
+constexpr auto kBadVatRate = Cp437("Taux TVA incorrect");
+constexpr auto kBadDateFormat = Cp437("Erreur configuration (format date)");
+constexpr auto kBadStartDate = Cp437("Erreur configuration (date début)");
+constexpr auto kBadEndDate = Cp437("Erreur configuration (date fin)");
+constexpr auto kRangeReversed = Cp437("Erreur configuration: date début > date fin !");
+constexpr auto kNoZoneLine = Cp437("Impossible de trouver les zones contigües au préfixe !");
+
+// ---- Lines ----
+
+// Empty lines and lines that begin with "*" or a blank are comments.
+bool IsDataLine(const LineText& line) { return !line.Empty() && line.At(1) != '*' && line.At(1) != ' '; }
+
+// Reads up to the next data line. A data line that nothing but Ctrl-Z or the end
+// follows makes the file incomplete as well: the zone line must still come.
+void ReadNextDataLine() {
+  do {
+    ReadLine(configFile, lineBuffer);
+  } while (!IsDataLine(lineBuffer) && HasMoreData(configFile));
+  if (!HasMoreData(configFile)) FatalStop(kIncomplete);
+}
+
+// True when characters 3 and 6 are "/", as in DD/MM/YY.
+bool HasDateSlashes(const LineText& line) { return line.At(3) == '/' && line.At(6) == '/'; }
+
+// ---- Fields ----
+
+void ReadLogPath() {
+  ReadNextDataLine();
+  if (lineBuffer.At(2) != ':') FatalStop(kBadLogPath);
+  settings.logPath.Assign(lineBuffer.View());
+}
+
+void ReadPrefix() {
+  ReadNextDataLine();
+  if (lineBuffer.At(1) != '0') FatalStop(kBadPrefix);
+  settings.prefix.Assign(lineBuffer.View().substr(0, CodeLength(lineBuffer.View())));
+}
+
+double ReadDecimalField(std::string_view message) {
+  ReadNextDataLine();
+  DecimalConversion number = ConvertDecimal(lineBuffer.View());
+  if (number.errorPosition != 0) FatalStop(message);
+  return number.value;
+}
+
+void ReadDateFormat() {
+  ReadNextDataLine();
+  if (!HasDateSlashes(lineBuffer) || lineBuffer.Copy(7, 2) != "AA") FatalStop(kBadDateFormat);
+  settings.usDateFormat = lineBuffer.Copy(1, 8) != "JJ/MM/AA";
+}
+
+void ReadDate(BoundedString<8>& date, std::string_view message) {
+  ReadNextDataLine();
+  if (!HasDateSlashes(lineBuffer) || lineBuffer.Length() > 8) FatalStop(message);
+  date.Assign(lineBuffer.View());
+}
+
+void CheckRange() {
+  DateKey startKey = DayMonthYearKey(settings.startDate.View());
+  DateKey endKey = DayMonthYearKey(settings.endDate.View());
+  if (startKey.View() > endKey.View()) FatalStop(kRangeReversed);
+}
+
+// ---- The "/A" switch ----
+
+bool AnalyseTodayAsked() {
+  return commandLine.hasFirstArgument && (commandLine.firstArgument == "/A" || commandLine.firstArgument == "/a");
+}
+
+// Today's date from the system clock, local time, as DD/MM/YY.
+BoundedString<8> TodayText() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &local) == nullptr)
+    StopOnSystemFailure("lecture de", "l'horloge du système", errno != 0 ? errno : EOVERFLOW);
+  int twoDigitParts[3] = {local.tm_mday, local.tm_mon + 1, (local.tm_year + 1900) % 100};
+  BoundedString<8> text;
+  for (int part = 0; part < 3; ++part) {
+    if (part > 0) text.Append('/');
+    text.Append(static_cast<char>('0' + twoDigitParts[part] / 10));
+    text.Append(static_cast<char>('0' + twoDigitParts[part] % 10));
+  }
+  return text;
+}
+
+// ---- The zone line ----
+
+bool BeginsWithPrefix(const LineText& line) { return line.Copy(1, settings.prefix.Length()) == settings.prefix.View(); }
+
+// Reads up to the first line that begins with the prefix, comment or not, and cuts it.
+void ReadZoneLine() {
+  ReadLine(configFile, lineBuffer);
+  while (!BeginsWithPrefix(lineBuffer) && HasMoreData(configFile)) ReadLine(configFile, lineBuffer);
+  if (!BeginsWithPrefix(lineBuffer)) FatalStop(kNoZoneLine, kIncomplete);
+  StoreZoneCodes(lineBuffer.Copy(settings.prefix.Length() + 2, kLineCapacity));
+}
+
+}  // namespace
+
+void OpenConfig() {
+  if (!OpenConfigFile(configFile) || !HasMoreData(configFile)) FatalStop(kCannotFind);
+}
+
+void ReadConfig() {
+  StoreConfigStamp(configFile);
+  ReadLogPath();
+  ReadPrefix();
+  settings.unitPrice = ReadDecimalField(kBadUnitPrice);
+  settings.vatRate = ReadDecimalField(kBadVatRate);
+  ReadDateFormat();
+  ReadDate(settings.startDate, kBadStartDate);
+  ReadDate(settings.endDate, kBadEndDate);
+  CheckRange();
+  if (AnalyseTodayAsked()) {
+    settings.startDate = TodayText();
+    settings.endDate = settings.startDate;
+  }
+  ReadZoneLine();
+  lineBuffer.Clear();
+}
+
+void CloseConfig() { CloseTextFile(configFile); }

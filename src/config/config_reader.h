@@ -1,6 +1,17 @@
 // Reading and validating zentik.cfg into Settings and ZoneTable, and the "/A" switch.
+// Every fault found in the file ends the run through FatalStop with its French message.
+// May touch: configFile, lineBuffer, settings, zoneTable; reads commandLine and the clock.
 #pragma once
 
+#include "text/line_reader.h"
+
+// The configuration file, open from OpenConfig to CloseConfig.
+extern TextFile configFile;
+
+// Opens zentik.cfg; returns only when it is open and has data.
 void OpenConfig();
+// Reads the seven fields and the zone line, applies "/A"; returns only when all are valid.
+// Leaves the file after the zone line and lineBuffer empty.
 void ReadConfig();
+// Closes the configuration file.
 void CloseConfig();

@@ -1,0 +1,454 @@
+// The configuration reader: what each file gives in Settings and ZoneTable, and the
+// message each faulty file stops with.
+#include "config/config_reader.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "config/settings.h"
+#include "support/test_support.h"
+#include "text/cp437.h"
+
+namespace {
+
+const std::string kCannotFind(Cp437("Impossible de trouver ZENTIK.CFG. Programme aborté !").View());
+const std::string kIncomplete(Cp437("Erreur: le fichier de configuration est incomplet !").View());
+const std::string kBadLogPath(Cp437("Erreur configuration (chemin d'accès au logfile de Qmodem)").View());
+const std::string kBadPrefix(Cp437("Erreur configuration (votre préfixe)").View());
+const std::string kBadUnitPrice(Cp437("Prix unité incorrect").View());
+const std::string kBadVatRate(Cp437("Taux TVA incorrect").View());
+const std::string kBadDateFormat(Cp437("Erreur configuration (format date)").View());
+const std::string kBadStartDate(Cp437("Erreur configuration (date début)").View());
+const std::string kBadEndDate(Cp437("Erreur configuration (date fin)").View());
+const std::string kRangeReversed(Cp437("Erreur configuration: date début > date fin !").View());
+const std::string kNoZoneLine(Cp437("Impossible de trouver les zones contigües au préfixe !").View());
+
+// The lines of a complete file, with comments between the fields: fields 1 to 7 and the
+// zone line are entries 1, 3, 4, 6, 7, 9, 10 and 12.
+std::vector<std::string> ExampleLines() {
+  return {"* Configuration - analyse du log de Qmodem",
+          "C:\\QMODEM\\QMODEM.LOG",
+          "* Votre prefixe",
+          "02",
+          "4.80",
+          "* TVA",
+          "19.5",
+          "MM/JJ/AA",
+          "",
+          "01/03/92",
+          "31/03/92",
+          " * Zones contigues",
+          "02 03 015 016 050 067"};
+}
+
+constexpr int kFieldLine[9] = {0, 1, 3, 4, 6, 7, 9, 10, 12};
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// The example with field `field` (1 to 8, 8 the zone line) written as `text`.
+std::string WithField(int field, const std::string& text) {
+  std::vector<std::string> lines = ExampleLines();
+  lines[kFieldLine[field]] = text;
+  return Joined(lines);
+}
+
+// The example with two fields changed.
+std::string WithFields(int field, const std::string& text, int otherField, const std::string& otherText) {
+  std::vector<std::string> lines = ExampleLines();
+  lines[kFieldLine[field]] = text;
+  lines[kFieldLine[otherField]] = otherText;
+  return Joined(lines);
+}
+
+// The example with the prefix line `prefixLine` and a zone line beginning with
+// `zonePrefix`.
+std::string WithPrefix(const std::string& prefixLine, const std::string& zonePrefix) {
+  std::vector<std::string> lines = ExampleLines();
+  lines[kFieldLine[2]] = prefixLine;
+  lines[kFieldLine[8]] = zonePrefix + " 03";
+  return Joined(lines);
+}
+
+// The example's lines up to and including field `field`, and nothing after.
+std::string UpToField(int field, const std::string& text) {
+  std::vector<std::string> lines = ExampleLines();
+  lines[kFieldLine[field]] = text;
+  lines.resize(kFieldLine[field] + 1);
+  return Joined(lines);
+}
+
+std::string TrimmedRow(int row) {
+  std::string text = ModelRow(row);
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+struct ReadResult {
+  RunOutcome outcome;
+  std::string row1, row2, row3;
+};
+
+// Runs OpenConfig and ReadConfig in `dir` on the model screen, then closes the file.
+ReadResult RunReader(TempDir& dir) {
+  dir.Enter();
+  InitConsoleModelOnly();
+  ReadResult result;
+  result.outcome = RunUntilStop([] {
+    OpenConfig();
+    ReadConfig();
+  });
+  result.row1 = TrimmedRow(1);
+  result.row2 = TrimmedRow(2);
+  result.row3 = TrimmedRow(3);
+  if (configFile.fd >= 0) CloseConfig();
+  return result;
+}
+
+ReadResult RunReaderOn(const std::string& bytes) {
+  TempDir dir;
+  dir.WriteFile("zentik.cfg", bytes);
+  return RunReader(dir);
+}
+
+// As main would receive them; the strings outlive the test.
+void SetArguments(std::vector<const char*> arguments) {
+  std::vector<char*> argv;
+  for (const char* argument : arguments) argv.push_back(const_cast<char*>(argument));
+  argv.push_back(nullptr);
+  SetCommandLine(static_cast<int>(arguments.size()), argv.data());
+}
+
+class ConfigReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { commandLine = CommandLine{}; }
+  void TearDown() override { commandLine = CommandLine{}; }
+};
+
+// ---- Stops ----
+
+struct StopCase {
+  const char* what;
+  std::string bytes;
+  std::string firstLine;
+  std::string secondLine;
+};
+
+TEST_F(ConfigReaderTest, EachFaultStopsWithItsMessage) {
+  const std::vector<StopCase> cases = {
+      {"empty file", "", kCannotFind, ""},
+      {"Ctrl-Z first", "\x1a" + Joined(ExampleLines()), kCannotFind, ""},
+      {"comments only", Joined({"* one", "", " two"}), kIncomplete, ""},
+      {"comments only, no final line end", "* one\r\n* two", kIncomplete, ""},
+      {"ends after the end date", UpToField(7, "31/03/92"), kIncomplete, ""},
+      {"ends on a malformed end date", UpToField(7, "31-03-1992 !"), kIncomplete, ""},
+      {"ends on a malformed log path", UpToField(1, "QMODEM.LOG"), kIncomplete, ""},
+      {"ends on a malformed price", UpToField(3, "4,80"), kIncomplete, ""},
+      {"a field followed by Ctrl-Z only", UpToField(2, "02") + "\x1a\r\n05\r\n", kIncomplete, ""},
+      {"last field without a line end", Joined({"C:\\Q.LOG", "02", "4.8", "19.5", "JJ/MM/AA", "01/03/92"}) + "31/03/92",
+       kIncomplete, ""},
+      {"path without a drive", WithField(1, "QMODEM.LOG"), kBadLogPath, ""},
+      {"path with a tab first", WithField(1, "\tC:\\Q.LOG"), kBadLogPath, ""},
+      {"prefix 2", WithField(2, "2"), kBadPrefix, ""},
+      {"prefix 32", WithField(2, "32"), kBadPrefix, ""},
+      {"price with a comma", WithField(3, "4,80"), kBadUnitPrice, ""},
+      {"price with a trailing blank", WithField(3, "4.80 "), kBadUnitPrice, ""},
+      {"price with its unit", WithField(3, "4.80 frs"), kBadUnitPrice, ""},
+      {"VAT rate with a comma", WithField(4, "18,6"), kBadVatRate, ""},
+      {"VAT rate with a percent", WithField(4, "18.6%"), kBadVatRate, ""},
+      {"date format in lower case", WithField(5, "jj/mm/aa"), kBadDateFormat, ""},
+      {"date format with aa", WithField(5, "JJ/MM/aa"), kBadDateFormat, ""},
+      {"date format with dashes", WithField(5, "JJ-MM-AA"), kBadDateFormat, ""},
+      {"date format too short", WithField(5, "JJ/MM/A"), kBadDateFormat, ""},
+      {"start date without zeros", WithField(6, "1/3/92"), kBadStartDate, ""},
+      {"start date with four-digit year", WithField(6, "01/03/1992"), kBadStartDate, ""},
+      {"start date and a blank", WithField(6, "01/03/92 "), kBadStartDate, ""},
+      {"end date with dashes", WithField(7, "31-03-92"), kBadEndDate, ""},
+      {"start after end", WithField(6, "01/04/92"), kRangeReversed, ""},
+      {"range across the century", WithFields(6, "31/12/99", 7, "01/01/00"), kRangeReversed, ""},
+      {"no zone line, comments after", WithField(8, "* pas de zones") + "* fin\r\n", kNoZoneLine, kIncomplete},
+      {"no zone line, other data after", WithField(8, "03 015 016"), kNoZoneLine, kIncomplete},
+      {"zone line after Ctrl-Z", WithField(8, "* zones") + "\x1a" "02 03\r\n", kNoZoneLine, kIncomplete},
+      {"prefix blank-first is no zone line", WithField(8, " 02 03"), kNoZoneLine, kIncomplete},
+      // Of several faults, the first in the file is reported.
+      {"price and start date both bad", WithFields(3, "4,80", 6, "1/3/92"), kBadUnitPrice, ""},
+      {"path and zone line both bad", WithFields(1, "QMODEM.LOG", 8, "* none"), kBadLogPath, ""},
+      {"bad range and no zone line", WithFields(6, "01/04/92", 8, "* none"), kRangeReversed, ""},
+  };
+  for (const StopCase& c : cases) {
+    ReadResult result = RunReaderOn(c.bytes);
+    EXPECT_TRUE(result.outcome.stopped) << c.what;
+    EXPECT_EQ(result.outcome.status, kStatusFatalMessage) << c.what;
+    EXPECT_EQ(result.row1, c.firstLine) << c.what;
+    EXPECT_EQ(result.row2, c.secondLine) << c.what;
+    EXPECT_EQ(result.row3, "") << c.what;
+  }
+}
+
+TEST_F(ConfigReaderTest, AMissingFileOrADirectoryOfThatNameCannotBeFound) {
+  {
+    TempDir empty;
+    EXPECT_EQ(RunReader(empty).row1, kCannotFind);
+  }
+  {
+    TempDir withDirectory;
+    withDirectory.MakeDirectory("zentik.cfg");
+    ReadResult result = RunReader(withDirectory);
+    EXPECT_EQ(result.outcome.status, kStatusFatalMessage);
+    EXPECT_EQ(result.row1, kCannotFind);
+  }
+  {
+    TempDir withDirectory;
+    withDirectory.MakeDirectory("ZENTIK.CFG");
+    EXPECT_EQ(RunReader(withDirectory).row1, kCannotFind);
+  }
+}
+
+TEST_F(ConfigReaderTest, TheSwitchComesAfterTheFieldAndRangeTests) {
+  SetArguments({"zentik", "/A"});
+  EXPECT_EQ(RunReaderOn(WithField(6, "1/3/92")).row1, kBadStartDate);
+  EXPECT_EQ(RunReaderOn(WithField(7, "31/03/1992")).row1, kBadEndDate);
+  EXPECT_EQ(RunReaderOn(WithField(6, "01/04/92")).row1, kRangeReversed);
+}
+
+// ---- Values ----
+
+TEST_F(ConfigReaderTest, TheExampleFileGivesItsSettingsAndZones) {
+  ReadResult result = RunReaderOn(Joined(ExampleLines()));
+  ASSERT_FALSE(result.outcome.stopped) << result.row1;
+  EXPECT_EQ(settings.logPath.View(), "C:\\QMODEM\\QMODEM.LOG");
+  EXPECT_EQ(settings.prefix.View(), "02");
+  EXPECT_EQ(settings.unitPrice, 4.8);
+  EXPECT_EQ(settings.vatRate, 19.5);
+  EXPECT_TRUE(settings.usDateFormat);
+  EXPECT_EQ(settings.startDate.View(), "01/03/92");
+  EXPECT_EQ(settings.endDate.View(), "31/03/92");
+  const char* codes[] = {"03", "015", "016", "050", "067"};
+  for (std::size_t i = 0; i < kZoneCount; ++i)
+    EXPECT_EQ(zoneTable.entries[i].View(), i < 5 ? codes[i] : "") << "entry " << i + 1;
+  EXPECT_TRUE(lineBuffer.Empty());
+  EXPECT_TRUE(result.row1.empty()) << "nothing written on the screen";
+}
+
+// Field `field` as it was stored, written as a text.
+std::string StoredField(int field) {
+  switch (field) {
+    case 1: return std::string(settings.logPath.View());
+    case 2: return std::string(settings.prefix.View());
+    case 3: return std::to_string(settings.unitPrice);
+    case 4: return std::to_string(settings.vatRate);
+    case 5: return settings.usDateFormat ? "MM/DD" : "DD/MM";
+    case 6: return std::string(settings.startDate.View());
+    default: return std::string(settings.endDate.View());
+  }
+}
+
+struct FieldCase {
+  const char* what;
+  int field;
+  std::string line;
+  std::string stored;
+};
+
+TEST_F(ConfigReaderTest, FieldsAreStoredAsTheirRulesSay) {
+  const std::string longPath = "D:" + std::string(50, 'p');
+  const std::vector<FieldCase> cases = {
+      {"path cut to 40", 1, longPath, longPath.substr(0, 40)},
+      {"any drive letter, any text", 1, "x:", "x:"},
+      {"prefix and a town", 2, "02 Paris", "02"},
+      {"prefix of three", 2, "015", "015"},
+      {"prefix line longer", 2, "0156", "015"},
+      {"prefix 03", 2, "03", "03"},
+      {"price 0", 3, "0", std::to_string(0.0)},
+      {"price -1", 3, "-1", std::to_string(-1.0)},
+      {"price with exponent", 3, "48E-1", std::to_string(4.8)},
+      {"VAT rate 18.6", 4, "18.6", std::to_string(18.6)},
+      {"format JJ/MM/AA", 5, "JJ/MM/AA", "DD/MM"},
+      {"format JJ/MM/AA with comment", 5, "JJ/MM/AA (jour/mois/an)", "DD/MM"},
+      {"format MM/JJ/AA", 5, "MM/JJ/AA", "MM/DD"},
+      {"format XX/YY/AA", 5, "XX/YY/AA", "MM/DD"},
+      {"start of 6 characters", 6, "01/03/", "01/03/"},
+      {"start of 7 characters", 6, "01/03/9", "01/03/9"},
+      {"equal dates", 6, "31/03/92", "31/03/92"},
+      {"end date", 7, "01/04/92", "01/04/92"},
+  };
+  for (const FieldCase& c : cases) {
+    // A prefix needs a zone line that begins with it.
+    std::string file = c.field == 2 ? WithPrefix(c.line, c.stored) : WithField(c.field, c.line);
+    ReadResult result = RunReaderOn(file);
+    ASSERT_FALSE(result.outcome.stopped) << c.what << ": " << result.row1;
+    EXPECT_EQ(StoredField(c.field), c.stored) << c.what;
+  }
+}
+
+// The entries of zoneTable, up to the last non-empty one.
+std::vector<std::string> Zones() {
+  std::vector<std::string> codes;
+  for (const BoundedString<3>& entry : zoneTable.entries) codes.emplace_back(entry.View());
+  while (!codes.empty() && codes.back().empty()) codes.pop_back();
+  return codes;
+}
+
+struct ZoneCase {
+  const char* what;
+  std::string bytes;
+  std::vector<std::string> codes;
+};
+
+std::string TwentyOneShortCodes() {
+  std::string line = "02";
+  for (int i = 1; i <= 21; ++i) line += " " + std::string(1, static_cast<char>('A' + i - 1)) + "2";
+  return line;  // 2 + 21 * 3 = 65 characters
+}
+
+TEST_F(ConfigReaderTest, TheZoneLineIsCutByTheCodeLengthRule) {
+  std::vector<std::string> twenty;
+  for (int i = 1; i <= 20; ++i) twenty.push_back(std::string(1, static_cast<char>('A' + i - 1)) + "2");
+  std::string cutLine = "02";  // 3-character codes 500..519: the 20th starts at column 80
+  std::vector<std::string> cutCodes;
+  for (int i = 0; i < 20; ++i) {
+    cutLine += " 5" + std::string(i < 10 ? "0" : "1") + std::to_string(i % 10);
+    cutCodes.push_back(i < 19 ? cutLine.substr(cutLine.size() - 3) : "5");
+  }
+  const std::vector<ZoneCase> cases = {
+      {"any separator", WithField(8, "02 03,015/016"), {"03", "015", "016"}},
+      // After a doubled separator the next cut takes the second blank and two digits
+      // and removes four characters: the last digit goes with them.
+      {"doubled separator shifts the codes", WithField(8, "02 015  016"), {"015", " 01"}},
+      {"doubled separator, longer tail", WithField(8, "02 015  01678"), {"015", " 01", "78"}},
+      {"a code breaking the rule shifts the codes", WithField(8, "02 023 015"), {"02", " 01"}},
+      {"prefix alone", WithField(8, "02"), {}},
+      {"prefix and a blank", WithField(8, "02 "), {}},
+      {"any separator after the prefix", WithField(8, "02-03"), {"03"}},
+      {"trailing characters make one more code", WithField(8, "02 015 0"), {"015", "0"}},
+      {"zone line is the last line, no line end", Joined(ExampleLines()).substr(0, Joined(ExampleLines()).size() - 2),
+       {"03", "015", "016", "050", "067"}},
+      {"lines before it are ignored, even data-like",
+       UpToField(7, "31/03/92") + Joined({"C:\\AUTRE.LOG", "015 016", "0", "02 016"}), {"016"}},
+      {"the first line with the prefix is taken", WithField(8, "02 03") + "02 015\r\n", {"03"}},
+      {"lines after it have no effect", WithField(8, "02 03") + "\x1a garbage\r\n" + std::string(300, '#'), {"03"}},
+      {"twenty codes", WithField(8, TwentyOneShortCodes().substr(0, 62)), twenty},
+      {"a 21st code is ignored", WithField(8, TwentyOneShortCodes()), twenty},
+      {"a code cut by the 80-character limit", WithField(8, cutLine), cutCodes},
+  };
+  for (const ZoneCase& c : cases) {
+    // Leftovers of an earlier case must be cleared.
+    for (BoundedString<3>& entry : zoneTable.entries) entry.Assign("old");
+    ReadResult result = RunReaderOn(c.bytes);
+    ASSERT_FALSE(result.outcome.stopped) << c.what << ": " << result.row1;
+    EXPECT_EQ(Zones(), c.codes) << c.what;
+  }
+}
+
+TEST_F(ConfigReaderTest, TheFileStaysOpenAfterTheZoneLine) {
+  TempDir dir;
+  dir.WriteFile("zentik.cfg", WithField(8, "02 03") + "after\r\n");
+  dir.Enter();
+  InitConsoleModelOnly();
+  OpenConfig();
+  ReadConfig();
+  ASSERT_TRUE(HasMoreData(configFile));
+  ReadLine(configFile, lineBuffer);
+  EXPECT_EQ(lineBuffer.View(), "after");
+  CloseConfig();
+  EXPECT_EQ(configFile.fd, -1);
+}
+
+TEST_F(ConfigReaderTest, ANameInOtherLetterCasesIsFound) {
+  TempDir dir;
+  dir.WriteFile("ZENTIK.CFG", WithPrefix("015", "015"));
+  ReadResult result = RunReader(dir);
+  ASSERT_FALSE(result.outcome.stopped) << result.row1;
+  EXPECT_EQ(settings.prefix.View(), "015");
+
+  // The exact name comes first.
+  TempDir both;
+  both.WriteFile("Zentik.Cfg", WithPrefix("015", "015"));
+  both.WriteFile("zentik.cfg", WithPrefix("016", "016"));
+  ASSERT_FALSE(RunReader(both).outcome.stopped);
+  EXPECT_EQ(settings.prefix.View(), "016");
+
+  TempDir similar;
+  similar.WriteFile("zentik.cfg.bak", Joined(ExampleLines()));
+  similar.WriteFile("zentik_cfg", Joined(ExampleLines()));
+  EXPECT_EQ(RunReader(similar).row1, kCannotFind);
+}
+
+// ---- Stamp ----
+
+std::time_t LocalTime(int year, int month, int day, int hour, int minute) {
+  std::tm local{};
+  local.tm_year = year - 1900;
+  local.tm_mon = month - 1;
+  local.tm_mday = day;
+  local.tm_hour = hour;
+  local.tm_min = minute;
+  local.tm_sec = 42;
+  local.tm_isdst = -1;
+  return std::mktime(&local);
+}
+
+TEST_F(ConfigReaderTest, TheStampIsTheFilesLastChangeInLocalTime) {
+  struct StampCase {
+    std::time_t modified;
+    std::string date;
+    std::string time;
+  };
+  const std::vector<StampCase> cases = {
+      {LocalTime(1992, 3, 5, 9, 5), "5/3/1992", "9:05"},
+      {LocalTime(1991, 11, 14, 14, 30), "14/11/1991", "14:30"},
+      {LocalTime(2024, 12, 31, 0, 0), "31/12/2024", "0:00"},
+  };
+  for (const StampCase& c : cases) {
+    TempDir dir;
+    dir.WriteFile("zentik.cfg", Joined(ExampleLines()));
+    timespec times[2] = {{c.modified, 0}, {c.modified, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, dir.FilePath("zentik.cfg").c_str(), times, 0), 0);
+    ASSERT_FALSE(RunReader(dir).outcome.stopped);
+    EXPECT_EQ(settings.cfgDateText.View(), c.date);
+    EXPECT_EQ(settings.cfgTimeText.View(), c.time);
+  }
+}
+
+// ---- The "/A" switch ----
+
+std::string TodayText() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[40];
+  std::snprintf(text, sizeof text, "%02d/%02d/%02d", local.tm_mday, local.tm_mon + 1, local.tm_year % 100);
+  return text;
+}
+
+TEST_F(ConfigReaderTest, SlashAFirstReplacesBothDatesByToday) {
+  for (const char* argument : {"/A", "/a"}) {
+    SetArguments({"zentik", argument});
+    std::string before = TodayText();
+    ASSERT_FALSE(RunReaderOn(Joined(ExampleLines())).outcome.stopped);
+    std::string after = TodayText();
+    EXPECT_TRUE(settings.startDate.View() == before || settings.startDate.View() == after) << settings.startDate.View();
+    EXPECT_EQ(settings.endDate.View(), settings.startDate.View());
+    EXPECT_EQ(settings.startDate.Length(), 8u);
+  }
+  for (std::vector<const char*> arguments : {std::vector<const char*>{"zentik", "/ALL"},
+                                             std::vector<const char*>{"zentik", "x", "/A"},
+                                             std::vector<const char*>{"zentik", "A"},
+                                             std::vector<const char*>{"zentik", "/A "},
+                                             std::vector<const char*>{"zentik"}}) {
+    SetArguments(arguments);
+    ASSERT_FALSE(RunReaderOn(Joined(ExampleLines())).outcome.stopped);
+    EXPECT_EQ(settings.startDate.View(), "01/03/92") << arguments.size();
+    EXPECT_EQ(settings.endDate.View(), "31/03/92");
+  }
+}
+
+}  // namespace
