@@ -1,0 +1,343 @@
+// The whole screen of the real program in a pseudo-terminal, on the bundled examples:
+// every cell of the finished screen against a golden rendering, the order in which the
+// full-screen frame is traced, the places of the configuration and result texts, and
+// the fatal stops that clear the screen.
+//
+// The golden rendering is tests/e2e/golden/example_screen.txt: the ScreenDump() of the
+// harness (characters, then foreground, background and blink grids). After a change of
+// the screen that is meant, rewrite it and read the difference before committing:
+//   ZENTIK_UPDATE_GOLDEN=1 build/tests/e2e_tests --gtest_filter='ScreenEndToEnd.*'
+//
+// Every run copies its fixture files into a fresh directory and stamps the copy of
+// zentik.cfg 05/03/1992 09:05 local time, so the summary's first row is the same
+// everywhere.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "harness/terminal_harness.h"
+#include "screen_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::TerminalHarness;
+using screens::AtThePrompt;
+using screens::Diagnosis;
+using screens::ScratchDirectory;
+using screens::ZentikIn;
+
+// A text the screen shows from (column, row), UTF-8.
+struct Placed {
+  int column;
+  int row;
+  std::string text;
+};
+
+void ExpectPlaced(const TerminalHarness& h, const std::vector<Placed>& texts) {
+  for (const Placed& placed : texts) {
+    // The rest of the row from the column: the text must begin it (it is UTF-8, so
+    // its byte length is no column count).
+    const std::string shown = h.RowText(placed.row, placed.column, h.Columns());
+    EXPECT_TRUE(shown.starts_with(placed.text)) << "at (" << placed.column << ", " << placed.row
+                                                << ")\n  expected \"" << placed.text << "\"\n  shown    \""
+                                                << shown << "\"";
+  }
+}
+
+// A directory holding the bundled example of `exampleDir`, zentik.cfg stamped.
+void FillWithExample(const ScratchDirectory& directory, const fs::path& exampleDir) {
+  directory.Copy(exampleDir / "zentik.cfg");
+  directory.Copy(exampleDir / "QMODEM.LOG");
+  directory.PinConfigStamp();
+}
+
+// Blanks runs collapsed to one, and none at either end.
+std::string Collapsed(const std::string& text) {
+  std::string result;
+  for (char c : text) {
+    if (c == ' ' && (result.empty() || result.back() == ' ')) continue;
+    result += c;
+  }
+  if (!result.empty() && result.back() == ' ') result.pop_back();
+  return result;
+}
+
+// The row between the outer borders with every box character made a blank.
+std::string RowTextWithoutFrames(const TerminalHarness& h, int row) {
+  std::string text;
+  for (int column = 2; column < h.Columns(); ++column) {
+    const char32_t c = h.Cell(column, row).character;
+    const bool boxPiece = c >= U'\u2500' && c <= U'\u257F';
+    text += boxPiece ? std::string(" ") : h.RowText(row, column, column);
+  }
+  return text;
+}
+
+// The indented lines that follow the line beginning with `heading` in EXPECTED.txt.
+std::vector<std::string> ExpectedBlock(const std::string& expectedFile, const std::string& heading) {
+  std::vector<std::string> block;
+  std::size_t at = expectedFile.find("\n" + heading);
+  if (at == std::string::npos) return block;
+  at = expectedFile.find('\n', at + 1);
+  while (at != std::string::npos && expectedFile.compare(at + 1, 4, "    ") == 0) {
+    std::size_t end = expectedFile.find('\n', at + 1);
+    block.push_back(Collapsed(expectedFile.substr(at + 1, end - at - 1)));
+    at = end;
+  }
+  return block;
+}
+
+// The non-empty rows of `first` to `last`, frames left out, blanks collapsed.
+std::vector<std::string> ShownBlock(const TerminalHarness& h, int first, int last) {
+  std::vector<std::string> block;
+  for (int row = first; row <= last; ++row) {
+    std::string text = Collapsed(RowTextWithoutFrames(h, row));
+    if (!text.empty()) block.push_back(text);
+  }
+  return block;
+}
+
+// ---- The finished screen ----
+
+TEST(ScreenEndToEnd, ExampleScreenBeforeEnterMatchesTheGoldenRendering) {
+  ScratchDirectory directory;
+  FillWithExample(directory, screens::ExamplesDir());
+  TerminalHarness h(ZentikIn(directory));
+  ASSERT_TRUE(AtThePrompt(h));
+  EXPECT_TRUE(screens::MatchesGoldenFile(h.ScreenDump(),
+                                         screens::SourceDir() / "tests/e2e/golden/example_screen.txt"));
+}
+
+TEST(ScreenEndToEnd, ConfigurationSummaryStandsAtItsPlaces) {
+  ScratchDirectory directory;
+  FillWithExample(directory, screens::ExamplesDir());
+  TerminalHarness h(ZentikIn(directory));
+  ASSERT_TRUE(AtThePrompt(h));
+  ExpectPlaced(h, {
+                      {5, 6, "Dernière modification du fichier ZENTIK.CFG: le 5/3/1992 à 9:05 "},
+                      {5, 8, "Fichier \"log\": C:QMODEM.LOG "},
+                      {5, 9, "Format de la date dans le \"LOG\": JJ/MM/AA "},
+                      {5, 10, "Date de début: 01/03/92 "},
+                      {35, 10, "Date de fin: 31/05/92 "},
+                      {5, 11, "Votre préfixe: 02 "},
+                      {35, 11, "Unité: 0.73 frs "},
+                      {60, 11, "Tva: 18.60 % "},
+                      {5, 12, "Zones contiguës: "},
+                      {5, 13, "03 015 016 "},
+                  });
+  // Between the texts of a row, and on row 7, nothing but blanks.
+  EXPECT_EQ(h.RowText(7, 4, 77), std::string(74, ' '));
+  EXPECT_EQ(h.RowText(10, 28, 34), std::string(7, ' '));
+  EXPECT_EQ(h.RowText(11, 22, 34), std::string(13, ' '));
+  EXPECT_EQ(h.RowText(11, 51, 59), std::string(9, ' '));
+  for (int column = 5; column <= 67; ++column) {  // the label and 5/3/1992 à 9:05
+    EXPECT_EQ(h.Cell(column, 6).foreground, 7) << "column " << column;
+    EXPECT_EQ(h.Cell(column, 6).background, -1) << "column " << column;
+  }
+}
+
+// By hand from examples/QMODEM.LOG (33 lines; period 01/03/92-31/05/92, zones 03 015
+// 016, 0.73 frs a unit, VAT 18.6 %; examples/EXPECTED.txt gives the same):
+//   03/03 Tue 09:15 45678912   normal zonal   850 s / 360 -> 3 units, 2.19 -> 2 frs
+//   05/03 Thu 20:30 0321456789 double A (03) 1500 s / 360 -> 5 units, 3.65 -> 4 frs
+//   07/03 Sat 11:00 0161456789 double A (016) 300 s / 360 -> 1 unit,  0.73 -> 1 frs
+//   10/03 Tue 14:00 0145551234 normal B (014)  200 s / 40  -> 5 units, 3.65 -> 4 frs
+//   11/03 078..., 12/03 00...: not charged; 28/02 and 02/06: outside the period
+//   20/04 Easter Monday 10:30 022334455 double B (02) 240 s / 80 -> 3 units, 2.19 -> 2
+// Calls 5 = 2 normal + 3 double; units zonal 3, A 5+1 = 6, B 5+3 = 8;
+// 850+1500+300+200+240 = 3090 s = 00:51:30; 13 frs, 13 + 13 x 18.6 / 100 = 15.418 -> 15.
+TEST(ScreenEndToEnd, AnalyseFrameShowsTheHandWorkedTotals) {
+  ScratchDirectory directory;
+  FillWithExample(directory, screens::ExamplesDir());
+  TerminalHarness h(ZentikIn(directory));
+  ASSERT_TRUE(AtThePrompt(h));
+  const std::vector<std::string> rows = {
+      // 16 to 22, columns 1 to 80
+      "║ │ Nombre de lignes lues: 33               Durée totale on line:   00:51:30 │ ║",
+      "║ │┌─────────────────────────────────┐    ┌─────────────────────────────────┐│ ║",
+      "║ ││ Nombre de COMMUNICATIONS:     5 │    │       UNITES zonales:     3     ││ ║",
+      "║ ││       dont    \"normales\":     2 │    │       Interzonales A:     6     ││ ║",
+      "║ ││           \"double durée\":     3 │    │       Interzonales B:     8     ││ ║",
+      "║ │└─────────────────────────────────┘    └─────────────────────────────────┘│ ║",
+      "║ │              Note ZRK: 13 frs (15 frs TVA 18,6% comprise)                │ ║",
+  };
+  for (int row = 16; row <= 22; ++row)
+    EXPECT_EQ(h.RowText(row), rows[static_cast<std::size_t>(row - 16)]) << "row " << row;
+  // The values stand where their columns are fixed: counts 32-36, units 67-71, time 67-76.
+  EXPECT_EQ(h.RowText(16, 67, 76), "  00:51:30");
+  EXPECT_EQ(h.RowText(18, 32, 36), "    5");
+  EXPECT_EQ(h.RowText(20, 67, 71), "    8");
+  // Results white, the bill light red, both on the normal background.
+  const std::vector<std::tuple<int, int, int>> colours = {
+      {5, 16, 15}, {76, 16, 15}, {6, 18, 15}, {36, 20, 15},
+      {51, 18, 15}, {71, 20, 15}, {18, 22, 12}, {61, 22, 12},
+  };
+  for (const auto& [column, row, colour] : colours) {
+    EXPECT_EQ(h.Cell(column, row).foreground, colour) << "(" << column << ", " << row << ")";
+    EXPECT_EQ(h.Cell(column, row).background, -1) << "(" << column << ", " << row << ")";
+  }
+}
+
+// Each bundled example's EXPECTED.txt lists, worked out by hand, the texts of the
+// Configuration and Analyse frames without the frames and exact columns: the screen must
+// read the same, blank runs taken as one.
+TEST(ScreenEndToEnd, ExamplesShowWhatTheirExpectedFilesWorkOut) {
+  for (const char* example : {"", "month-first"}) {
+    const fs::path exampleDir = screens::ExamplesDir() / example;
+    SCOPED_TRACE(exampleDir.string());
+    const std::string expected = screens::ReadBytes(exampleDir / "EXPECTED.txt");
+    if (expected.empty()) {
+      ADD_FAILURE() << "no EXPECTED.txt in " << exampleDir;
+      continue;
+    }
+    const std::vector<std::string> configuration = ExpectedBlock(expected, "The Configuration frame");
+    const std::vector<std::string> analyse = ExpectedBlock(expected, "The Analyse frame");
+    ASSERT_FALSE(configuration.empty());
+    ASSERT_FALSE(analyse.empty());
+
+    ScratchDirectory directory;
+    FillWithExample(directory, exampleDir);
+    TerminalHarness h(ZentikIn(directory));
+    ASSERT_TRUE(AtThePrompt(h));
+    // Row 6, the stamp, depends on the copy and is left out of EXPECTED.txt.
+    EXPECT_EQ(ShownBlock(h, 8, 13), configuration) << h.ScreenText();
+    EXPECT_EQ(ShownBlock(h, 16, 22), analyse) << h.ScreenText();
+  }
+}
+
+// ---- The stroke of the full-screen frame ----
+
+// A cell of the frame and the sample at which it was first seen drawn.
+struct StrokePoint {
+  const char* name;
+  int column;
+  int row;
+  char32_t character;
+  int alsoRow;  // the row the piece moves to when row 24 is inserted, or 0
+  int firstSample = -1;
+  std::chrono::steady_clock::time_point firstSeen{};
+};
+
+// The screen is sampled at every output while the frame is traced: each piece must show
+// up no earlier than the one before it in the stroke (clockwise from the bottom-left
+// corner), and the pieces far apart in the stroke at clearly later samples.
+TEST(ScreenEndToEnd, FullScreenFrameIsTracedClockwiseFromTheBottomLeftCorner) {
+  ScratchDirectory directory;
+  FillWithExample(directory, screens::ExamplesDir());
+  TerminalHarness h(ZentikIn(directory));
+
+  std::vector<StrokePoint> stroke = {
+      {"bottom-left corner", 1, 24, U'╚', 25},
+      {"left border, row 20", 1, 20, U'║', 0},
+      {"left border, row 5", 1, 5, U'║', 0},
+      {"top-left corner", 1, 1, U'╔', 0},
+      {"top border, column 20", 20, 1, U'═', 0},
+      {"top border, column 60", 60, 1, U'═', 0},
+      {"top-right corner", 80, 1, U'╗', 0},
+      {"right border, row 12", 80, 12, U'║', 0},
+      {"bottom-right corner", 80, 24, U'╝', 25},
+      {"bottom border, column 40", 40, 24, U'═', 25},
+      {"bottom border on row 25, column 2", 2, 25, U'═', 0},
+  };
+  int samples = 0;
+  bool topLeftMoved = false;
+  auto allSeen = [&](const TerminalHarness& t) {
+    ++samples;
+    for (StrokePoint& point : stroke) {
+      // Once drawn, the top-left corner stays: the screen never scrolls.
+      if (point.firstSample >= 0) {
+        if (point.row == 1 && point.column == 1 && t.Cell(1, 1).character != U'╔') topLeftMoved = true;
+        continue;
+      }
+      bool drawn = t.Cell(point.column, point.row).character == point.character ||
+                   (point.alsoRow != 0 && t.Cell(point.column, point.alsoRow).character == point.character);
+      if (drawn) {
+        point.firstSample = samples;
+        point.firstSeen = std::chrono::steady_clock::now();
+      }
+    }
+    return stroke.back().firstSample >= 0;
+  };
+  ASSERT_TRUE(h.WaitFor(allSeen)) << Diagnosis(h);
+
+  std::string seen = "first seen at sample (of " + std::to_string(samples) + "):\n";
+  for (const StrokePoint& p : stroke) seen += "  " + std::to_string(p.firstSample) + "  " + p.name + "\n";
+  for (std::size_t i = 1; i < stroke.size(); ++i)
+    EXPECT_LE(stroke[i - 1].firstSample, stroke[i].firstSample)
+        << stroke[i - 1].name << " after " << stroke[i].name << "\n" << seen;
+  auto point = [&](const char* name) -> const StrokePoint& {
+    for (const StrokePoint& p : stroke)
+      if (std::string_view(p.name) == name) return p;
+    throw std::logic_error(name);
+  };
+  const StrokePoint& leftRow20 = point("left border, row 20");
+  const StrokePoint& topRightHalf = point("top border, column 60");
+  const StrokePoint& bottomRight = point("bottom-right corner");
+  EXPECT_LT(leftRow20.firstSample, topRightHalf.firstSample) << seen;
+  EXPECT_LT(topRightHalf.firstSample, bottomRight.firstSample) << seen;
+  // 121 pieces with a 10 ms pause each lie between these two.
+  EXPECT_GE(bottomRight.firstSeen - leftRow20.firstSeen, std::chrono::milliseconds(500))
+      << "the frame is not traced slowly enough to be seen";
+  EXPECT_FALSE(topLeftMoved);
+  ASSERT_TRUE(AtThePrompt(h));
+}
+
+// ---- Fatal stops ----
+
+TEST(ScreenEndToEnd, FatalStopsLeaveOnlyTheirMessageOnABlankScreen) {
+  const std::string config = screens::ReadBytes(screens::ExamplesDir() / "zentik.cfg");
+  const std::string log = screens::ReadBytes(screens::ExamplesDir() / "QMODEM.LOG");
+  ASSERT_FALSE(config.empty());
+  // The example without its last line, the zone line "02 03 015 016".
+  const std::size_t zoneLine = config.rfind("\r\n02 ");
+  ASSERT_NE(zoneLine, std::string::npos);
+  const std::string configWithoutZones = config.substr(0, zoneLine + 2);
+  // The example log cut after the number line of the call of 05/03/92.
+  const std::string numberLine = "20:30:00  05/03/92  Number dialed   : 03 21 45 67 89\r\n";
+  const std::size_t cut = log.find(numberLine);
+  ASSERT_NE(cut, std::string::npos);
+  const std::string truncatedLog = log.substr(0, cut + numberLine.size());
+
+  struct Case {
+    const char* name;
+    const char* configBytes;  // nullptr: no zentik.cfg
+    const std::string* logBytes;
+    std::vector<std::string> message;
+    bool summaryShownFirst;
+  };
+  const Case cases[] = {
+      {"no zentik.cfg", nullptr, &log, {"Impossible de trouver ZENTIK.CFG. Programme aborté !"}, false},
+      {"no zone line",
+       configWithoutZones.c_str(),
+       &log,
+       {"Impossible de trouver les zones contigües au préfixe !",
+        "Erreur: le fichier de configuration est incomplet !"},
+       false},
+      {"log ends after a number line", config.c_str(), &truncatedLog,
+       {"Terminaison anormale du fichier C:QMODEM.LOG."}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory directory;
+    if (c.configBytes != nullptr) {
+      directory.Write("zentik.cfg", c.configBytes);
+      directory.PinConfigStamp();
+    }
+    directory.Write("QMODEM.LOG", *c.logBytes);
+    TerminalHarness h(ZentikIn(directory));
+    EXPECT_TRUE(screens::EndedWithMessage(h, 1, c.message));
+    // The title screen was drawn before every stop; the summary too before a stop in
+    // the log, and all of it is gone now.
+    EXPECT_NE(h.RawOutput().find("Configuration"), std::string::npos);
+    EXPECT_EQ(h.RawOutput().find("Date de début: 01/03/92") != std::string::npos, c.summaryShownFirst);
+    screens::ExpectTerminalGivenBack(h);
+  }
+}
+
+}  // namespace
