@@ -13,13 +13,14 @@ cmake --build build-fuzz --target config_fuzzer log_fuzzer
 
 for target in config log; do
   fuzzer=build-fuzz/fuzz/${target}_fuzzer
-  work=fuzz/corpus-work/$target
+  work=$PWD/fuzz/corpus-work/$target
   mkdir -p "$work"
   regressions=(fuzz/regressions/$target/*)
   if [[ -e "${regressions[0]}" ]]; then
-    "$fuzzer" -runs=1 "${regressions[@]}"
+    "$fuzzer" -runs=1 "${regressions[@]/#/$PWD/}"
   fi
   "$fuzzer" -max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 "$work" "fuzz/seeds/$target" 2>&1 | tail -n 15
+    -artifact_prefix="$work-" \
+    -print_final_stats=1 "$work" "$PWD/fuzz/seeds/$target" 2>&1 | tail -n 15
   [[ ${PIPESTATUS[0]} -eq 0 ]] || exit 1
 done
