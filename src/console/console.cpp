@@ -21,11 +21,13 @@ void ResetModel() {
 
 bool ModelOnly() { return modelOnly; }
 
+// The signals are caught before the terminal's first write: a pipe nobody reads must
+// fail that write (and have the keyboard given back) instead of killing the process.
 void InitConsole() {
   modelOnly = false;
   ResetModel();
-  StartTerminal();
   CatchSignals();
+  StartTerminal();
 }
 
 void InitConsoleModelOnly() {
