@@ -1,0 +1,59 @@
+// Checks shared by the end-to-end tests of faults, signals and hostile input: a scratch
+// directory with the bundled example, the terminal state a run leaves behind, every byte
+// the program sent held against the sequences its console may send, and the peak memory
+// of a running process. Nothing here uses GoogleTest: each check answers with a text
+// that is empty when all is well and otherwise says what is wrong.
+// May touch: its own scratch directories, /proc of the process asked about.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "harness/terminal_harness.h"
+
+namespace e2e {
+
+// A fresh directory under the system's temporary one, removed with everything in it.
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  // Copies the files `names` of `directory` here.
+  void CopyFrom(const std::filesystem::path& directory, const std::vector<std::string>& names) const;
+  // Writes `bytes` exactly as given into `name` (which may hold any byte but '/' and NUL).
+  std::filesystem::path WriteFile(const std::string& name, std::string_view bytes) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// `program` run in `directory` in a terminal of the given size.
+RunOptions RunIn(const std::string& program, const ScratchDirectory& directory, int rows = 25, int columns = 80);
+
+// What is wrong with the terminal `modes` (the pty's termios now or at the end) and the
+// emulator after a run: modes other than before the run, autowrap off, a pen that is not
+// the default one, a hidden cursor. Empty when it is as it was found.
+std::string TerminalProblems(TerminalHarness& h, const TerminalModes& modes);
+
+// The first thing in `raw` that the console may not send, described with its offset and
+// neighbourhood; empty when there is none. Allowed: UTF-8 text without C0 or C1 controls
+// or DEL; CR, LF and BEL; and ESC only as the start of the console's own sequences:
+// CSI ?7l, CSI ?7h, CSI ?25h, CSI 2J, CSI H, CSI row;col H, and SGR CSI 0[;p...]m whose
+// parameters are 30-37, 40-47, 90-97 or 5.
+std::string UndocumentedOutput(std::string_view raw);
+
+// The peak resident memory (VmHWM) of process `pid` in KiB, -1 when it cannot be read.
+long PeakMemoryKib(pid_t pid);
+
+// The screen as text and colours, for failure messages.
+std::string Diagnosis(TerminalHarness& h);
+
+}  // namespace e2e

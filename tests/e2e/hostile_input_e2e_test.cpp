@@ -1,0 +1,296 @@
+// The real program fed hostile input: terminal escape sequences, NUL bytes, bytes 128-255
+// and UTF-8 in the configuration's log path and zone line and in the log itself, and
+// logs too big or too noisy to be read line by line in memory. What the files hold is
+// CP437 data: it shows as CP437 glyphs, never as bytes the terminal would act on, and
+// afterwards the terminal is as it was found (modes, autowrap, pen, cursor, title). The
+// fixtures are written into a fresh scratch directory by each test.
+#include <errno.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "harness/fault_checks.h"
+#include "harness/terminal_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace keys = e2e::keys;
+using namespace std::string_literals;
+using e2e::ExitResult;
+using e2e::RunOptions;
+using e2e::ScratchDirectory;
+using e2e::TerminalHarness;
+using Milliseconds = std::chrono::milliseconds;
+
+constexpr int kPromptColumn = 31;
+constexpr int kPromptRow = 24;
+constexpr const char* kPrompt = "APPUYEZ SUR ENTER";
+constexpr int kLogPathColumn = 20;  // after "Fichier \"log\": " from column 5 of row 8
+constexpr int kLogPathRow = 8;
+constexpr int kZonesRow = 13;
+
+const fs::path kExample = fs::path(ZENTIK_SOURCE_DIR) / "examples";
+
+// Sequences a terminal would act on: a new window title, the alternate screen, a red pen,
+// a cleared screen.
+const std::string kTitle = "\x1b]0;pwned\x07";
+const std::string kAlternateScreen = "\x1b[?1049h";
+const std::string kRed = "\x1b[31m";
+const std::string kClear = "\x1b[2J";
+
+// CR LF lines, as the DOS programs wrote them.
+std::string DosLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// The bundled example's configuration with `logPath` and `zoneLine` in place of its own,
+// and hostile bytes wherever the reader ignores them (comments, the rest of the prefix
+// and date format lines).
+std::string Configuration(const std::string& logPath, const std::string& zoneLine) {
+  return DosLines({
+      "* " + kTitle + kAlternateScreen + " \x9b" "2J",
+      logPath,
+      "02 " + kTitle,
+      "0.73",
+      "18.6",
+      "JJ/MM/AA " + kRed + "\x9b" "5m",
+      "01/03/92",
+      "31/05/92",
+      " " + kClear + "\0 a comment"s,
+      zoneLine,
+  });
+}
+
+std::string ExampleLog() {
+  std::ifstream file(kExample / "QMODEM.LOG", std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+RunOptions ZentikIn(const ScratchDirectory& directory) { return e2e::RunIn(ZENTIK_BINARY, directory); }
+
+::testing::AssertionResult AtThePrompt(TerminalHarness& h, Milliseconds deadline = e2e::kDefaultDeadline) {
+  if (!h.WaitForText(kPromptColumn, kPromptRow, kPrompt, deadline))
+    return ::testing::AssertionFailure() << "no prompt at (31, 24)" << e2e::Diagnosis(h);
+  if (!h.StillRunning()) return ::testing::AssertionFailure() << "ended at the prompt" << e2e::Diagnosis(h);
+  return ::testing::AssertionSuccess();
+}
+
+// The terminal is as it was found, and nothing but the console's sequences was sent:
+// no title, no alternate screen, no pen or mode of the files' making.
+void ExpectTerminalAsFound(TerminalHarness& h) {
+  EXPECT_EQ(e2e::UndocumentedOutput(h.RawOutput()), "");
+  EXPECT_EQ(e2e::TerminalProblems(h, h.ModesAfter()), "");
+}
+
+void EnterEndsTheRunNormally(TerminalHarness& h) {
+  h.SendKeys(keys::kEnter);
+  ExitResult result = h.WaitForExit();
+  EXPECT_TRUE(result.exited) << result.Describe();
+  EXPECT_EQ(result.status, 0) << result.Describe();
+  EXPECT_EQ(h.ScreenText(), std::string(25, '\n'));
+}
+
+// ---- The configuration ----
+
+// The log is found under a name full of escapes and high bytes; that name, and the zone
+// codes cut from a zone line of the same kind, show as CP437 glyphs. The BEL of the name
+// is the console's bell, as every byte 7 written to it.
+TEST(HostileInput, EscapesAndHighBytesInTheConfigurationShowAsGlyphs) {
+  ScratchDirectory directory;
+  const std::string logName = kTitle + kAlternateScreen + "\x82\x9b\xc3\xa9\xff.LOG";
+  directory.WriteFile(logName, ExampleLog());
+  directory.WriteFile("zentik.cfg", Configuration("C:" + logName, "02 03 " + kRed + kClear + "\0\x80\xff"s));
+  TerminalHarness h(ZentikIn(directory));
+  ASSERT_TRUE(AtThePrompt(h));
+
+  // C : ESC ] 0 ; p w n e d BEL ESC [ ? 1 0 4 9 h 0x82 0x9b 0xC3 0xA9 0xFF . L O G
+  EXPECT_EQ(h.RowText(kLogPathRow, kLogPathColumn, kLogPathColumn + 28), "C:←]0;pwned←[?1049hé¢├⌐\u00A0.LOG ")
+      << e2e::Diagnosis(h);
+  EXPECT_EQ(h.Cell(kLogPathColumn + 2, kLogPathRow).character, U'\u2190');   // byte 27
+  EXPECT_EQ(h.Cell(kLogPathColumn + 19, kLogPathRow).character, U'\u00E9');  // byte 0x82
+  EXPECT_EQ(h.Cell(kLogPathColumn + 20, kLogPathRow).character, U'\u00A2');  // byte 0x9B, CSI in C1
+  EXPECT_GE(h.BellCount(), 1);
+  // Codes 03, ESC [ 3, m ESC [ and J NUL 0x80, each with its blank, then the empty entry's.
+  EXPECT_EQ(h.RowText(kZonesRow, 5, 21), "03 ←[3 m←[ J Ç   ") << e2e::Diagnosis(h);
+  // The log was read through its hostile name: the example's 33 lines.
+  EXPECT_EQ(h.RowText(16, 5, 29), "Nombre de lignes lues: 33") << e2e::Diagnosis(h);
+  // Every colour on the screen is one of the layout's; none came from the files.
+  EXPECT_EQ(h.Cell(kLogPathColumn + 3, kLogPathRow).foreground, 7);
+
+  EnterEndsTheRunNormally(h);
+  ExpectTerminalAsFound(h);
+}
+
+// A hostile log path in a fatal message and in the report of a read error: glyphs on the
+// screen, glyphs on standard error.
+TEST(HostileInput, AHostileLogPathInMessagesAndReportsShowsAsGlyphs) {
+  struct Case {
+    const char* name;
+    std::string logPath;
+    std::string linkName;  // non-empty: a link of that name to /proc/self/mem, unreadable
+    int status;
+    std::string screenRow1;  // empty: not looked at
+    std::string report;      // empty: not looked at
+  };
+  const Case cases[] = {
+      {"a path with a NUL cannot be opened", "C:" + kTitle + "\0"s + kClear + "\xfe.LOG", "", 1,
+       "Impossible d'ouvrir C:←]0;pwned ←[2J■.LOG. Programme aborté !", ""},
+      {"a read error on a hostile name", "C:" + kTitle + kAlternateScreen + "\x82", kTitle + kAlternateScreen + "\x82", 2,
+       "", "zentik : lecture de « C:←]0;pwned•←[?1049hé » impossible : "s + std::strerror(EIO)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory directory;
+    directory.WriteFile("zentik.cfg", Configuration(c.logPath, "02 03"));
+    if (!c.linkName.empty()) fs::create_symlink("/proc/self/mem", directory.Path() / c.linkName);
+    TerminalHarness h(ZentikIn(directory));
+    ExitResult result = h.WaitForExit();
+    EXPECT_TRUE(result.exited) << result.Describe();
+    EXPECT_EQ(result.status, c.status) << result.Describe() << e2e::Diagnosis(h);
+    if (!c.screenRow1.empty()) {
+      EXPECT_EQ(h.ScreenText(), c.screenRow1 + "\n" + std::string(24, '\n'));
+    }
+    if (!c.report.empty()) {
+      EXPECT_NE(h.RawOutput().find(c.report), std::string::npos) << e2e::Diagnosis(h);
+    }
+    ExpectTerminalAsFound(h);
+  }
+}
+
+// ---- The log ----
+
+// Log lines full of escapes, NULs, high bytes and UTF-8 are read and counted as any
+// other; the digits of a hostile number line still make the number. Hostile bytes in a
+// call's duration make the log corrupt.
+TEST(HostileInput, HostileBytesInTheLogAreOnlyData) {
+  std::string allHighBytes;
+  for (int byte = 128; byte < 256; ++byte) allHighBytes += static_cast<char>(byte);
+  std::string controls;  // every byte below 32 but the line end and Ctrl-Z
+  for (int byte = 0; byte < 32; ++byte)
+    if (byte != 13 && byte != 26) controls += static_cast<char>(byte);
+  const std::vector<std::string> noise = {
+      kTitle + kAlternateScreen + kRed + kClear,
+      "\0\0\0 NUL \0"s,
+      allHighBytes,
+      "Électricité ☎ çà — ✓",
+      controls,
+      "09:15:00  03/03/92  " + kClear + "Connected With" + kTitle,  // no marker at column 21
+  };
+  std::vector<std::string> callLines = noise;
+  callLines.insert(callLines.end(), {
+      "09:15:00  03/03/92  Connected With CONNECT 2400/ARQ",
+      "09:15:00  03/03/92  Number dialed   : \x1b[m45\0" "67\x9b" "89\xff" "12"s + kTitle,
+      "09:20:00  03/03/92  " + kAlternateScreen + kTitle + " junk",
+      "09:29:10  03/03/92  Elapsed Online 00:14:10",
+  });
+  callLines.insert(callLines.end(), noise.begin(), noise.end());
+  std::vector<std::string> corruptLines = noise;
+  corruptLines.insert(corruptLines.end(), {
+      "09:15:00  03/03/92  Connected With CONNECT 2400/ARQ",
+      "09:15:00  03/03/92  Number dialed   : 45 67 89 12",
+      "09:29:10  03/03/92  Elapsed Online 00:1\x1b:10",
+  });
+
+  ScratchDirectory directory;
+  directory.WriteFile("zentik.cfg", Configuration("C:QMODEM.LOG", "02 03 015 016"));
+  {
+    SCOPED_TRACE("hostile lines around a call");
+    directory.WriteFile("QMODEM.LOG", DosLines(callLines));
+    TerminalHarness h(ZentikIn(directory));
+    ASSERT_TRUE(AtThePrompt(h));
+    EXPECT_EQ(h.RowText(16, 5, 29), "Nombre de lignes lues: " + std::to_string(callLines.size()))
+        << e2e::Diagnosis(h);
+    EXPECT_EQ(h.RowText(18, 6, 36), "Nombre de COMMUNICATIONS:     1") << e2e::Diagnosis(h);
+    // 45678912, a zonal number, 14 min 10 s at the normal rate: 3 units.
+    EXPECT_EQ(h.RowText(18, 51, 71), "UNITES zonales:     3") << e2e::Diagnosis(h);
+    EnterEndsTheRunNormally(h);
+    ExpectTerminalAsFound(h);
+  }
+  {
+    SCOPED_TRACE("an escape in the duration");
+    directory.WriteFile("QMODEM.LOG", DosLines(corruptLines));
+    TerminalHarness h(ZentikIn(directory));
+    ExitResult result = h.WaitForExit();
+    EXPECT_EQ(result.status, 1) << result.Describe();
+    EXPECT_EQ(h.ScreenText(), "Fichier LOG de Qmodem anormal ou corrompu !\n" + std::string(24, '\n'));
+    ExpectTerminalAsFound(h);
+  }
+}
+
+// ---- Big logs ----
+
+// Peak memory of the program while it waits at the prompt, after the whole log has gone
+// by. The program allocates nothing on its way, so its peak is that of any small run:
+// about 3 MiB, 8 MiB with the sanitizers.
+constexpr long kPeakMemoryLimitKib = 16 * 1024;
+
+// The number of lines the program reads in `data`: each ends at a CR (and a LF right after
+// it), and bytes after the last line end make one line more.
+std::size_t CountDosLines(const std::string& data) {
+  std::size_t lines = 0;
+  std::size_t position = 0;
+  while (position < data.size()) {
+    ++lines;
+    std::size_t end = data.find('\r', position);
+    if (end == std::string::npos) break;
+    position = end + 1;
+    if (position < data.size() && data[position] == '\n') ++position;
+  }
+  return lines;
+}
+
+// Runs the example's configuration on `logName` in `directory`, waits for the prompt
+// (within `deadline`), checks the lines counted and the peak memory, and ends the run.
+void ExpectReadInFlatMemory(const ScratchDirectory& directory, std::size_t expectedLines, Milliseconds deadline) {
+  directory.WriteFile("zentik.cfg", Configuration("C:QMODEM.LOG", "02 03 015 016"));
+  TerminalHarness h(ZentikIn(directory));
+  ASSERT_TRUE(AtThePrompt(h, deadline));
+  const long peakKib = e2e::PeakMemoryKib(h.Pid());
+  ASSERT_GT(peakKib, 0);
+  EXPECT_LT(peakKib, kPeakMemoryLimitKib) << "VmHWM " << peakKib << " KiB";
+  const std::string linesRead = "Nombre de lignes lues: " + std::to_string(expectedLines);
+  EXPECT_EQ(h.RowText(16, 5, 4 + static_cast<int>(linesRead.size())), linesRead) << e2e::Diagnosis(h);
+  EXPECT_EQ(h.RowText(18, 6, 36), "Nombre de COMMUNICATIONS:     0") << e2e::Diagnosis(h);
+  EnterEndsTheRunNormally(h);
+  ExpectTerminalAsFound(h);
+}
+
+// One line of 200 MiB without a line end, starting as an in-range connection line: only
+// its first 80 bytes are kept, the rest goes by, and the call it starts is dropped since
+// nothing follows. Writing and reading the file take a few seconds.
+TEST(HostileInputSlow, AOneLineLogOf200MiBGoesByInFlatMemory) {
+  ScratchDirectory directory;
+  {
+    std::ofstream log(directory.Path() / "QMODEM.LOG", std::ios::binary);
+    log << "09:15:00  03/03/92  Connected With ";
+    const std::string block(1 << 20, '7');
+    for (int mebibyte = 0; mebibyte < 200; ++mebibyte) log.write(block.data(), static_cast<std::streamsize>(block.size()));
+    ASSERT_TRUE(log.good());
+  }
+  ExpectReadInFlatMemory(directory, 1, Milliseconds(60000));
+}
+
+// 20 MiB of noise from a seeded generator, every byte but Ctrl-Z (which would end the
+// data at once): read to its end as lines, nothing taken for a call.
+TEST(HostileInput, TwentyMiBOfBinaryNoiseGoesByInFlatMemory) {
+  std::mt19937 generator(19920301);
+  std::string noise(20u << 20, '\0');
+  for (char& byte : noise) {
+    byte = static_cast<char>(generator() & 0xFF);
+    if (byte == 26) byte = 27;
+  }
+  ScratchDirectory directory;
+  directory.WriteFile("QMODEM.LOG", noise);
+  ExpectReadInFlatMemory(directory, CountDosLines(noise), Milliseconds(30000));
+}
+
+}  // namespace
