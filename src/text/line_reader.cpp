@@ -1,5 +1,6 @@
-// The line reader: one read() per buffer, and memchr to find the line ends, so that logs
-// of gigabytes go by at the speed of the disk.
+// The line reader: one read() per buffer, one search for a Ctrl-Z per buffer, and a
+// search of 64 bytes at a time for each line end, so that logs of gigabytes go by at the
+// speed of the disk.
 #include "text/line_reader.h"
 
 #include <fcntl.h>
@@ -7,7 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "app/run_end.h"
 
@@ -19,10 +25,9 @@ constexpr char kCarriageReturn = 13;
 constexpr char kLineFeed = 10;
 constexpr char kCtrlZ = 26;
 
-// Makes sure at least one unread byte is in the buffer unless the file is at its end.
-// Returns false at the physical end of the file.
-bool FillBuffer(TextFile& file) {
-  if (file.position < file.filled) return true;
+// Reads the next block of the file into the emptied buffer. Returns false at the end of
+// the data: the physical end of the file, or a Ctrl-Z.
+bool RefillBuffer(TextFile& file) {
   if (file.physicalEnd) return false;
   std::size_t size = file.readSize;
   if (size == 0 || size > file.buffer.size()) size = file.buffer.size();
@@ -34,13 +39,71 @@ bool FillBuffer(TextFile& file) {
   file.position = 0;
   file.filled = static_cast<std::size_t>(count);
   if (count == 0) file.physicalEnd = true;
-  return count > 0;
+  // A Ctrl-Z ends the data for good: the buffer ends before it and nothing more is read,
+  // so that lines need not be searched for it one by one.
+  const void* dataEnd = std::memchr(file.buffer.data(), kCtrlZ, file.filled);
+  if (dataEnd != nullptr) {
+    file.filled = static_cast<std::size_t>(static_cast<const char*>(dataEnd) - file.buffer.data());
+    file.physicalEnd = true;
+  }
+  return file.filled > 0;
 }
+
+// Makes sure at least one unread byte is in the buffer unless the data has ended; the
+// common case, bytes left, costs one compare.
+bool FillBuffer(TextFile& file) { return file.position < file.filled || RefillBuffer(file); }
 
 // Passes over a line feed that directly follows the carriage return just consumed, even
 // when it is the first byte of the next buffer.
 void SkipLineFeedAfterReturn(TextFile& file) {
   if (FillBuffer(file) && file.buffer[file.position] == kLineFeed) ++file.position;
+}
+
+#if defined(__SSE2__)
+// One bit for each of the 16 bytes at `bytes` that is a carriage return.
+std::uint64_t CarriageReturnBits(const char* bytes) {
+  __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(kCarriageReturn))));
+}
+#endif
+
+// The first carriage return of the `count` bytes at `start`, or nullptr. Lines are short,
+// so 64 bytes are compared at once, inline: most lines end inside the first 64 bytes,
+// and their search then takes no branch that depends on their length.
+const char* FindCarriageReturn(const char* start, std::size_t count) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 64 <= count; i += 64) {
+    const char* block = start + i;
+    std::uint64_t found = CarriageReturnBits(block) | CarriageReturnBits(block + 16) << 16 |
+                          CarriageReturnBits(block + 32) << 32 | CarriageReturnBits(block + 48) << 48;
+    if (found != 0) return block + __builtin_ctzll(found);
+  }
+#endif
+  return static_cast<const char*>(std::memchr(start + i, kCarriageReturn, count - i));
+}
+
+// Copies kLineCapacity bytes, inline rather than by a call to memcpy.
+void CopyLineCapacity(char* to, const char* from) {
+  static_assert(kLineCapacity % 16 == 0);
+#if defined(__SSE2__)
+  for (std::size_t i = 0; i < kLineCapacity; i += 16)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+#else
+  std::memcpy(to, from, kLineCapacity);
+#endif
+}
+
+// Appends what fits of the `count` bytes at `start` to `line`. When the buffer holds a
+// whole line's worth from `start` on, a copy of fixed size is cheaper than an exact one;
+// the bytes it copies past the new length are not part of the line.
+void KeepLineStart(LineText& line, const char* start, std::size_t count, std::size_t available) {
+  if (line.length == 0 && available >= kLineCapacity) {
+    CopyLineCapacity(line.chars.data(), start);
+    line.length = count < kLineCapacity ? count : kLineCapacity;
+  } else if (line.Length() < kLineCapacity) {
+    line.Append(std::string_view(start, count));
+  }
 }
 
 }  // namespace
@@ -79,17 +142,9 @@ void ReadLine(TextFile& file, LineText& line) {
   while (FillBuffer(file)) {
     const char* start = file.buffer.data() + file.position;
     std::size_t available = file.filled - file.position;
-    const char* lineEnd = static_cast<const char*>(std::memchr(start, kCarriageReturn, available));
+    const char* lineEnd = FindCarriageReturn(start, available);
     std::size_t scanned = lineEnd != nullptr ? static_cast<std::size_t>(lineEnd - start) : available;
-    const char* dataEnd = static_cast<const char*>(std::memchr(start, kCtrlZ, scanned));
-    if (dataEnd != nullptr) {
-      // The Ctrl-Z stays unread: it ends the data for every later call too.
-      std::size_t kept = static_cast<std::size_t>(dataEnd - start);
-      if (line.Length() < kLineCapacity) line.Append(std::string_view(start, kept));
-      file.position += kept;
-      return;
-    }
-    if (line.Length() < kLineCapacity) line.Append(std::string_view(start, scanned));
+    KeepLineStart(line, start, scanned, available);
     file.position += scanned;
     if (lineEnd != nullptr) {
       ++file.position;

@@ -32,7 +32,7 @@ struct TextFile {
   std::size_t position = 0;                   // next unread byte of `buffer`
   std::size_t filled = 0;                     // bytes of `buffer` holding file data
   std::size_t readSize = kTextFileBufferSize;
-  bool physicalEnd = false;                   // read() has reported the end of the file
+  bool physicalEnd = false;                   // end of the file or a Ctrl-Z met: no more reads
   std::array<char, kTextFileBufferSize> buffer;
 };
 
