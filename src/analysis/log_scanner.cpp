@@ -3,6 +3,7 @@
 // fixed columns; the texts of a call are only put together for a call in the range.
 #include "analysis/log_scanner.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -14,9 +15,9 @@
 #include "text/cp437.h"
 #include "text/date_key.h"
 
-namespace {
-
 TextFile logFile;
+
+namespace {
 
 constexpr auto kCannotOpenStart = Cp437("Impossible d'ouvrir ");
 constexpr auto kCannotOpenEnd = Cp437(". Programme aborté !");
@@ -43,10 +44,22 @@ MessageText MessageWithPath(std::string_view start, std::string_view end) {
   return message;
 }
 
-// True when characters 21-34 of `line` are exactly `marker`.
+constexpr std::size_t kMarkerLength = 14;
+static_assert(kConnectionMarker.size() == kMarkerLength && kEndMarker.size() == kMarkerLength);
+
+// The 8 bytes at `bytes`, as one number (for comparing, not for their value).
+std::uint64_t EightBytes(const char* bytes) {
+  std::uint64_t value;
+  std::memcpy(&value, bytes, sizeof value);
+  return value;
+}
+
+// True when characters 21-34 of `line` are exactly `marker`, compared as two overlapping
+// blocks of 8 bytes.
 bool HasMarker(const LineText& line, std::string_view marker) {
-  return line.Length() >= kMarkerColumn - 1 + marker.size() &&
-         std::memcmp(line.chars.data() + (kMarkerColumn - 1), marker.data(), marker.size()) == 0;
+  const char* columns = line.chars.data() + (kMarkerColumn - 1);
+  return line.Length() >= kMarkerColumn - 1 + kMarkerLength && EightBytes(columns) == EightBytes(marker.data()) &&
+         EightBytes(columns + 6) == EightBytes(marker.data() + 6);
 }
 
 // Reads the next line into lineBuffer and counts it.
@@ -57,21 +70,64 @@ void ReadCountedLine() {
 
 // ---- One call ----
 
+// The digits of `line` from column 39 on, at most 20, into `number`. Every character is
+// stored and only a digit moves the end on: digits and other characters alternate without
+// a pattern, which a branch for each would mispredict.
+void KeepNumber(const LineText& line, BoundedString<20>& number) {
+  std::size_t kept = 0;
+  for (std::size_t i = kNumberColumn - 1; i < line.Length(); ++i) {
+    unsigned char c = static_cast<unsigned char>(line.chars[i]);
+    number.chars[kept] = static_cast<char>(c);
+    kept += static_cast<unsigned>(c - '0') < 10u ? 1 : 0;
+    if (kept == number.Capacity()) break;
+  }
+  number.length = kept;
+}
+
+// The date keys of startDate and endDate. When both have their six characters, as they
+// do for every date of the configuration that is whole, they are also kept as numbers
+// that order as the texts do, and a line's key is compared as a number.
 struct DateRange {
   DateKey first;
   DateKey last;
+  bool packed = false;
+  std::uint64_t firstPacked = 0;
+  std::uint64_t lastPacked = 0;
 };
 
-// The date key of a connection line, in the log's own date order.
-DateKey ConnectionDateKey(const LineText& line) {
-  if (settings.usDateFormat) return MakeDateKey(line.View(), 17, 11, 14);
-  return MakeDateKey(line.View(), 17, 14, 11);
+constexpr std::size_t kKeyLength = 6;
+
+// The six characters at `key` as one number, the first one highest.
+std::uint64_t PackedKey(const char* key) {
+  std::uint64_t value = 0;
+  for (std::size_t i = 0; i < kKeyLength; ++i) value = value << 8 | static_cast<unsigned char>(key[i]);
+  return value;
 }
 
+DateRange RangeOfSettings() {
+  DateRange range{DayMonthYearKey(settings.startDate.View()), DayMonthYearKey(settings.endDate.View())};
+  range.packed = range.first.Length() == kKeyLength && range.last.Length() == kKeyLength;
+  if (range.packed) {
+    range.firstPacked = PackedKey(range.first.chars.data());
+    range.lastPacked = PackedKey(range.last.chars.data());
+  }
+  return range;
+}
+
+// True for a connection line whose date key lies in the range. The line reaches column
+// 34, so its date (columns 11-18) is whole: the key is put together in place.
 bool StartsCallInRange(const LineText& line, const DateRange& range) {
   if (!HasMarker(line, kConnectionMarker)) return false;
-  DateKey key = ConnectionDateKey(line);
-  return !(key.View() < range.first.View()) && !(range.last.View() < key.View());
+  const char* date = line.chars.data() + (kDateColumn - 1);
+  std::size_t monthAt = settings.usDateFormat ? 0 : 3;  // MM/DD/YY or DD/MM/YY
+  std::size_t dayAt = settings.usDateFormat ? 3 : 0;
+  const char key[kKeyLength] = {date[6], date[7], date[monthAt], date[monthAt + 1], date[dayAt], date[dayAt + 1]};
+  if (range.packed) {
+    std::uint64_t packed = PackedKey(key);
+    return packed >= range.firstPacked && packed <= range.lastPacked;
+  }
+  std::string_view text(key, kKeyLength);
+  return !(text < range.first.View()) && !(range.last.View() < text);
 }
 
 // Date and start time of the call from its connection line; a month-first date is put
@@ -123,7 +179,7 @@ void ScanCall() {
   CallRecord call;
   TakeStart(lineBuffer, call);
   ReadCountedLine();
-  call.numberText = NumberOnLine(lineBuffer);
+  KeepNumber(lineBuffer, call.numberText);
   SeekEnd(call);
   AddCall(ChargeCall(call));
 }
@@ -132,10 +188,7 @@ void ScanCall() {
 
 BoundedString<20> NumberOnLine(const LineText& line) {
   BoundedString<20> number;
-  for (std::size_t i = kNumberColumn - 1; i < line.Length() && number.Length() < number.Capacity(); ++i) {
-    char c = line.chars[i];
-    if (c >= '0' && c <= '9') number.Append(c);
-  }
+  KeepNumber(line, number);
   return number;
 }
 
@@ -149,7 +202,7 @@ void OpenLog() {
 // without a message.
 void ScanLog() {
   totals = Totals{};
-  DateRange range{DayMonthYearKey(settings.startDate.View()), DayMonthYearKey(settings.endDate.View())};
+  const DateRange range = RangeOfSettings();
   do {
     ReadCountedLine();
     if (StartsCallInRange(lineBuffer, range)) {

@@ -8,6 +8,9 @@
 #include "text/bounded_string.h"
 #include "text/line_reader.h"
 
+// The log while it is open, from OpenLog to CloseLog (tests may set its readSize).
+extern TextFile logFile;
+
 // Opens the log named by settings.logPath; returns only when it is open and has data.
 void OpenLog();
 

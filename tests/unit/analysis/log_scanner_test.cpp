@@ -209,6 +209,16 @@ TEST_F(LogScannerTest, ALogThatCannotBeOpenedStops) {
   }
 }
 
+TEST_F(LogScannerTest, ShortRangeDatesCompareAsTexts) {
+  // "01/03/9" has the key "90301": 10/03/92 (key 920310) sorts after it, 01/01/90 (key
+  // 900101) before it.
+  settings.startDate.Assign("01/03/9");
+  RunOutcome outcome = Scan(Dos({Connection("01/01/90"), NumberLine("5123456"), EndLine("00:06:01"),
+                                 Connection("10/03/92"), NumberLine("5123456"), EndLine("00:06:01")}));
+  EXPECT_FALSE(outcome.stopped);
+  EXPECT_EQ(Describe(totals), Describe(Totals{6, 2, 2, 361, 2, 0, 0, 1, 0}));
+}
+
 TEST_F(LogScannerTest, ScanStartsFromZeroTotals) {
   totals = Totals{5, 5, 5, 5, 5, 5, 5, 5, 5};
   RunOutcome outcome = Scan(Dos({Other("Qmodem 4.3 started")}));
