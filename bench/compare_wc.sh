@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Times the whole zentik program against `wc -l` on made-up Qmodem logs of 1 MiB and of
+# SIZE (default 1G), with the page cache warm, and prints the medians, their ratio and
+# the peak memory of both.
+#
+# zentik runs in a temporary directory whose zentik.cfg names the log, with standard input
+# from /dev/null (so it ends at once instead of waiting for Enter) and its screen going to
+# /dev/null. A whole run includes the title screen's animation, about two seconds of
+# pauses; so zentik is also timed with those pauses skipped (libskip_pauses.so preloaded,
+# nanosleep returning at once), and the ratio to wc -l is given for both.
+#
+# Usage: bench/compare_wc.sh [SIZE] [BUILD_DIR]
+#   SIZE       size of the large log: bytes, or with a K, M or G suffix (powers of 1024)
+#   BUILD_DIR  build directory to configure and use (default: build-bench in the repo)
+#   REPS       environment: timed runs of each program per log (default 7)
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+size=${1:-1G}
+build=${2:-$repo/build-bench}
+reps=${REPS:-7}
+
+cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTIK_BENCH=ON -DZENTIK_TESTS=OFF >/dev/null
+cmake --build "$build" --target zentik make_qmodem_log skip_pauses >/dev/null
+zentik=$build/zentik
+generator=$build/bench/make_qmodem_log
+skipPauses=$build/bench/libskip_pauses.so
+
+work=$(mktemp -d /tmp/zentik-compare.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+# A directory holding zentik.cfg for the log QMODEM.LOG next to it (CR LF lines).
+make_run_directory() {
+  mkdir -p "$1"
+  printf '%s\r\n' "* Configuration de mesure" "C:QMODEM.LOG" "02" "0.73" "18.6" "JJ/MM/AA" \
+    "01/03/92" "31/05/92" "02 03 015 016" >"$1/zentik.cfg"
+}
+
+# One run of a command in a directory: appends to the file `results` its wall time in
+# nanoseconds, its peak resident memory in KiB and its processor time (user + system)
+# in milliseconds.
+one_run() {
+  local results=$1 directory=$2
+  shift 2
+  local start end
+  start=$(date +%s%N)
+  if ! (cd "$directory" && /usr/bin/time -v -o "$work/time.txt" "$@" </dev/null >/dev/null 2>"$work/stderr.txt"); then
+    echo "failed in $directory: $*" >&2
+    cat "$work/stderr.txt" "$work/time.txt" >&2
+    exit 1
+  fi
+  end=$(date +%s%N)
+  awk -F': ' -v wall=$((end - start)) '
+    /Maximum resident set size/ { rss = $2 }
+    /User time|System time/ { cpu += $2 }
+    END { printf "%.0f %d %.0f\n", wall, rss, cpu * 1000 }' "$work/time.txt" >>"$results"
+}
+
+# The median of column `column` of the file `results`.
+median() { cut -d' ' -f"$2" "$1" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# One line of the table: label, then the medians of the file `results`.
+report() {
+  awk -v label="$1" -v wall="$(median "$2" 1)" -v rss="$(median "$2" 2)" -v cpu="$(median "$2" 3)" \
+    'BEGIN { printf "  %-24s %10.1f ms   processor %6d ms   peak RSS %6d KiB\n", label, wall / 1e6, cpu, rss }'
+}
+
+for logSize in 1M "$size"; do
+  directory=$work/log-$logSize
+  make_run_directory "$directory"
+  facts=$("$generator" "$directory/QMODEM.LOG" "$logSize")
+  sync "$directory/QMODEM.LOG"            # no write-back of the new log while timing
+  cat "$directory/QMODEM.LOG" >/dev/null  # warm the page cache
+  : >"$work/wc.txt"
+  : >"$work/zentik.txt"
+  : >"$work/fast.txt"
+  one_run /dev/null "$directory" wc -l QMODEM.LOG
+  one_run /dev/null "$directory" env LD_PRELOAD="$skipPauses" "$zentik"
+  for ((i = 0; i < reps; i++)); do
+    one_run "$work/wc.txt" "$directory" wc -l QMODEM.LOG
+    one_run "$work/zentik.txt" "$directory" "$zentik"
+    one_run "$work/fast.txt" "$directory" env LD_PRELOAD="$skipPauses" "$zentik"
+  done
+
+  echo "log of $logSize: $facts; medians of $reps runs"
+  report "wc -l" "$work/wc.txt"
+  report "zentik" "$work/zentik.txt"
+  report "zentik, pauses skipped" "$work/fast.txt"
+  awk -v wc="$(median "$work/wc.txt" 1)" -v whole="$(median "$work/zentik.txt" 1)" \
+    -v fast="$(median "$work/fast.txt" 1)" \
+    'BEGIN { printf "  ratio to wc -l: whole run %.2f, pauses skipped %.2f\n\n", whole / wc, fast / wc }'
+done

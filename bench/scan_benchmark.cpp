@@ -1,0 +1,147 @@
+// ScanLog in process on made-up logs (every call in the range, and none of them), next to
+// the line reader alone and to a count of line feeds with memchr (what `wc -l` does), all
+// over the same files in the page cache. Each log is written once, into a temporary
+// directory that is removed at the end; the argument is its size in MiB.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "analysis/log_scanner.h"
+#include "analysis/totals.h"
+#include "config/settings.h"
+#include "console/console.h"
+#include "qmodem_log_writer.h"
+#include "text/line_reader.h"
+
+namespace {
+
+// The logs written so far, by size in MiB, in one directory that is the current one.
+struct LogStore {
+  std::string directory;
+  std::map<std::int64_t, LogFacts> facts;
+
+  ~LogStore() {
+    if (directory.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+  }
+
+  // The file name (relative to the current directory) of the log of `mebibytes` MiB.
+  std::string Log(std::int64_t mebibytes) {
+    if (directory.empty()) {
+      std::string pattern = (std::filesystem::temp_directory_path() / "zentik-bench-XXXXXX").string();
+      if (mkdtemp(pattern.data()) == nullptr) std::abort();
+      directory = pattern;
+      std::filesystem::current_path(directory);
+    }
+    std::string name = "QMODEM" + std::to_string(mebibytes) + ".LOG";
+    if (facts.count(mebibytes) == 0) {
+      LogFacts written;
+      if (!WriteQmodemLog(name, static_cast<std::uint64_t>(mebibytes) << 20, 1992, written)) std::abort();
+      facts[mebibytes] = written;
+    }
+    return name;
+  }
+};
+
+LogStore store;
+
+void SetConfiguration(const std::string& logName) {
+  settings = Settings{};
+  settings.logPath.Assign("C:" + logName);
+  settings.unitPrice = 0.73;
+  settings.vatRate = 18.6;
+  settings.startDate.Assign(kLogFirstDate);
+  settings.endDate.Assign(kLogLastDate);
+  zoneTable = ZoneTable{};
+  zoneTable.entries[0].Assign("03");
+  zoneTable.entries[1].Assign("015");
+  zoneTable.entries[2].Assign("016");
+}
+
+void ReportBytes(benchmark::State& state) {
+  const LogFacts& facts = store.facts[state.range(0)];
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * facts.bytes));
+  state.counters["lines"] = static_cast<double>(facts.lines);
+  state.counters["ns_per_line"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * facts.lines),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void RunScans(benchmark::State& state) {
+  for (auto _ : state) {
+    OpenLog();
+    ScanLog();
+    CloseLog();
+    benchmark::DoNotOptimize(totals);
+  }
+  if (static_cast<std::uint64_t>(totals.linesRead) != store.facts[state.range(0)].lines)
+    state.SkipWithError("lines read differ from lines written");
+  ReportBytes(state);
+}
+
+void BM_ScanLog(benchmark::State& state) {
+  InitConsoleModelOnly();
+  SetConfiguration(store.Log(state.range(0)));
+  RunScans(state);
+}
+
+// The same logs with a range that holds none of their calls: the scan without charging.
+void BM_ScanLogNoCallInRange(benchmark::State& state) {
+  InitConsoleModelOnly();
+  SetConfiguration(store.Log(state.range(0)));
+  settings.startDate.Assign("01/01/91");
+  settings.endDate.Assign("31/12/91");
+  RunScans(state);
+}
+
+void BM_ReadLines(benchmark::State& state) {
+  std::string name = store.Log(state.range(0));
+  static TextFile file;
+  for (auto _ : state) {
+    if (!OpenTextFile(file, name)) std::abort();
+    while (HasMoreData(file)) ReadLine(file, lineBuffer);
+    CloseTextFile(file);
+    benchmark::DoNotOptimize(lineBuffer);
+  }
+  ReportBytes(state);
+}
+
+// What `wc -l` does: read() into a buffer and count the line feeds.
+void BM_CountLineFeeds(benchmark::State& state) {
+  std::string name = store.Log(state.range(0));
+  static char buffer[128 * 1024];
+  for (auto _ : state) {
+    int fd = open(name.c_str(), O_RDONLY);
+    if (fd < 0) std::abort();
+    std::uint64_t count = 0;
+    ssize_t got;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0) {
+      const char* p = buffer;
+      const char* end = buffer + got;
+      while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr) {
+        ++count;
+        ++p;
+      }
+    }
+    close(fd);
+    benchmark::DoNotOptimize(count);
+  }
+  ReportBytes(state);
+}
+
+BENCHMARK(BM_ScanLog)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScanLogNoCallInRange)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLines)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountLineFeeds)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
