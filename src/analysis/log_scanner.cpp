@@ -3,6 +3,7 @@
 // fixed columns; the texts of a call are only put together for a call in the range.
 #include "analysis/log_scanner.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -70,15 +71,22 @@ void ReadCountedLine() {
 
 // ---- One call ----
 
+// 1 for the digits "0" to "9", 0 for every other byte.
+constexpr std::array<std::uint8_t, 256> kDigitTable = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (int c = '0'; c <= '9'; ++c) table[static_cast<std::size_t>(c)] = 1;
+  return table;
+}();
+
 // The digits of `line` from column 39 on, at most 20, into `number`. Every character is
-// stored and only a digit moves the end on: digits and other characters alternate without
-// a pattern, which a branch for each would mispredict.
+// stored and only a digit moves the end on, by a table rather than a branch: digits and
+// other characters alternate without a pattern, which a branch would mispredict.
 void KeepNumber(const LineText& line, BoundedString<20>& number) {
   std::size_t kept = 0;
   for (std::size_t i = kNumberColumn - 1; i < line.Length(); ++i) {
     unsigned char c = static_cast<unsigned char>(line.chars[i]);
     number.chars[kept] = static_cast<char>(c);
-    kept += static_cast<unsigned>(c - '0') < 10u ? 1 : 0;
+    kept += kDigitTable[c];
     if (kept == number.Capacity()) break;
   }
   number.length = kept;
