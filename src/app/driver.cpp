@@ -50,7 +50,7 @@ int RunZentik(int argc, char** argv) {
     ShutdownConsole();
     return kStatusNormal;
   } catch (const RunEnded& end) {
-    ShutdownConsole();
+    ShutdownConsole(!SystemFailureReport().empty());
     WriteReport();
     if (end.signalNumber != 0) {
       signal(end.signalNumber, SIG_DFL);

@@ -36,9 +36,9 @@ void InitConsoleModelOnly() {
   ResetModel();
 }
 
-void ShutdownConsole() {
+void ShutdownConsole(bool reportFollows) {
   if (!TerminalActive()) return;
-  StopTerminal();
+  StopTerminal(reportFollows);
   ReleaseSignals();
 }
 

@@ -56,8 +56,10 @@ void InitConsoleModelOnly();
 void SetModelKeys(std::string_view keys);
 
 // Gives the terminal back as it was found: modes, autowrap, cursor, colours. Safe to
-// call more than once and when InitConsole was never called.
-void ShutdownConsole();
+// call more than once and when InitConsole was never called. With `reportFollows` the
+// cursor is first put on a new line below the screen, where a report on standard error
+// cannot be mistaken for part of the screen.
+void ShutdownConsole(bool reportFollows = false);
 
 void ClearScreen();
 void MoveCursor(std::uint8_t column, std::uint8_t row);

@@ -16,7 +16,8 @@ void ModelEraseBack();  // the cell before the cursor becomes blank, cursor on i
 // ---- Terminal mirror (console_terminal.cpp) ----
 bool TerminalActive();
 void StartTerminal();       // modes, autowrap off, window size
-void StopTerminal();        // modes and autowrap back as found; best effort, never throws
+void StopTerminal(bool belowScreen);  // modes and autowrap back as found (the cursor
+                                     // first on a new line below the screen); best effort
 void SuspendTerminal();     // before the process stops (Ctrl-Z)
 void ResumeTerminal();      // after it continues: modes again, whole screen redrawn
 void RedrawTerminal();      // size read again, whole screen redrawn

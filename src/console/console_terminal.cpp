@@ -11,6 +11,8 @@
 //                        foregrounds 90-97, blink as 5, the normal colours as the
 //                        terminal's own default (no colour parameter)
 //   CSI ?25h             cursor shown at the end
+//   CSI 25;1H CR LF      at an end with a report on standard error: the cursor on a
+//                        new line below the screen first
 //   BEL                  the bell byte of the model
 // and each cell's CP437 glyph as UTF-8, so a byte from a file never reaches the terminal
 // raw. A terminal larger than 80x25 shows the screen at its top left; a smaller one is
@@ -214,10 +216,15 @@ void StartTerminal() {
   Flush();
 }
 
-void StopTerminal() {
+void StopTerminal(bool belowScreen) {
   if (!terminal.active) return;
   terminal.active = false;
   terminal.outLength = 0;
+  static constexpr char kBelowScreen[] = "\x1b[25;1H\r\n";
+  if (belowScreen && !terminal.outputBroken) {
+    ssize_t ignored = write(kOutputFd, kBelowScreen, sizeof kBelowScreen - 1);
+    (void)ignored;
+  }
   GiveBack();
 }
 
