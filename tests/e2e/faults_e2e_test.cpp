@@ -161,6 +161,9 @@ TEST(FaultSignals, CtrlZAtThePromptStopsAndTheContinueRedrawsTheScreen) {
   h.SendKeys(keys::kCtrlZ);
   ASSERT_TRUE(WaitUntil(h, [&] { return e2e::ProcessState(job) == 'T'; }, Milliseconds(10000)))
       << "state " << e2e::ProcessState(job) << e2e::Diagnosis(h);
+  // What the program wrote just before it stopped (giving the terminal back) may still
+  // be on its way through the pty: take it in before counting.
+  h.DrainFor(Milliseconds(200));
   EXPECT_EQ(e2e::TerminalProblems(h, h.CurrentModes()), "") << "while stopped";
   h.FeedEmulator(kScribble);
   const std::size_t outputWhileStopped = h.RawOutput().size();
