@@ -4,82 +4,35 @@
 // directory and rely only on the program reaching its prompt.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <termios.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "harness/e2e_support.h"
 #include "harness/terminal_harness.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using e2e::CursorPosition;
-using e2e::ExitResult;
-using e2e::RunOptions;
-using e2e::TerminalHarness;
 namespace keys = e2e::keys;
+using e2e::AtThePrompt;
+using e2e::CursorPosition;
+using e2e::Diagnosis;
+using e2e::ExampleRun;
+using e2e::ExitResult;
+using e2e::ExpectTerminalGivenBack;
+using e2e::kAfterPrompt;
+using e2e::kPrompt;
+using e2e::kPromptColumn;
+using e2e::kPromptRow;
+using e2e::RunOptions;
+using e2e::ScratchDirectory;
+using e2e::TerminalHarness;
 
-constexpr int kPromptColumn = 31;
-constexpr int kPromptRow = 24;
-constexpr const char* kPrompt = "APPUYEZ SUR ENTER";
-constexpr int kAfterPrompt = kPromptColumn + 17;  // where typed keys appear
 constexpr int kLightMagenta = 13;
 constexpr int kDefaultColor = -1;
-
-// A scratch directory holding a copy of the bundled example, removed afterwards.
-class RunDirectory {
- public:
-  RunDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "zentik-e2e-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    const fs::path examples = fs::path(ZENTIK_SOURCE_DIR) / "examples";
-    if (fs::is_directory(examples))
-      for (const fs::directory_entry& entry : fs::directory_iterator(examples))
-        if (entry.is_regular_file()) fs::copy_file(entry.path(), path_ / entry.path().filename());
-  }
-  ~RunDirectory() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  RunDirectory(const RunDirectory&) = delete;
-  RunDirectory& operator=(const RunDirectory&) = delete;
-
-  const fs::path& Path() const { return path_; }
-  fs::path WriteFile(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
-    return path_ / name;
-  }
-
- private:
-  fs::path path_;
-};
-
-RunOptions ZentikIn(const RunDirectory& directory) {
-  RunOptions options;
-  options.program = ZENTIK_BINARY;
-  options.workingDirectory = directory.Path().string();
-  return options;
-}
-
-std::string Diagnosis(TerminalHarness& h) {
-  return "\n" + h.ScreenDump() + "child: " + (h.StillRunning() ? std::string("still running") : "ended") + "\n";
-}
-
-// The program has drawn its closing prompt and waits.
-::testing::AssertionResult AtThePrompt(TerminalHarness& h) {
-  if (!h.WaitForText(kPromptColumn, kPromptRow, kPrompt))
-    return ::testing::AssertionFailure() << "no prompt at (31, 24)" << Diagnosis(h);
-  if (!h.StillRunning()) return ::testing::AssertionFailure() << "ended at the prompt" << Diagnosis(h);
-  return ::testing::AssertionSuccess();
-}
 
 // The keys typed at the prompt stand from column 48 of row 24, the cursor right after them.
 ::testing::AssertionResult TypedLineIs(TerminalHarness& h, const std::string& typed) {
@@ -107,21 +60,9 @@ void ExpectBlankScreenInNormalColours(const TerminalHarness& h) {
   EXPECT_EQ(h.Cursor(), (CursorPosition{1, 1}));
 }
 
-// After the program has ended: the pty's modes as before the run, autowrap on again,
-// the default pen, the cursor shown. Changes the emulated screen (the wrap probe).
-void ExpectTerminalGivenBack(TerminalHarness& h) {
-  ASSERT_TRUE(h.ModesAfter().valid);
-  EXPECT_TRUE(h.ModesAfter().SameAs(h.ModesBefore()))
-      << "before: " << h.ModesBefore().Describe() << "\nafter:  " << h.ModesAfter().Describe();
-  EXPECT_TRUE(h.AutowrapOn());
-  EXPECT_TRUE(h.PenIsDefault());
-  EXPECT_TRUE(h.CursorVisible());
-  EXPECT_TRUE(h.LongLineWraps());
-}
-
 TEST(ConsoleEndToEnd, EnterAtThePromptEndsOnABlankScreenWithStatus0) {
-  RunDirectory directory;
-  TerminalHarness h(ZentikIn(directory));
+  ScratchDirectory directory;
+  TerminalHarness h(ExampleRun(directory));
   ASSERT_TRUE(AtThePrompt(h));
   h.SendKeys(keys::kEnter);
   ExitResult result = h.WaitForExit();
@@ -132,8 +73,8 @@ TEST(ConsoleEndToEnd, EnterAtThePromptEndsOnABlankScreenWithStatus0) {
 }
 
 TEST(ConsoleEndToEnd, PromptIsLightMagentaOnTheNormalBackgroundWhileTheKeyboardIsRaw) {
-  RunDirectory directory;
-  TerminalHarness h(ZentikIn(directory));
+  ScratchDirectory directory;
+  TerminalHarness h(ExampleRun(directory));
   ASSERT_TRUE(AtThePrompt(h));
   EXPECT_EQ(h.RowText(kPromptRow, kPromptColumn, kPromptColumn + 16), kPrompt);
   for (int column = kPromptColumn; column < kAfterPrompt; ++column) {
@@ -157,8 +98,8 @@ TEST(ConsoleEndToEnd, PromptIsLightMagentaOnTheNormalBackgroundWhileTheKeyboardI
 }
 
 TEST(ConsoleEndToEnd, TextTypedBeforeEnterShowsAfterThePromptAndChangesNothing) {
-  RunDirectory directory;
-  TerminalHarness h(ZentikIn(directory));
+  ScratchDirectory directory;
+  TerminalHarness h(ExampleRun(directory));
   ASSERT_TRUE(AtThePrompt(h));
   h.SendKeys("/A 12,5 x");
   ASSERT_TRUE(TypedLineIs(h, "/A 12,5 x"));
@@ -191,8 +132,8 @@ TEST(ConsoleEndToEnd, CursorAndFunctionKeysDoNotEndTheWait) {
   for (int number = 1; number <= 12; ++number)
     ignoredKeys.emplace_back("F" + std::to_string(number), std::string(keys::FunctionKey(number)));
 
-  RunDirectory directory;
-  TerminalHarness h(ZentikIn(directory));
+  ScratchDirectory directory;
+  TerminalHarness h(ExampleRun(directory));
   ASSERT_TRUE(AtThePrompt(h));
   std::string typed;
   for (std::size_t k = 0; k < ignoredKeys.size(); ++k) {
@@ -213,8 +154,8 @@ TEST(ConsoleEndToEnd, CursorAndFunctionKeysDoNotEndTheWait) {
 }
 
 TEST(ConsoleEndToEnd, BackspaceRemovesTheLastKeyAndEscAllOfThem) {
-  RunDirectory directory;
-  TerminalHarness h(ZentikIn(directory));
+  ScratchDirectory directory;
+  TerminalHarness h(ExampleRun(directory));
   ASSERT_TRUE(AtThePrompt(h));
   h.SendKeys("abcd");
   ASSERT_TRUE(TypedLineIs(h, "abcd"));
@@ -239,8 +180,8 @@ TEST(ConsoleEndToEnd, BackspaceRemovesTheLastKeyAndEscAllOfThem) {
 }
 
 TEST(ConsoleEndToEnd, CtrlCAtThePromptShowsCaretCAndEndsWithStatus255) {
-  RunDirectory directory;
-  TerminalHarness h(ZentikIn(directory));
+  ScratchDirectory directory;
+  TerminalHarness h(ExampleRun(directory));
   ASSERT_TRUE(AtThePrompt(h));
   h.SendKeys(keys::kCtrlC);
   ExitResult result = h.WaitForExit();
@@ -254,8 +195,8 @@ TEST(ConsoleEndToEnd, CtrlCAtThePromptShowsCaretCAndEndsWithStatus255) {
 // The interrupt key while the title screen is still being traced ends the run the same
 // way: the pause in progress does not swallow it.
 TEST(ConsoleEndToEnd, CtrlCWhileTheScreenIsDrawnEndsWithStatus255) {
-  RunDirectory directory;
-  TerminalHarness h(ZentikIn(directory));
+  ScratchDirectory directory;
+  TerminalHarness h(ExampleRun(directory));
   ASSERT_TRUE(h.WaitForScreenContaining("═")) << Diagnosis(h);
   ASSERT_FALSE(h.RowText(kPromptRow).find(kPrompt) != std::string::npos);
   h.SendKeys(keys::kCtrlC);
@@ -271,8 +212,8 @@ TEST(ConsoleEndToEnd, CtrlCWhileTheScreenIsDrawnEndsWithStatus255) {
 TEST(ConsoleEndToEnd, EndingSignalsAtThePromptGiveTheTerminalBack) {
   for (int signalNumber : {SIGTERM, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE(strsignal(signalNumber));
-    RunDirectory directory;
-    TerminalHarness h(ZentikIn(directory));
+    ScratchDirectory directory;
+    TerminalHarness h(ExampleRun(directory));
     ASSERT_TRUE(AtThePrompt(h));
     h.SendSignal(signalNumber);
     ExitResult result = h.WaitForExit();
@@ -285,8 +226,8 @@ TEST(ConsoleEndToEnd, EndingSignalsAtThePromptGiveTheTerminalBack) {
 // A changed window size redraws the whole screen from the program's own picture: a
 // smaller window shows its top left, and the full size shows everything again.
 TEST(ConsoleEndToEnd, AResizedWindowIsRedrawn) {
-  RunDirectory directory;
-  TerminalHarness h(ZentikIn(directory));
+  ScratchDirectory directory;
+  TerminalHarness h(ExampleRun(directory));
   ASSERT_TRUE(AtThePrompt(h));
   std::vector<std::u32string> picture(25);
   for (int row = 1; row <= 25; ++row)
@@ -331,8 +272,8 @@ TEST(ConsoleEndToEnd, AKeyboardThatIsNoTerminalEndsTheWaitAtOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RunDirectory directory;
-    RunOptions options = ZentikIn(directory);
+    ScratchDirectory directory;
+    RunOptions options = ExampleRun(directory);
     options.standardInputPath =
         c.contents == nullptr ? std::string("/dev/null") : directory.WriteFile("keys.txt", c.contents).string();
     TerminalHarness h(options);

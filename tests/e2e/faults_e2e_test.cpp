@@ -13,11 +13,11 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
 
+#include "harness/e2e_support.h"
 #include "harness/fault_checks.h"
 #include "harness/job_shell.h"
 #include "harness/terminal_harness.h"
@@ -26,26 +26,20 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace keys = e2e::keys;
+using e2e::AtThePrompt;
 using e2e::CursorPosition;
+using e2e::ExampleRun;
 using e2e::ExitResult;
+using e2e::ExpectTerminalAsFound;
+using e2e::kAfterPrompt;
+using e2e::kPrompt;
+using e2e::kPromptRow;
+using e2e::Milliseconds;
 using e2e::RunOptions;
 using e2e::ScratchDirectory;
 using e2e::TerminalHarness;
-using Milliseconds = std::chrono::milliseconds;
 
-constexpr int kPromptColumn = 31;
-constexpr int kPromptRow = 24;
-constexpr const char* kPrompt = "APPUYEZ SUR ENTER";
-constexpr int kAfterPrompt = kPromptColumn + 17;
 constexpr const char* kScribble = "\x1b[2J";  // fed to the emulator: a redraw must undo it
-
-const fs::path kExample = fs::path(ZENTIK_SOURCE_DIR) / "examples";
-
-// The program run in `directory`, which gets a copy of the bundled example.
-RunOptions ExampleRun(const ScratchDirectory& directory, int rows = 25, int columns = 80) {
-  directory.CopyFrom(kExample, {"zentik.cfg", "QMODEM.LOG"});
-  return e2e::RunIn(ZENTIK_BINARY, directory, rows, columns);
-}
 
 // `condition` polled every few milliseconds while the output is drained (for states
 // that no output announces, such as a stopped process).
@@ -56,13 +50,6 @@ bool WaitUntil(TerminalHarness& h, const std::function<bool()>& condition, Milli
     h.DrainFor(Milliseconds(10));
   }
   return true;
-}
-
-::testing::AssertionResult AtThePrompt(TerminalHarness& h) {
-  if (!h.WaitForText(kPromptColumn, kPromptRow, kPrompt))
-    return ::testing::AssertionFailure() << "no prompt at (31, 24)" << e2e::Diagnosis(h);
-  if (!h.StillRunning()) return ::testing::AssertionFailure() << "ended at the prompt" << e2e::Diagnosis(h);
-  return ::testing::AssertionSuccess();
 }
 
 // Part of the outer frame is on the screen and the run has not reached its prompt.
@@ -99,12 +86,6 @@ bool BlankOutside(const TerminalHarness& h, int columns, int rows) {
       if (cell.character != U' ' || cell.foreground != -1 || cell.background != -1) return false;
     }
   return true;
-}
-
-// The terminal is as it was found, and nothing but the console's sequences was sent.
-void ExpectTerminalAsFound(TerminalHarness& h) {
-  EXPECT_EQ(e2e::TerminalProblems(h, h.ModesAfter()), "");
-  EXPECT_EQ(e2e::UndocumentedOutput(h.RawOutput()), "");
 }
 
 // ---- Signals ----
@@ -353,10 +334,7 @@ std::map<std::string, std::string> DirectoryState(const fs::path& root) {
   state["."] = stamp(root);
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
     std::string description = stamp(entry.path());
-    if (entry.is_regular_file()) {
-      std::ifstream file(entry.path(), std::ios::binary);
-      description += " " + std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    }
+    if (entry.is_regular_file()) description += " " + e2e::ReadBytes(entry.path());
     state[fs::relative(entry.path(), root).string()] = description;
   }
   return state;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/e2e_support.h"
 #include "harness/fault_checks.h"
 #include "harness/terminal_harness.h"
 
@@ -23,20 +24,17 @@ namespace {
 namespace fs = std::filesystem;
 namespace keys = e2e::keys;
 using namespace std::string_literals;
+using e2e::AtThePrompt;
 using e2e::ExitResult;
-using e2e::RunOptions;
+using e2e::ExpectTerminalAsFound;
+using e2e::Milliseconds;
 using e2e::ScratchDirectory;
 using e2e::TerminalHarness;
-using Milliseconds = std::chrono::milliseconds;
+using e2e::ZentikIn;
 
-constexpr int kPromptColumn = 31;
-constexpr int kPromptRow = 24;
-constexpr const char* kPrompt = "APPUYEZ SUR ENTER";
 constexpr int kLogPathColumn = 20;  // after "Fichier \"log\": " from column 5 of row 8
 constexpr int kLogPathRow = 8;
 constexpr int kZonesRow = 13;
-
-const fs::path kExample = fs::path(ZENTIK_SOURCE_DIR) / "examples";
 
 // Sequences a terminal would act on: a new window title, the alternate screen, a red pen,
 // a cleared screen.
@@ -70,26 +68,7 @@ std::string Configuration(const std::string& logPath, const std::string& zoneLin
   });
 }
 
-std::string ExampleLog() {
-  std::ifstream file(kExample / "QMODEM.LOG", std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
-RunOptions ZentikIn(const ScratchDirectory& directory) { return e2e::RunIn(ZENTIK_BINARY, directory); }
-
-::testing::AssertionResult AtThePrompt(TerminalHarness& h, Milliseconds deadline = e2e::kDefaultDeadline) {
-  if (!h.WaitForText(kPromptColumn, kPromptRow, kPrompt, deadline))
-    return ::testing::AssertionFailure() << "no prompt at (31, 24)" << e2e::Diagnosis(h);
-  if (!h.StillRunning()) return ::testing::AssertionFailure() << "ended at the prompt" << e2e::Diagnosis(h);
-  return ::testing::AssertionSuccess();
-}
-
-// The terminal is as it was found, and nothing but the console's sequences was sent:
-// no title, no alternate screen, no pen or mode of the files' making.
-void ExpectTerminalAsFound(TerminalHarness& h) {
-  EXPECT_EQ(e2e::UndocumentedOutput(h.RawOutput()), "");
-  EXPECT_EQ(e2e::TerminalProblems(h, h.ModesAfter()), "");
-}
+std::string ExampleLog() { return e2e::ReadBytes(e2e::kExamplesDir / "QMODEM.LOG"); }
 
 void EnterEndsTheRunNormally(TerminalHarness& h) {
   h.SendKeys(keys::kEnter);

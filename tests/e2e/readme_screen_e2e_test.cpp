@@ -7,24 +7,33 @@
 // The run stamps its copy of zentik.cfg 05/03/1992 09:05, as the screen tests do.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "harness/e2e_support.h"
 #include "harness/terminal_harness.h"
 #include "screen_support.h"
 
 namespace {
 
+using e2e::AtThePrompt;
+using e2e::CopyExample;
+using e2e::kSourceDir;
+using e2e::ReadBytes;
+using e2e::ScratchDirectory;
+using e2e::TerminalHarness;
+using e2e::ZentikIn;
+
 constexpr std::string_view kBegin = "<!-- screen rendering -->\n";
 constexpr std::string_view kEnd = "<!-- end screen rendering -->";
 
 std::string RenderedExampleScreen() {
-  screens::ScratchDirectory directory;
-  directory.Copy(screens::ExamplesDir() / "zentik.cfg");
-  directory.Copy(screens::ExamplesDir() / "QMODEM.LOG");
+  ScratchDirectory directory;
+  CopyExample(directory);
   directory.PinConfigStamp();
-  e2e::TerminalHarness h(screens::ZentikIn(directory));
-  ::testing::AssertionResult waiting = screens::AtThePrompt(h);
+  TerminalHarness h(ZentikIn(directory));
+  ::testing::AssertionResult waiting = AtThePrompt(h);
   if (!waiting) {
     ADD_FAILURE() << waiting.message();
     return "";
@@ -36,8 +45,8 @@ TEST(ReadmeScreenEndToEnd, ReadmeShowsTheRealScreenOfTheBundledExample) {
   const std::string rendering = RenderedExampleScreen();
   ASSERT_FALSE(rendering.empty());
 
-  const screens::fs::path readmePath = screens::SourceDir() / "README.md";
-  std::string readme = screens::ReadBytes(readmePath);
+  const std::filesystem::path readmePath = kSourceDir / "README.md";
+  std::string readme = ReadBytes(readmePath);
   const std::size_t begin = readme.find(kBegin);
   ASSERT_NE(begin, std::string::npos) << "README.md has no line \"" << kBegin.substr(0, kBegin.size() - 1) << "\"";
   const std::size_t from = begin + kBegin.size();

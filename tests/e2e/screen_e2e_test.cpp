@@ -20,17 +20,23 @@
 #include <tuple>
 #include <vector>
 
+#include "harness/e2e_support.h"
 #include "harness/terminal_harness.h"
 #include "screen_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::AtThePrompt;
+using e2e::CopyExample;
+using e2e::Diagnosis;
+using e2e::ExpectTerminalGivenBack;
+using e2e::kExamplesDir;
+using e2e::kSourceDir;
+using e2e::ReadBytes;
+using e2e::ScratchDirectory;
 using e2e::TerminalHarness;
-using screens::AtThePrompt;
-using screens::Diagnosis;
-using screens::ScratchDirectory;
-using screens::ZentikIn;
+using e2e::ZentikIn;
 
 // A text the screen shows from (column, row), UTF-8.
 struct Placed {
@@ -52,8 +58,7 @@ void ExpectPlaced(const TerminalHarness& h, const std::vector<Placed>& texts) {
 
 // A directory holding the bundled example of `exampleDir`, zentik.cfg stamped.
 void FillWithExample(const ScratchDirectory& directory, const fs::path& exampleDir) {
-  directory.Copy(exampleDir / "zentik.cfg");
-  directory.Copy(exampleDir / "QMODEM.LOG");
+  CopyExample(directory, exampleDir);
   directory.PinConfigStamp();
 }
 
@@ -107,16 +112,16 @@ std::vector<std::string> ShownBlock(const TerminalHarness& h, int first, int las
 
 TEST(ScreenEndToEnd, ExampleScreenBeforeEnterMatchesTheGoldenRendering) {
   ScratchDirectory directory;
-  FillWithExample(directory, screens::ExamplesDir());
+  FillWithExample(directory, kExamplesDir);
   TerminalHarness h(ZentikIn(directory));
   ASSERT_TRUE(AtThePrompt(h));
   EXPECT_TRUE(screens::MatchesGoldenFile(h.ScreenDump(),
-                                         screens::SourceDir() / "tests/e2e/golden/example_screen.txt"));
+                                         kSourceDir / "tests/e2e/golden/example_screen.txt"));
 }
 
 TEST(ScreenEndToEnd, ConfigurationSummaryStandsAtItsPlaces) {
   ScratchDirectory directory;
-  FillWithExample(directory, screens::ExamplesDir());
+  FillWithExample(directory, kExamplesDir);
   TerminalHarness h(ZentikIn(directory));
   ASSERT_TRUE(AtThePrompt(h));
   ExpectPlaced(h, {
@@ -154,7 +159,7 @@ TEST(ScreenEndToEnd, ConfigurationSummaryStandsAtItsPlaces) {
 // 850+1500+300+200+240 = 3090 s = 00:51:30; 13 frs, 13 + 13 x 18.6 / 100 = 15.418 -> 15.
 TEST(ScreenEndToEnd, AnalyseFrameShowsTheHandWorkedTotals) {
   ScratchDirectory directory;
-  FillWithExample(directory, screens::ExamplesDir());
+  FillWithExample(directory, kExamplesDir);
   TerminalHarness h(ZentikIn(directory));
   ASSERT_TRUE(AtThePrompt(h));
   const std::vector<std::string> rows = {
@@ -189,9 +194,9 @@ TEST(ScreenEndToEnd, AnalyseFrameShowsTheHandWorkedTotals) {
 // read the same, blank runs taken as one.
 TEST(ScreenEndToEnd, ExamplesShowWhatTheirExpectedFilesWorkOut) {
   for (const char* example : {"", "month-first"}) {
-    const fs::path exampleDir = screens::ExamplesDir() / example;
+    const fs::path exampleDir = kExamplesDir / example;
     SCOPED_TRACE(exampleDir.string());
-    const std::string expected = screens::ReadBytes(exampleDir / "EXPECTED.txt");
+    const std::string expected = ReadBytes(exampleDir / "EXPECTED.txt");
     if (expected.empty()) {
       ADD_FAILURE() << "no EXPECTED.txt in " << exampleDir;
       continue;
@@ -229,7 +234,7 @@ struct StrokePoint {
 // corner), and the pieces far apart in the stroke at clearly later samples.
 TEST(ScreenEndToEnd, FullScreenFrameIsTracedClockwiseFromTheBottomLeftCorner) {
   ScratchDirectory directory;
-  FillWithExample(directory, screens::ExamplesDir());
+  FillWithExample(directory, kExamplesDir);
   TerminalHarness h(ZentikIn(directory));
 
   std::vector<StrokePoint> stroke = {
@@ -291,8 +296,8 @@ TEST(ScreenEndToEnd, FullScreenFrameIsTracedClockwiseFromTheBottomLeftCorner) {
 // ---- Fatal stops ----
 
 TEST(ScreenEndToEnd, FatalStopsLeaveOnlyTheirMessageOnABlankScreen) {
-  const std::string config = screens::ReadBytes(screens::ExamplesDir() / "zentik.cfg");
-  const std::string log = screens::ReadBytes(screens::ExamplesDir() / "QMODEM.LOG");
+  const std::string config = ReadBytes(kExamplesDir / "zentik.cfg");
+  const std::string log = ReadBytes(kExamplesDir / "QMODEM.LOG");
   ASSERT_FALSE(config.empty());
   // The example without its last line, the zone line "02 03 015 016".
   const std::size_t zoneLine = config.rfind("\r\n02 ");
@@ -326,17 +331,17 @@ TEST(ScreenEndToEnd, FatalStopsLeaveOnlyTheirMessageOnABlankScreen) {
     SCOPED_TRACE(c.name);
     ScratchDirectory directory;
     if (c.configBytes != nullptr) {
-      directory.Write("zentik.cfg", c.configBytes);
+      directory.WriteFile("zentik.cfg", c.configBytes);
       directory.PinConfigStamp();
     }
-    directory.Write("QMODEM.LOG", *c.logBytes);
+    directory.WriteFile("QMODEM.LOG", *c.logBytes);
     TerminalHarness h(ZentikIn(directory));
     EXPECT_TRUE(screens::EndedWithMessage(h, 1, c.message));
     // The title screen was drawn before every stop; the summary too before a stop in
     // the log, and all of it is gone now.
     EXPECT_NE(h.RawOutput().find("Configuration"), std::string::npos);
     EXPECT_EQ(h.RawOutput().find("Date de début: 01/03/92") != std::string::npos, c.summaryShownFirst);
-    screens::ExpectTerminalGivenBack(h);
+    ExpectTerminalGivenBack(h);
   }
 }
 

@@ -5,17 +5,18 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <chrono>
+#include <string>
+#include <vector>
 
+#include "harness/scratch_directory.h"
 #include "harness/terminal_harness.h"
 
 namespace {
 
 using e2e::ExitResult;
 using e2e::RunOptions;
+using e2e::ScratchDirectory;
 using e2e::TerminalHarness;
 
 RunOptions Program(const std::string& path, std::vector<std::string> arguments = {}) {
@@ -95,24 +96,22 @@ TEST(TerminalHarness, CtrlCInterruptsTheForegroundProgram) {
 }
 
 TEST(TerminalHarness, RunsInTheGivenDirectoryWithTheGivenStandardInput) {
-  std::filesystem::path directory = std::filesystem::temp_directory_path() / ("harness-" + std::to_string(getpid()));
-  std::filesystem::create_directories(directory);
-  std::ofstream(directory / "input") << "line one\n";
+  ScratchDirectory directory;
+  const std::string input = directory.WriteFile("input", "line one\n").string();
   RunOptions options = Shell("pwd; if [ -t 0 ]; then echo tty; else read x; echo \"read[$x]\"; fi; echo \"$TERM\"");
-  options.workingDirectory = directory.string();
+  options.workingDirectory = directory.Path().string();
   {
     TerminalHarness h(options);
     EXPECT_EQ(h.WaitForExit().status, 0);
     EXPECT_EQ(h.ScreenText().substr(0, h.ScreenText().find("\n\n")),
-              directory.string() + "\ntty\nxterm-256color") << h.ScreenText();
+              directory.Path().string() + "\ntty\nxterm-256color") << h.ScreenText();
   }
-  options.standardInputPath = (directory / "input").string();
+  options.standardInputPath = input;
   {
     TerminalHarness h(options);
     EXPECT_EQ(h.WaitForExit().status, 0);
     EXPECT_NE(h.ScreenText().find("read[line one]"), std::string::npos) << h.ScreenText();
   }
-  std::filesystem::remove_all(directory);
 }
 
 TEST(TerminalHarness, ResizeChangesTheSizeAndSignalsTheChild) {

@@ -1,50 +1,12 @@
-// Scratch directories, the terminal left behind, the program's output held against the
-// console's own sequences, and peak memory from /proc.
+// The terminal left behind, the program's output held against the console's own
+// sequences, and peak memory from /proc.
 #include "harness/fault_checks.h"
 
-#include <stdlib.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <stdexcept>
 
 namespace e2e {
-
-namespace fs = std::filesystem;
-
-// ---- Scratch directory ----
-
-ScratchDirectory::ScratchDirectory() {
-  std::string pattern = (fs::temp_directory_path() / "zentik-faults-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-ScratchDirectory::~ScratchDirectory() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
-}
-
-void ScratchDirectory::CopyFrom(const fs::path& directory, const std::vector<std::string>& names) const {
-  for (const std::string& name : names) fs::copy_file(directory / name, path_ / name);
-}
-
-fs::path ScratchDirectory::WriteFile(const std::string& name, std::string_view bytes) const {
-  fs::path path = path_ / name;
-  std::ofstream file(path, std::ios::binary);
-  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!file) throw std::runtime_error("cannot write " + path.string());
-  return path;
-}
-
-RunOptions RunIn(const std::string& program, const ScratchDirectory& directory, int rows, int columns) {
-  RunOptions options;
-  options.program = program;
-  options.workingDirectory = directory.Path().string();
-  options.rows = rows;
-  options.columns = columns;
-  return options;
-}
 
 // ---- The terminal left behind ----
 

@@ -1,42 +1,19 @@
-// Checks shared by the end-to-end tests of faults, signals and hostile input: a scratch
-// directory with the bundled example, the terminal state a run leaves behind, every byte
-// the program sent held against the sequences its console may send, and the peak memory
-// of a running process. Nothing here uses GoogleTest: each check answers with a text
-// that is empty when all is well and otherwise says what is wrong.
-// May touch: its own scratch directories, /proc of the process asked about.
+// Checks shared by the end-to-end tests: the terminal state a run leaves behind, every
+// byte the program sent held against the sequences its console may send, the peak memory
+// of a running process, and the screen described for failure messages. Nothing here uses
+// GoogleTest: each check answers with a text that is empty when all is well and
+// otherwise says what is wrong.
+// May touch: /proc of the process asked about.
 #pragma once
 
 #include <sys/types.h>
 
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "harness/terminal_harness.h"
 
 namespace e2e {
-
-// A fresh directory under the system's temporary one, removed with everything in it.
-class ScratchDirectory {
- public:
-  ScratchDirectory();
-  ~ScratchDirectory();
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-  // Copies the files `names` of `directory` here.
-  void CopyFrom(const std::filesystem::path& directory, const std::vector<std::string>& names) const;
-  // Writes `bytes` exactly as given into `name` (which may hold any byte but '/' and NUL).
-  std::filesystem::path WriteFile(const std::string& name, std::string_view bytes) const;
-
- private:
-  std::filesystem::path path_;
-};
-
-// `program` run in `directory` in a terminal of the given size.
-RunOptions RunIn(const std::string& program, const ScratchDirectory& directory, int rows = 25, int columns = 80);
 
 // What is wrong with the terminal `modes` (the pty's termios now or at the end) and the
 // emulator after a run: modes other than before the run, autowrap off, a pen that is not
@@ -53,7 +30,7 @@ std::string UndocumentedOutput(std::string_view raw);
 // The peak resident memory (VmHWM) of process `pid` in KiB, -1 when it cannot be read.
 long PeakMemoryKib(pid_t pid);
 
-// The screen as text and colours, for failure messages.
+// The screen as text and colours and whether the child still runs, for failure messages.
 std::string Diagnosis(TerminalHarness& h);
 
 }  // namespace e2e

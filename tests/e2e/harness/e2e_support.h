@@ -1,0 +1,89 @@
+// What the end-to-end tests of the real program share: where the binary and the bundled
+// example are, the closing prompt's place and text, the runs of the program in a scratch
+// directory, the wait for the prompt, and the checks of the terminal after a run.
+// Header only, and only for the test program: it uses GoogleTest and the paths the test
+// program is built with (ZENTIK_BINARY, ZENTIK_SOURCE_DIR), which the harness library
+// has neither of. May touch: the scratch directories it is given.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string_view>
+
+#include "harness/fault_checks.h"
+#include "harness/scratch_directory.h"
+#include "harness/terminal_harness.h"
+
+namespace e2e {
+
+// ---- Places ----
+
+inline const std::filesystem::path kSourceDir = ZENTIK_SOURCE_DIR;  // the top of the source tree
+inline const std::filesystem::path kExamplesDir = kSourceDir / "examples";
+inline constexpr const char* kZentikBinary = ZENTIK_BINARY;
+
+// ---- The closing prompt ----
+
+inline constexpr int kPromptColumn = 31;
+inline constexpr int kPromptRow = 24;
+inline constexpr std::string_view kPrompt = "APPUYEZ SUR ENTER";
+inline constexpr int kAfterPrompt = kPromptColumn + 17;  // where typed keys appear, and the cursor
+// Output the program might still send after the prompt (the cursor shown, say).
+inline constexpr Milliseconds kPromptSettle{150};
+
+// ---- Runs ----
+
+// The program run in `directory` in a terminal of the given size.
+inline RunOptions ZentikIn(const ScratchDirectory& directory, int rows = 25, int columns = 80) {
+  RunOptions options;
+  options.program = kZentikBinary;
+  options.workingDirectory = directory.Path().string();
+  options.rows = rows;
+  options.columns = columns;
+  return options;
+}
+
+// Copies the example of `example` (its zentik.cfg and QMODEM.LOG) into `directory`.
+inline void CopyExample(const ScratchDirectory& directory, const std::filesystem::path& example = kExamplesDir) {
+  directory.CopyFrom(example, {"zentik.cfg", "QMODEM.LOG"});
+}
+
+// The program run on a copy of the bundled example in `directory`.
+inline RunOptions ExampleRun(const ScratchDirectory& directory, int rows = 25, int columns = 80) {
+  CopyExample(directory);
+  return ZentikIn(directory, rows, columns);
+}
+
+// ---- Checks ----
+
+// The program has drawn its whole screen and waits at its prompt on row 24, the cursor
+// right after it; whatever it sent until then has been drained.
+inline ::testing::AssertionResult AtThePrompt(TerminalHarness& h, Milliseconds deadline = kDefaultDeadline) {
+  auto waiting = [](const TerminalHarness& t) {
+    return t.RowText(kPromptRow, kPromptColumn, kAfterPrompt - 1) == kPrompt &&
+           t.Cursor() == CursorPosition{kAfterPrompt, kPromptRow};
+  };
+  if (!h.WaitFor(waiting, deadline)) return ::testing::AssertionFailure() << "no prompt at (31, 24)" << Diagnosis(h);
+  h.DrainFor(kPromptSettle);
+  if (!h.StillRunning()) return ::testing::AssertionFailure() << "ended at the prompt" << Diagnosis(h);
+  return ::testing::AssertionSuccess();
+}
+
+// After the end: the pty's modes as before the run, autowrap on, the default pen, the
+// cursor shown, and a line longer than the window wraps. The wrap probe writes on the
+// emulated screen: call it last.
+inline void ExpectTerminalGivenBack(TerminalHarness& h) {
+  EXPECT_EQ(TerminalProblems(h, h.ModesAfter()), "");
+  EXPECT_TRUE(h.LongLineWraps());
+}
+
+// After the end: the pty's modes, autowrap, pen and cursor as ExpectTerminalGivenBack
+// has them (without the wrap probe), and nothing but text and the console's own
+// sequences was sent: no title, no alternate screen, no pen or mode of the files' making.
+inline void ExpectTerminalAsFound(TerminalHarness& h) {
+  EXPECT_EQ(TerminalProblems(h, h.ModesAfter()), "");
+  EXPECT_EQ(UndocumentedOutput(h.RawOutput()), "");
+}
+
+}  // namespace e2e
