@@ -1,6 +1,6 @@
-// The line reader: one read() per buffer, one search for a Ctrl-Z per buffer, and a
-// search of 64 bytes at a time for each line end, so that logs of gigabytes go by at the
-// speed of the disk.
+// The line reader: one read() per buffer, one search for a Ctrl-Z per buffer, and the
+// line ends found 64 bytes at a time, a chunk after another, so that logs of gigabytes go
+// by at the speed of the disk. Only the part of a line that is kept is copied.
 #include "text/line_reader.h"
 
 #include <fcntl.h>
@@ -14,6 +14,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 #include "app/run_end.h"
 
@@ -21,13 +24,136 @@ LineText lineBuffer;
 
 namespace {
 
-constexpr char kCarriageReturn = 13;
-constexpr char kLineFeed = 10;
-constexpr char kCtrlZ = 26;
+// Makes sure at least one unread byte is in the buffer unless the data has ended; the
+// common case, bytes left, costs one compare.
+bool FillBuffer(TextFile& file) { return file.position < file.filled || RefillTextFile(file); }
+
+// Passes over a line feed that directly follows the carriage return just consumed, even
+// when it is the first byte of the next buffer.
+void SkipLineFeedAfterReturn(TextFile& file) {
+  if (FillBuffer(file) && file.buffer[file.position] == kTextLineFeed) ++file.position;
+}
+
+#if defined(__SSE2__)
+// One bit for each of the 16 bytes at `bytes` that is a carriage return.
+inline std::uint64_t CarriageReturnBits16(const char* bytes) {
+  __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(kTextCarriageReturn))));
+}
+#endif
+
+// One bit for each of the 64 bytes at `bytes` that is a carriage return, the first byte
+// lowest.
+inline std::uint64_t CarriageReturnBits64(const char* bytes) {
+#if defined(__SSE2__)
+  return CarriageReturnBits16(bytes) | CarriageReturnBits16(bytes + 16) << 16 |
+         CarriageReturnBits16(bytes + 32) << 32 | CarriageReturnBits16(bytes + 48) << 48;
+#else
+  std::uint64_t bits = 0;
+  for (std::size_t i = 0; i < 64; ++i) bits |= static_cast<std::uint64_t>(bytes[i] == kTextCarriageReturn) << i;
+  return bits;
+#endif
+}
+
+// Appends to `ends`, from index `count` on, the offsets base + i of the set bits i of
+// `bits`, lowest first; returns the new count. Most blocks of 64 bytes hold one or two
+// line ends, so two are stored whatever the bits are and the count moves on by as many
+// as there were, without a branch; a third and more take the loop.
+inline std::size_t AddLineEnds(std::uint16_t* ends, std::size_t count, std::uint64_t bits, std::size_t base) {
+  constexpr std::uint64_t kStop = std::uint64_t{1} << 63;  // gives a harmless offset when no bit is left
+  ends[count] = static_cast<std::uint16_t>(base + static_cast<std::size_t>(__builtin_ctzll(bits | kStop)));
+  count += bits != 0 ? 1 : 0;
+  bits &= bits - 1;
+  ends[count] = static_cast<std::uint16_t>(base + static_cast<std::size_t>(__builtin_ctzll(bits | kStop)));
+  count += bits != 0 ? 1 : 0;
+  bits &= bits - 1;
+  while (bits != 0) {
+    ends[count++] = static_cast<std::uint16_t>(base + static_cast<std::size_t>(__builtin_ctzll(bits)));
+    bits &= bits - 1;
+  }
+  return count;
+}
+
+// The line ends of the whole blocks of 64 bytes from `from` to `to` (both multiples of
+// 64 apart), appended to `ends` from index 0; returns their count.
+std::size_t IndexBlocks(const char* bytes, std::size_t from, std::size_t to, std::uint16_t* ends) {
+  std::size_t count = 0;
+  for (std::size_t at = from; at < to; at += 64) count = AddLineEnds(ends, count, CarriageReturnBits64(bytes + at), at);
+  return count;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// IndexBlocks for processors with AVX2 and BMI1, chosen while the program runs (the
+// program itself is built for every x86-64 processor): 32 bytes compared at once, and
+// the bit operations of AddLineEnds in one instruction each.
+__attribute__((target("avx2,bmi"))) std::size_t IndexBlocksAvx2(const char* bytes, std::size_t from, std::size_t to,
+                                                                 std::uint16_t* ends) {
+  const __m256i returns = _mm256_set1_epi8(kTextCarriageReturn);
+  std::size_t count = 0;
+  for (std::size_t at = from; at < to; at += 64) {
+    __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at));
+    __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at + 32));
+    std::uint64_t bits = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, returns))) |
+                         static_cast<std::uint64_t>(static_cast<std::uint32_t>(
+                             _mm256_movemask_epi8(_mm256_cmpeq_epi8(high, returns)))) << 32;
+    count = AddLineEnds(ends, count, bits, at);
+  }
+  return count;
+}
+
+bool HasAvx2() {
+  static const bool hasAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
+  }();
+  return hasAvx2;
+}
+#endif
+
+// Finds the carriage returns of the next chunk of the buffer, from `indexedTo` on (a
+// multiple of the chunk size), and makes them the known line ends.
+void IndexNextChunk(TextFile& file) {
+  std::size_t from = file.indexedTo;
+  std::size_t to = from + kLineEndChunk < file.filled ? from + kLineEndChunk : file.filled;
+  std::size_t wholeBlocksEnd = from + (to - from) / 64 * 64;
+  std::uint16_t* ends = file.lineEnds.data();
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  std::size_t count = HasAvx2() ? IndexBlocksAvx2(file.buffer.data(), from, wholeBlocksEnd, ends)
+                                : IndexBlocks(file.buffer.data(), from, wholeBlocksEnd, ends);
+#else
+  std::size_t count = IndexBlocks(file.buffer.data(), from, wholeBlocksEnd, ends);
+#endif
+  if (wholeBlocksEnd < to) {
+    // The last bytes of the data: searched in a copy, so that nothing after them is read.
+    char tail[64] = {};
+    std::memcpy(tail, file.buffer.data() + wholeBlocksEnd, to - wholeBlocksEnd);
+    count = AddLineEnds(ends, count, CarriageReturnBits64(tail), wholeBlocksEnd);
+  }
+  file.endCount = count;
+  file.nextEnd = 0;
+  file.indexedTo = to;
+}
+
+// Forgets the known line ends: the buffer is about to hold other bytes.
+void ForgetLineEnds(TextFile& file) {
+  file.indexedTo = 0;
+  file.nextEnd = 0;
+  file.endCount = 0;
+}
+
+// Appends what still fits in `line` of the `count` bytes at `start`.
+void KeepLinePart(LineText& line, const char* start, std::size_t count) {
+  std::size_t room = kLineCapacity - line.length;
+  std::size_t kept = count < room ? count : room;
+  std::memcpy(line.chars.data() + line.length, start, kept);
+  line.length += kept;
+}
+
+}  // namespace
 
 // Reads the next block of the file into the emptied buffer. Returns false at the end of
 // the data: the physical end of the file, or a Ctrl-Z.
-bool RefillBuffer(TextFile& file) {
+bool RefillTextFile(TextFile& file) {
   if (file.physicalEnd) return false;
   std::size_t size = file.readSize;
   if (size == 0 || size > file.buffer.size()) size = file.buffer.size();
@@ -38,10 +164,11 @@ bool RefillBuffer(TextFile& file) {
   if (count < 0) StopOnSystemFailure("lecture de", file.name.View(), errno);
   file.position = 0;
   file.filled = static_cast<std::size_t>(count);
+  ForgetLineEnds(file);
   if (count == 0) file.physicalEnd = true;
   // A Ctrl-Z ends the data for good: the buffer ends before it and nothing more is read,
   // so that lines need not be searched for it one by one.
-  const void* dataEnd = std::memchr(file.buffer.data(), kCtrlZ, file.filled);
+  const void* dataEnd = std::memchr(file.buffer.data(), kTextEndOfData, file.filled);
   if (dataEnd != nullptr) {
     file.filled = static_cast<std::size_t>(static_cast<const char*>(dataEnd) - file.buffer.data());
     file.physicalEnd = true;
@@ -49,64 +176,16 @@ bool RefillBuffer(TextFile& file) {
   return file.filled > 0;
 }
 
-// Makes sure at least one unread byte is in the buffer unless the data has ended; the
-// common case, bytes left, costs one compare.
-bool FillBuffer(TextFile& file) { return file.position < file.filled || RefillBuffer(file); }
-
-// Passes over a line feed that directly follows the carriage return just consumed, even
-// when it is the first byte of the next buffer.
-void SkipLineFeedAfterReturn(TextFile& file) {
-  if (FillBuffer(file) && file.buffer[file.position] == kLineFeed) ++file.position;
-}
-
-#if defined(__SSE2__)
-// One bit for each of the 16 bytes at `bytes` that is a carriage return.
-std::uint64_t CarriageReturnBits(const char* bytes) {
-  __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(kCarriageReturn))));
-}
-#endif
-
-// The first carriage return of the `count` bytes at `start`, or nullptr. Lines are short,
-// so 64 bytes are compared at once, inline: most lines end inside the first 64 bytes,
-// and their search then takes no branch that depends on their length.
-const char* FindCarriageReturn(const char* start, std::size_t count) {
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  for (; i + 64 <= count; i += 64) {
-    const char* block = start + i;
-    std::uint64_t found = CarriageReturnBits(block) | CarriageReturnBits(block + 16) << 16 |
-                          CarriageReturnBits(block + 32) << 32 | CarriageReturnBits(block + 48) << 48;
-    if (found != 0) return block + __builtin_ctzll(found);
-  }
-#endif
-  return static_cast<const char*>(std::memchr(start + i, kCarriageReturn, count - i));
-}
-
-// Copies kLineCapacity bytes, inline rather than by a call to memcpy.
-void CopyLineCapacity(char* to, const char* from) {
-  static_assert(kLineCapacity % 16 == 0);
-#if defined(__SSE2__)
-  for (std::size_t i = 0; i < kLineCapacity; i += 16)
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
-#else
-  std::memcpy(to, from, kLineCapacity);
-#endif
-}
-
-// Appends what fits of the `count` bytes at `start` to `line`. When the buffer holds a
-// whole line's worth from `start` on, a copy of fixed size is cheaper than an exact one;
-// the bytes it copies past the new length are not part of the line.
-void KeepLineStart(LineText& line, const char* start, std::size_t count, std::size_t available) {
-  if (line.length == 0 && available >= kLineCapacity) {
-    CopyLineCapacity(line.chars.data(), start);
-    line.length = count < kLineCapacity ? count : kLineCapacity;
-  } else if (line.Length() < kLineCapacity) {
-    line.Append(std::string_view(start, count));
+std::size_t FindLineEnd(TextFile& file) {
+  while (true) {
+    for (; file.nextEnd < file.endCount; ++file.nextEnd) {
+      std::size_t end = file.lineEnds[file.nextEnd];
+      if (end >= file.position) return end;
+    }
+    if (file.indexedTo >= file.filled) return file.filled;
+    IndexNextChunk(file);
   }
 }
-
-}  // namespace
 
 bool OpenTextFile(TextFile& file, std::string_view path) {
   if (path.size() > kTextFileNameCapacity || path.find('\0') != std::string_view::npos) return false;
@@ -130,27 +209,125 @@ bool OpenTextFile(TextFile& file, std::string_view path) {
   file.filled = 0;
   file.readSize = file.buffer.size();
   file.physicalEnd = false;
+  ForgetLineEnds(file);
   return true;
 }
 
-bool HasMoreData(TextFile& file) {
-  return FillBuffer(file) && file.buffer[file.position] != kCtrlZ;
+namespace {
+
+// The 8 bytes at `bytes`, as one number (for comparing, not for their value).
+std::uint64_t EightBytes(const char* bytes) {
+  std::uint64_t value;
+  std::memcpy(&value, bytes, sizeof value);
+  return value;
+}
+
+// A marker as two blocks of 8 bytes, its first and its last (overlapping when shorter
+// than 16), and where they stand in a line.
+struct MarkerBlocks {
+  std::size_t headAt;
+  std::size_t tailAt;
+  std::size_t reach;  // the length of the shortest line that can carry it
+  std::uint64_t head;
+  std::uint64_t tail;
+};
+
+MarkerBlocks BlocksOf(const LineMarker& marker) {
+  std::size_t length = marker.text.size();
+  std::size_t headAt = marker.column - 1;
+  return {headAt, headAt + length - 8, headAt + length, EightBytes(marker.text.data()),
+          EightBytes(marker.text.data() + length - 8)};
+}
+
+// True when `line` (at most its first 80 bytes) carries the marker.
+bool Carries(std::string_view line, const MarkerBlocks& marker) {
+  return line.size() >= marker.reach && EightBytes(line.data() + marker.headAt) == marker.head &&
+         EightBytes(line.data() + marker.tailAt) == marker.tail;
+}
+
+// How a pass over the lines of known ends stopped.
+enum class PassEnd : std::uint8_t {
+  Found,     // it read a line that carries the marker
+  ReadNext,  // the next line is to be read one by one (see ReadLinesUpTo)
+  UsedUp,    // no more line ends are known
+};
+
+// Reads and counts the lines whose ends are known and that lie wholly in the buffer (the
+// byte after the carriage return included), up to one that carries the marker, which
+// goes into `found`. It stops before a line that does not lie wholly in the buffer and
+// before one without the marker after which the buffer holds no more data, for the data
+// may have ended there.
+PassEnd PassKnownLines(TextFile& file, const MarkerBlocks& marker, std::uint32_t& lines, std::string_view& found) {
+  const char* bytes = file.buffer.data();
+  const std::size_t filled = file.filled;
+  std::size_t position = file.position;
+  std::size_t next = file.nextEnd;
+  PassEnd passEnd = PassEnd::UsedUp;
+  for (; next < file.endCount; ++next) {
+    std::size_t end = file.lineEnds[next];
+    if (end < position) continue;  // a line end already passed
+    if (end + 1 >= filled) {
+      passEnd = PassEnd::ReadNext;  // the byte after the carriage return is not in the buffer
+      break;
+    }
+    std::size_t length = end - position;
+    const char* line = bytes + position;
+    bool carries = length >= marker.reach && EightBytes(line + marker.headAt) == marker.head &&
+                   EightBytes(line + marker.tailAt) == marker.tail;
+    std::size_t after = end + 1 + (bytes[end + 1] == kTextLineFeed ? 1 : 0);
+    if (carries) {
+      ++lines;
+      position = after;
+      ++next;
+      found = {line, length < kLineCapacity ? length : kLineCapacity};
+      passEnd = PassEnd::Found;
+      break;
+    }
+    if (after >= filled) {  // (the buffer holds no Ctrl-Z: see RefillTextFile)
+      passEnd = PassEnd::ReadNext;
+      break;
+    }
+    ++lines;
+    position = after;
+  }
+  file.position = position;
+  file.nextEnd = next;
+  return passEnd;
+}
+
+}  // namespace
+
+std::string_view ReadLinesUpTo(TextFile& file, const LineMarker& marker, LineText& spare, std::int32_t& lineCount) {
+  const MarkerBlocks blocks = BlocksOf(marker);
+  std::uint32_t lines = static_cast<std::uint32_t>(lineCount);
+  std::string_view line;
+  while (true) {
+    PassEnd passEnd = PassKnownLines(file, blocks, lines, line);
+    if (passEnd == PassEnd::Found) break;
+    if (passEnd == PassEnd::UsedUp && file.indexedTo < file.filled) {
+      IndexNextChunk(file);
+      continue;
+    }
+    // A line at the end of the buffer, or none: read as ReadLine reads it.
+    line = ReadLineInPlace(file, spare);
+    ++lines;
+    if (Carries(line, blocks) || !HasMoreData(file)) break;
+  }
+  lineCount = static_cast<std::int32_t>(lines);
+  return line;
 }
 
 void ReadLine(TextFile& file, LineText& line) {
   line.Clear();
   while (FillBuffer(file)) {
-    const char* start = file.buffer.data() + file.position;
-    std::size_t available = file.filled - file.position;
-    const char* lineEnd = FindCarriageReturn(start, available);
-    std::size_t scanned = lineEnd != nullptr ? static_cast<std::size_t>(lineEnd - start) : available;
-    KeepLineStart(line, start, scanned, available);
-    file.position += scanned;
-    if (lineEnd != nullptr) {
-      ++file.position;
+    std::size_t end = FindLineEnd(file);
+    KeepLinePart(line, file.buffer.data() + file.position, end - file.position);
+    if (end < file.filled) {
+      file.position = end + 1;
       SkipLineFeedAfterReturn(file);
       return;
     }
+    file.position = end;
   }
 }
 
@@ -161,6 +338,7 @@ void CloseTextFile(TextFile& file) {
   file.position = 0;
   file.filled = 0;
   file.physicalEnd = true;
+  ForgetLineEnds(file);
   // On Linux the descriptor is released even when close() is interrupted.
   if (close(fd) != 0 && errno != EINTR) StopOnSystemFailure("fermeture de", file.name.View(), errno);
 }

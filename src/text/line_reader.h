@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "text/bounded_string.h"
@@ -18,11 +19,22 @@ constexpr std::size_t kLineCapacity = 80;
 constexpr std::size_t kTextFileBufferSize = 64 * 1024;
 constexpr std::size_t kTextFileNameCapacity = 255;
 
+constexpr char kTextCarriageReturn = 13;  // ends a line
+constexpr char kTextLineFeed = 10;        // part of the line end right after a carriage return
+constexpr char kTextEndOfData = 26;       // Ctrl-Z
+
 using LineText = BoundedString<kLineCapacity>;
 
 // The program-wide line buffer. The configuration reader and the log scanner read their
 // lines into it, one after the other, never at the same time.
 extern LineText lineBuffer;
+
+// The carriage returns of the read buffer are found a chunk at a time, all at once, and
+// their offsets kept in order; each line then takes the next one. This keeps the search
+// from waiting, line after line, for where the previous line ended.
+constexpr std::size_t kLineEndChunk = 2048;
+static_assert(kTextFileBufferSize <= 65536, "line end offsets are 16 bits");
+static_assert(kTextFileBufferSize % kLineEndChunk == 0 && kLineEndChunk % 64 == 0);
 
 // One open text file and its read buffer. The buffer is its own, so no allocation is made;
 // `readSize` (at most the buffer's size) is the size of each read(), smaller only in tests.
@@ -33,6 +45,12 @@ struct TextFile {
   std::size_t filled = 0;                     // bytes of `buffer` holding file data
   std::size_t readSize = kTextFileBufferSize;
   bool physicalEnd = false;                   // end of the file or a Ctrl-Z met: no more reads
+  // lineEnds[nextEnd] to lineEnds[endCount - 1]: the offsets in `buffer` of the carriage
+  // returns found so far in the bytes before `indexedTo` and not yet passed.
+  std::size_t indexedTo = 0;
+  std::size_t nextEnd = 0;
+  std::size_t endCount = 0;
+  std::array<std::uint16_t, kLineEndChunk + 2> lineEnds;
   std::array<char, kTextFileBufferSize> buffer;
 };
 
@@ -41,12 +59,66 @@ struct TextFile {
 // name longer than kTextFileNameCapacity or holding a NUL byte.
 bool OpenTextFile(TextFile& file, std::string_view path);
 
-// True when at least one more byte follows and it is not Ctrl-Z.
-bool HasMoreData(TextFile& file);
+// Refills the buffer once it is used up; false when the data has ended. For HasMoreData.
+bool RefillTextFile(TextFile& file);
+
+// The offset in the buffer of the first carriage return at or after `position`, finding
+// more of them as needed; `filled` when the rest of the buffer holds none.
+std::size_t FindLineEnd(TextFile& file);
+
+// FindLineEnd, with the common case inline: the next carriage return is already known.
+inline std::size_t NextLineEnd(TextFile& file) {
+  if (file.nextEnd < file.endCount) {
+    std::size_t end = file.lineEnds[file.nextEnd];
+    if (end >= file.position) return end;
+  }
+  return FindLineEnd(file);
+}
+
+// True when at least one more byte follows and it is not Ctrl-Z. (A refill ends the
+// buffer before a Ctrl-Z, so the compare holds only in the byte just read.)
+inline bool HasMoreData(TextFile& file) {
+  if (file.position >= file.filled && !RefillTextFile(file)) return false;
+  return file.buffer[file.position] != kTextEndOfData;
+}
 
 // Reads the next line into `line` (its first 80 bytes) and moves past its end. With no
 // data left, `line` becomes empty; that is no error.
 void ReadLine(TextFile& file, LineText& line);
+
+// Reads the next line as ReadLine does and gives its first 80 bytes where they lie: in
+// the file's buffer when the line, its carriage return and the byte after it are there
+// (`spare` is then left alone), else in `spare`, into which ReadLine has read it. The
+// view lasts until the next read from the file, HasMoreData included.
+inline std::string_view ReadLineInPlace(TextFile& file, LineText& spare) {
+  std::size_t end = NextLineEnd(file);
+  if (end + 1 < file.filled) {
+    const char* start = file.buffer.data() + file.position;
+    std::size_t length = end - file.position;
+    // The byte after the carriage return is in the buffer: a line feed there is part of
+    // the line end.
+    file.position = end + 1 + (file.buffer[end + 1] == kTextLineFeed ? 1 : 0);
+    ++file.nextEnd;
+    return {start, length < kLineCapacity ? length : kLineCapacity};
+  }
+  ReadLine(file, spare);
+  return spare.View();
+}
+
+// A text that marks a line: `text`, of 8 to 16 characters, standing at 1-based `column`;
+// it must end within the first 80 columns. A line carries it when it is long enough to
+// hold it there and has those characters there.
+struct LineMarker {
+  std::size_t column;
+  std::string_view text;
+};
+
+// Reads lines as ReadLineInPlace does, adding 1 to `lineCount` for each (wrapping around
+// in 32 bits), up to the first line that carries `marker` or, when none does, up to the
+// last line of the data; returns the last line read, where ReadLineInPlace gives it. At
+// least one line is read (an empty one when no data is left). Lines that lie wholly in
+// the buffer are passed over where they lie, without being copied.
+std::string_view ReadLinesUpTo(TextFile& file, const LineMarker& marker, LineText& spare, std::int32_t& lineCount);
 
 // Closes the file; `file` can then be opened again.
 void CloseTextFile(TextFile& file);
