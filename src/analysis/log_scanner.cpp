@@ -1,12 +1,17 @@
-// The log scanner. The log is read in one pass: every line is counted and tested for the
-// marker of a connection (or, while a call's end is sought, of its end) by one compare of
-// fixed columns; the texts of a call are only put together for a call in the range.
+// The log scanner. The log is read in one pass: every line is counted and tested, where
+// it lies in the read buffer, for the marker of a connection (or, while a call's end is
+// sought, of its end) by one compare of fixed columns; only the lines of a call in the
+// range are copied into lineBuffer and their texts put together.
 #include "analysis/log_scanner.h"
 
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "analysis/call_charging.h"
 #include "analysis/log_path.h"
@@ -57,39 +62,109 @@ std::uint64_t EightBytes(const char* bytes) {
 
 // True when characters 21-34 of `line` are exactly `marker`, compared as two overlapping
 // blocks of 8 bytes.
-bool HasMarker(const LineText& line, std::string_view marker) {
-  const char* columns = line.chars.data() + (kMarkerColumn - 1);
-  return line.Length() >= kMarkerColumn - 1 + kMarkerLength && EightBytes(columns) == EightBytes(marker.data()) &&
-         EightBytes(columns + 6) == EightBytes(marker.data() + 6);
+bool HasMarker(std::string_view line, std::string_view marker) {
+  const char* columns = line.data() + (kMarkerColumn - 1);
+  return line.size() >= kMarkerColumn - 1 + kMarkerLength &&
+         ((EightBytes(columns) ^ EightBytes(marker.data())) | (EightBytes(columns + 6) ^ EightBytes(marker.data() + 6))) == 0;
 }
 
-// Reads the next line into lineBuffer and counts it.
-void ReadCountedLine() {
-  ReadLine(logFile, lineBuffer);
+constexpr LineMarker kConnectionLine{kMarkerColumn, kConnectionMarker};
+constexpr LineMarker kEndLine{kMarkerColumn, kEndMarker};
+
+// Reads the next line, where it lies in the read buffer when it can, and counts it.
+std::string_view ReadCountedLine() {
   AddWrapping(totals.linesRead, 1);
+  return ReadLineInPlace(logFile, lineBuffer);
+}
+
+// Puts a line of a call (connection, number or end line) into lineBuffer, unless it was
+// read there. Where the read buffer holds 80 bytes from the line's start, all 80 are
+// copied, a copy of one size whatever the line's length; those past the line's end are
+// no part of it.
+inline void KeepInLineBuffer(std::string_view line) {
+  if (line.data() == lineBuffer.chars.data()) return;
+  const char* bufferEnd = logFile.buffer.data() + logFile.buffer.size();
+  bool wholeCopy = static_cast<std::size_t>(bufferEnd - line.data()) >= kLineCapacity;
+  if (wholeCopy)
+    std::memcpy(lineBuffer.chars.data(), line.data(), kLineCapacity);
+  else
+    std::memcpy(lineBuffer.chars.data(), line.data(), line.size());
+  lineBuffer.length = line.size();
 }
 
 // ---- One call ----
 
-// 1 for the digits "0" to "9", 0 for every other byte.
-constexpr std::array<std::uint8_t, 256> kDigitTable = [] {
-  std::array<std::uint8_t, 256> table{};
-  for (int c = '0'; c <= '9'; ++c) table[static_cast<std::size_t>(c)] = 1;
-  return table;
-}();
+// The fields of a call are read from its lines where they lie in the read buffer, not
+// from their copies in lineBuffer: a read that straddles the stores of a copy just made
+// has to wait for them, where one from the read buffer does not.
 
-// The digits of `line` from column 39 on, at most 20, into `number`. Every character is
-// stored and only a digit moves the end on, by a table rather than a branch: digits and
-// other characters alternate without a pattern, which a branch would mispredict.
-void KeepNumber(const LineText& line, BoundedString<20>& number) {
-  std::size_t kept = 0;
-  for (std::size_t i = kNumberColumn - 1; i < line.Length(); ++i) {
-    unsigned char c = static_cast<unsigned char>(line.chars[i]);
-    number.chars[kept] = static_cast<char>(c);
-    kept += kDigitTable[c];
-    if (kept == number.Capacity()) break;
+// KeepNumber reads up to this many bytes from the start of a line, past its end too.
+constexpr std::size_t kNumberReach = 112;
+
+// The start of `line` with kNumberReach bytes readable from it: where it lies in the
+// read buffer when that holds as many, else `padded`, into which it is copied (zeros
+// after it).
+const char* NumberLineBytes(std::string_view line, std::array<char, kNumberReach>& padded) {
+  auto address = [](const char* p) { return reinterpret_cast<std::uintptr_t>(p); };
+  const char* buffer = logFile.buffer.data();
+  if (address(line.data()) >= address(buffer) &&
+      address(line.data()) + kNumberReach <= address(buffer) + logFile.buffer.size())
+    return line.data();
+  padded = {};
+  std::memcpy(padded.data(), line.data(), line.size());
+  return padded.data();
+}
+
+// One bit for each of the `length` characters at `chars` (80 readable) from column 39
+// on that is a digit "0" to "9", the bit for column 39 lowest.
+std::uint64_t NumberDigitBits(const char* chars, std::size_t length) {
+  static_assert(kLineCapacity == 80 && kNumberColumn == 39);
+  if (length < kNumberColumn) return 0;
+  std::uint64_t inLine = (std::uint64_t{1} << (length - (kNumberColumn - 1))) - 1;
+#if defined(__SSE2__)
+  // Columns 33 to 80 in three blocks of 16; a byte c is a digit when c - "0", taken
+  // without sign, is below 10.
+  auto digitBits = [chars](std::size_t at) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at));
+    __m128i offset = _mm_xor_si128(_mm_sub_epi8(bytes, _mm_set1_epi8('0')), _mm_set1_epi8(-128));
+    return static_cast<std::uint64_t>(
+        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(offset, _mm_set1_epi8(10 - 128)))));
+  };
+  std::uint64_t bits = digitBits(32) | digitBits(48) << 16 | digitBits(64) << 32;
+  return bits >> (kNumberColumn - 1 - 32) & inLine;
+#else
+  std::uint64_t bits = 0;
+  for (std::size_t i = kNumberColumn - 1; i < kLineCapacity; ++i) {
+    unsigned char c = static_cast<unsigned char>(chars[i]);
+    bits |= static_cast<std::uint64_t>(c >= '0' && c <= '9') << (i - (kNumberColumn - 1));
   }
-  number.length = kept;
+  return bits & inLine;
+#endif
+}
+
+// The digits of the line of `length` characters at `chars` (kNumberReach readable) from
+// column 39 on, at most 20, into `number`, in their order. Digits come in runs ("45 67
+// 89 12"), so each run is copied at once: the lowest run of set bits of the digit bits
+// is cleared by adding its lowest bit, which carries to the bit just past it. All of
+// them are gathered, with room for copies of 16 bytes, then cut to 20.
+void KeepNumber(const char* chars, std::size_t length, BoundedString<20>& number) {
+  const char* columns = chars + (kNumberColumn - 1);
+  char gathered[96];  // at most 42 digits, and a copy of 16 or 48 bytes from the last
+  std::memset(gathered, 0, 24);  // what is taken below is never left unset
+  std::size_t count = 0;
+  std::uint64_t digits = NumberDigitBits(chars, length);
+  while (digits != 0) {
+    std::uint64_t pastRun = digits + (digits & (~digits + 1));
+    std::size_t first = static_cast<std::size_t>(__builtin_ctzll(digits));
+    std::size_t runLength = static_cast<std::size_t>(__builtin_ctzll(pastRun)) - first;
+    std::memcpy(gathered + count, columns + first, 16);
+    if (runLength > 16) std::memcpy(gathered + count + 16, columns + first + 16, 32);
+    count += runLength;
+    digits &= pastRun;
+  }
+  static_assert(BoundedString<20>::Capacity() == 20);
+  std::memcpy(number.chars.data(), gathered, 20);
+  number.length = count < 20 ? count : 20;
 }
 
 // The date keys of startDate and endDate. When both have their six characters, as they
@@ -122,72 +197,91 @@ DateRange RangeOfSettings() {
   return range;
 }
 
+// The two characters at `at` as one number, the first one highest.
+std::uint64_t PackedPair(const char* at) {
+  return static_cast<std::uint64_t>(static_cast<unsigned char>(at[0])) << 8 | static_cast<unsigned char>(at[1]);
+}
+
 // True for a connection line whose date key lies in the range. The line reaches column
-// 34, so its date (columns 11-18) is whole: the key is put together in place.
-bool StartsCallInRange(const LineText& line, const DateRange& range) {
+// 34, so its date (columns 11-18) is whole: the key is put together in place, as a
+// number like PackedKey's when the range is kept so.
+bool StartsCallInRange(std::string_view line, const DateRange& range) {
   if (!HasMarker(line, kConnectionMarker)) return false;
-  const char* date = line.chars.data() + (kDateColumn - 1);
+  const char* date = line.data() + (kDateColumn - 1);
   std::size_t monthAt = settings.usDateFormat ? 0 : 3;  // MM/DD/YY or DD/MM/YY
   std::size_t dayAt = settings.usDateFormat ? 3 : 0;
-  const char key[kKeyLength] = {date[6], date[7], date[monthAt], date[monthAt + 1], date[dayAt], date[dayAt + 1]};
   if (range.packed) {
-    std::uint64_t packed = PackedKey(key);
+    std::uint64_t packed = PackedPair(date + 6) << 32 | PackedPair(date + monthAt) << 16 | PackedPair(date + dayAt);
     return packed >= range.firstPacked && packed <= range.lastPacked;
   }
+  const char key[kKeyLength] = {date[6], date[7], date[monthAt], date[monthAt + 1], date[dayAt], date[dayAt + 1]};
   std::string_view text(key, kKeyLength);
   return !(text < range.first.View()) && !(range.last.View() < text);
 }
 
-// Date and start time of the call from its connection line; a month-first date is put
-// into day/month/year order here.
-void TakeStart(const LineText& line, CallRecord& call) {
-  call.timeText.Assign(line.Copy(kTimeColumn, 8));
+// Copies the 8 characters from 1-based `column` of `line` into `text`; the line holds them.
+void TakeEight(std::string_view line, std::size_t column, BoundedString<8>& text) {
+  std::memcpy(text.chars.data(), line.data() + (column - 1), 8);
+  text.length = 8;
+}
+
+// Date and start time of the call from its connection line, which reaches column 34, so
+// that both are whole; a month-first date is put into day/month/year order here.
+void TakeStart(std::string_view line, CallRecord& call) {
+  TakeEight(line, kTimeColumn, call.timeText);
   if (settings.usDateFormat) {
-    call.dateText.Assign(line.Copy(14, 3));
-    call.dateText.Append(line.Copy(11, 3));
-    call.dateText.Append(line.Copy(17, 2));
+    call.dateText.Assign(line.substr(13, 3));
+    call.dateText.Append(line.substr(10, 3));
+    call.dateText.Append(line.substr(16, 2));
   } else {
-    call.dateText.Assign(line.Copy(kDateColumn, 8));
+    TakeEight(line, kDateColumn, call.dateText);
   }
+}
+
+// Reads the number line and keeps its digits.
+void TakeNumber(CallRecord& call) {
+  std::string_view line = ReadCountedLine();
+  KeepInLineBuffer(line);
+  std::array<char, kNumberReach> padded;
+  KeepNumber(NumberLineBytes(line, padded), line.size(), call.numberText);
 }
 
 // Reads lines up to the next end line and takes the duration from it. A log that ends
 // first stops the run.
 void SeekEnd(CallRecord& call) {
-  while (true) {
-    ReadCountedLine();
-    if (HasMarker(lineBuffer, kEndMarker)) break;
-    if (!HasMoreData(logFile)) FatalStop(MessageWithPath(kAbnormalEndStart, kAbnormalEndEnd).View());
-  }
-  call.durationText.Assign(lineBuffer.Copy(kDurationColumn, 8));
+  std::string_view line = ReadLinesUpTo(logFile, kEndLine, lineBuffer, totals.linesRead);
+  if (!HasMarker(line, kEndMarker)) FatalStop(MessageWithPath(kAbnormalEndStart, kAbnormalEndEnd).View());
+  KeepInLineBuffer(line);
+  if (line.size() >= kDurationColumn - 1 + 8)
+    TakeEight(line, kDurationColumn, call.durationText);
+  else if (line.size() >= kDurationColumn)
+    call.durationText.Assign(line.substr(kDurationColumn - 1));  // shorter
+  else
+    call.durationText.Clear();
 }
 
-// Adds a charged call into totals; a cost of zero or below changes nothing.
+// Adds a charged call into totals; a cost of zero or below changes nothing. Every
+// counter of zone class and period is added to, the others with 0, rather than one
+// picked by a branch, since calls of every kind come mixed.
 void AddCall(const ChargeResult& result) {
   if (result.cost <= 0) return;
   std::int32_t units = result.units;  // widened with its sign
   AddWrapping(totals.totalCost, result.cost);
   AddWrapping(totals.totalUnits, units);
-  if (result.zoneClass == ZoneClass::Zonal)
-    AddWrapping(totals.zonalUnits, units);
-  else if (result.zoneClass == ZoneClass::InterzonalA)
-    AddWrapping(totals.interzonalAUnits, units);
-  else
-    AddWrapping(totals.interzonalBUnits, units);
-  if (result.period == TariffPeriod::DoubleDuration)
-    AddWrapping(totals.doubleDurationCalls, 1);
-  else
-    AddWrapping(totals.normalCalls, 1);
+  AddWrapping(totals.zonalUnits, result.zoneClass == ZoneClass::Zonal ? units : 0);
+  AddWrapping(totals.interzonalAUnits, result.zoneClass == ZoneClass::InterzonalA ? units : 0);
+  bool otherZone = result.zoneClass != ZoneClass::Zonal && result.zoneClass != ZoneClass::InterzonalA;
+  AddWrapping(totals.interzonalBUnits, otherZone ? units : 0);  // every other value counts as InterzonalB
+  std::int32_t doubleDuration = result.period == TariffPeriod::DoubleDuration;
+  AddWrapping(totals.doubleDurationCalls, doubleDuration);
+  AddWrapping(totals.normalCalls, 1 - doubleDuration);
   AddWrapping(totals.totalSeconds, result.seconds);
 }
 
-// From a connection line in lineBuffer that is not the last line: the number line, the
-// search for the end line, the charge and its totals.
-void ScanCall() {
-  CallRecord call;
-  TakeStart(lineBuffer, call);
-  ReadCountedLine();
-  KeepNumber(lineBuffer, call.numberText);
+// From the start of a call taken from its connection line, which is not the last line:
+// the number line, the search for the end line, the charge and its totals.
+void ScanCall(CallRecord& call) {
+  TakeNumber(call);
   SeekEnd(call);
   AddCall(ChargeCall(call));
 }
@@ -195,8 +289,10 @@ void ScanCall() {
 }  // namespace
 
 BoundedString<20> NumberOnLine(const LineText& line) {
+  std::array<char, kNumberReach> padded{};
+  std::memcpy(padded.data(), line.chars.data(), line.Length());
   BoundedString<20> number;
-  KeepNumber(line, number);
+  KeepNumber(padded.data(), line.Length(), number);
   return number;
 }
 
@@ -212,10 +308,14 @@ void ScanLog() {
   totals = Totals{};
   const DateRange range = RangeOfSettings();
   do {
-    ReadCountedLine();
-    if (StartsCallInRange(lineBuffer, range)) {
+    std::string_view line = ReadLinesUpTo(logFile, kConnectionLine, lineBuffer, totals.linesRead);
+    if (StartsCallInRange(line, range)) {
+      // Taken before HasMoreData, which may refill the read buffer.
+      CallRecord call;
+      TakeStart(line, call);
+      KeepInLineBuffer(line);
       if (!HasMoreData(logFile)) return;
-      ScanCall();
+      ScanCall(call);
     }
   } while (HasMoreData(logFile));
 }
