@@ -22,7 +22,7 @@ FieldConversion Failure(std::size_t index) {
 
 }  // namespace
 
-FieldConversion ConvertField(std::string_view text) {
+FieldConversion ConvertAnyField(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;

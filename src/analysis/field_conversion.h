@@ -15,4 +15,14 @@ struct FieldConversion {
 // failure the value is 0 and the error position is that of the first character that
 // does not belong, or the length plus one when the text ends too soon; it is never 0.
 // A number too large for 32 bits fails at the digit that makes it too large.
-FieldConversion ConvertField(std::string_view text);
+FieldConversion ConvertAnyField(std::string_view text);
+
+// ConvertAnyField, with the usual field of the log, two decimal digits, converted inline.
+inline FieldConversion ConvertField(std::string_view text) {
+  if (text.size() == 2) {
+    unsigned tens = static_cast<unsigned char>(text[0]) - unsigned{'0'};
+    unsigned ones = static_cast<unsigned char>(text[1]) - unsigned{'0'};
+    if (tens < 10 && ones < 10) return {static_cast<std::int32_t>(tens * 10 + ones), 0};
+  }
+  return ConvertAnyField(text);
+}
