@@ -1,7 +1,9 @@
 #include "analysis/call_charging.h"
 
 #include <array>
-#include <cmath>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "analysis/field_conversion.h"
@@ -63,11 +65,75 @@ std::int32_t ConvertClock(const BoundedString<8>& text) {
   return hours * 3600 + minutes * 60 + seconds;
 }
 
+// The usual date, time and duration texts of the log, 8 characters whose fields are
+// plain digits, are tested and converted as numbers of 8 bytes, the first character
+// lowest (so only where numbers are stored little-endian), rather than one field and
+// one character at a time. For such texts ConvertField gives the same values and no
+// error; every other text goes through ConvertField.
+constexpr bool kFieldsAsNumbers = std::endian::native == std::endian::little;
+constexpr std::uint64_t kFieldBytes = 0xFFFF00FFFF00FFFFu;  // characters 1-2, 4-5 and 7-8
+constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0u & kFieldBytes;
+constexpr std::uint64_t kZeros = 0x3030303030303030u & kFieldBytes;  // "0" in each field byte
+constexpr std::uint64_t kSixes = 0x0606060606060606u & kFieldBytes;
+
+// The field characters of `text` (its first 8 bytes, whatever its length) as one number,
+// the separators cleared.
+std::uint64_t FieldBytes(const BoundedString<8>& text) {
+  std::uint64_t bytes;
+  std::memcpy(&bytes, text.chars.data(), sizeof bytes);
+  return bytes & kFieldBytes;
+}
+
+// Zero when all six field characters are digits: a digit has the high nibble 3, and
+// adding 6 to it leaves the high nibble 3.
+std::uint64_t NonDigits(std::uint64_t fieldBytes) {
+  return ((fieldBytes & kHighNibbles) ^ kZeros) | (((fieldBytes + kSixes) & kHighNibbles) ^ kZeros);
+}
+
+// The values of the three fields of digits, in bytes 0, 3 and 6: tens × 10 + ones.
+std::uint64_t FieldValues(std::uint64_t fieldBytes) {
+  std::uint64_t digits = fieldBytes - kZeros;
+  return digits * 10 + (digits >> 8);
+}
+
+// Field 0, 1 or 2 of FieldValues.
+std::uint32_t FieldValue(std::uint64_t values, int field) {
+  return static_cast<std::uint32_t>(values >> (24 * field) & 0xFF);
+}
+
+// FieldValues of an HH:MM:SS text in seconds.
+std::int32_t ClockSeconds(std::uint64_t values) {
+  return static_cast<std::int32_t>(FieldValue(values, 0) * 3600 + FieldValue(values, 1) * 60 + FieldValue(values, 2));
+}
+
 // ---- Steps of a call ----
 
+// The first three characters of the number as one value, the first lowest, with 0 in
+// place of each character past its end. Dialled numbers come in no order, so the tests
+// on their first digits are made on this value rather than by a branch each.
+std::uint32_t NumberStart(const BoundedString<20>& number) {
+  unsigned char c[4];
+  std::memcpy(c, number.chars.data(), 4);  // one load of the first four
+  std::uint32_t start = static_cast<std::uint32_t>(c[0]) | static_cast<std::uint32_t>(c[1]) << 8 |
+                        static_cast<std::uint32_t>(c[2]) << 16;
+  std::uint32_t kept = number.Length() >= 3 ? 0xFFFFFFu : (std::uint32_t{1} << (8 * number.Length())) - 1;
+  return start & kept;
+}
+
+// The value NumberStart gives for a number of at most three characters, `text`.
+constexpr std::uint32_t StartValue(std::string_view text) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    value |= static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+  return value;
+}
+
+constexpr std::uint32_t kFirstTwo = 0xFFFFu;
+constexpr std::uint32_t kFirstOne = 0xFFu;
+
 // Numbers beginning "078" or "00" cost nothing and are not looked at further.
-bool IsNeverCharged(const BoundedString<20>& number) {
-  return number.Copy(1, 3) == "078" || number.Copy(1, 2) == "00";
+bool IsNeverCharged(std::uint32_t numberStart) {
+  return numberStart == StartValue("078") || (numberStart & kFirstTwo) == StartValue("00");
 }
 
 struct CallDate {
@@ -76,62 +142,118 @@ struct CallDate {
   std::uint8_t day;
 };
 
+// The date check and the century: a day or month out of range stops the run; the
+// two-digit year becomes a four-digit one.
+CallDate CheckedDate(std::uint8_t day, std::uint8_t month, std::int16_t year) {
+  if (day < 1 || day > 31 || month < 1 || month > 12) FatalStop(kBadDateMessage);
+  return {static_cast<std::int16_t>(year + (year > kLastYearOf1900s ? 1900 : 2000)), month, day};
+}
+
 // Day, month and year of the date text, each checked as it is converted, then the range
 // of day and month; the two-digit year becomes a four-digit one.
 CallDate ConvertDate(const BoundedString<8>& dateText) {
-  CallDate date{};
-  date.day = ConvertByte(dateText, 1);
-  date.month = ConvertByte(dateText, 4);
+  std::uint8_t day = ConvertByte(dateText, 1);
+  std::uint8_t month = ConvertByte(dateText, 4);
   std::int16_t year = LowWord(ConvertChecked(dateText.Copy(7, 2)));
-  if (date.day < 1 || date.day > 31 || date.month < 1 || date.month > 12) FatalStop(kBadDateMessage);
-  date.year = static_cast<std::int16_t>(year + (year > kLastYearOf1900s ? 1900 : 2000));
-  return date;
+  return CheckedDate(day, month, year);
+}
+
+// True on Saturdays, Sundays and public holidays.
+bool IsOffPeakDay(const CallDate& date) {
+  std::uint8_t weekday = DayOfWeek(date.year, date.month, date.day);
+  return weekday == kSaturday || weekday == kSunday || IsPublicHoliday(date.year, date.month, date.day);
+}
+
+// IsOffPeakDay of the date of the last call charged. The calls of a log come in runs of
+// the same day, and the calendar rules are pure functions of the date, so the answer
+// can be kept; the key 0 (month 0) is never a date that reaches here.
+struct DayMemo {
+  std::uint32_t key = 0;
+  bool offPeak = false;
+};
+DayMemo lastDay;
+
+bool IsOffPeakDayRemembered(const CallDate& date) {
+  std::uint32_t key = static_cast<std::uint32_t>(static_cast<std::uint16_t>(date.year)) << 16 |
+                      static_cast<std::uint32_t>(date.month) << 8 | date.day;
+  if (key != lastDay.key) {
+    lastDay.offPeak = IsOffPeakDay(date);
+    lastDay.key = key;
+  }
+  return lastDay.offPeak;
 }
 
 // DoubleDuration on Saturdays, Sundays and holidays and outside 08:00:00-18:29:59; only
 // the start of the call counts.
 TariffPeriod PeriodAt(const CallDate& date, std::int32_t startSecond) {
-  std::uint8_t weekday = DayOfWeek(date.year, date.month, date.day);
-  bool offPeak = weekday == kSaturday || weekday == kSunday ||
-                 IsPublicHoliday(date.year, date.month, date.day) ||
-                 startSecond < kNormalFirstSecond || startSecond > kNormalLastSecond;
+  bool offPeakDay = IsOffPeakDayRemembered(date);
+  bool offPeak = offPeakDay || startSecond < kNormalFirstSecond || startSecond > kNormalLastSecond;
   return offPeak ? TariffPeriod::DoubleDuration : TariffPeriod::Normal;
 }
 
-// Zonal without a leading "0"; else InterzonalA when the zone code is in zoneTable,
-// InterzonalB otherwise. The code is "02"/"03" or the first three digits.
-ZoneClass ZoneOf(const BoundedString<20>& number) {
-  std::string_view key;
-  std::string_view firstTwo = number.Copy(1, 2);
-  if (firstTwo == "02" || firstTwo == "03") {
-    key = firstTwo;
-  } else if (number.At(1) == '0') {
-    key = number.Copy(1, 3);
-  } else {
-    return ZoneClass::Zonal;
-  }
-  for (const BoundedString<3>& entry : zoneTable.entries) {
-    if (entry.View() == key) return ZoneClass::InterzonalA;
-    if (entry.Empty()) break;
-  }
-  return ZoneClass::InterzonalB;
+// True when `entry` is the zone code `key` (a NumberStart value) of `keyLength`
+// characters: the same length and the same characters.
+bool IsZoneCode(const BoundedString<3>& entry, std::uint32_t key, std::size_t keyLength) {
+  std::uint32_t code = 0;
+  for (std::size_t i = 0; i < 3; ++i)
+    code |= static_cast<std::uint32_t>(static_cast<unsigned char>(entry.chars[i])) << (8 * i);
+  std::uint32_t kept = (std::uint32_t{1} << (8 * keyLength)) - 1;
+  return entry.Length() == keyLength && (code & kept) == key;
 }
 
-// The seconds rounded up to whole units of the period and zone class.
+// Zonal without a leading "0"; else InterzonalA when the zone code is in zoneTable,
+// InterzonalB otherwise. The code is "02"/"03" or the first three digits (fewer when the
+// number is shorter). Every entry up to the first empty one is compared, whatever the
+// number: which one matches does not matter, and the loop then always runs as long.
+ZoneClass ZoneOf(std::uint32_t numberStart, std::size_t numberLength) {
+  std::uint32_t firstTwo = numberStart & kFirstTwo;
+  bool twoDigitCode = firstTwo == StartValue("02") || firstTwo == StartValue("03");
+  std::size_t shortLength = numberLength < 3 ? numberLength : 3;
+  std::size_t keyLength = twoDigitCode ? 2 : shortLength;
+  std::uint32_t key = twoDigitCode ? firstTwo : numberStart;
+  bool listed = false;
+  for (const BoundedString<3>& entry : zoneTable.entries) {
+    if (entry.Empty()) break;  // an empty entry matches no code: a code begins with "0"
+    listed |= IsZoneCode(entry, key, keyLength);
+  }
+  // Zonal (0) without a leading "0", else InterzonalA (1) or InterzonalB (2): worked
+  // out rather than branched to.
+  std::uint32_t leadingZero = (numberStart & kFirstOne) == StartValue("0");
+  return static_cast<ZoneClass>(leadingZero * (2 - static_cast<std::uint32_t>(listed)));
+}
+
+// 1 / divisor for each unit length of the tariff, by period (Normal, DoubleDuration) and
+// zone class: a multiplication waits far less for its result than a division.
+constexpr std::array<std::array<double, 3>, 2> kUnitsPerSecond = {{
+    {1.0 / kSecondsPerUnit[0], 1.0 / kSecondsPerUnit[1], 1.0 / kSecondsPerUnit[2]},
+    {1.0 / (2 * kSecondsPerUnit[0]), 1.0 / (2 * kSecondsPerUnit[1]), 1.0 / (2 * kSecondsPerUnit[2])},
+}};
+
+// The seconds rounded up to whole units of the period and zone class: the whole part of
+// seconds / divisor + 0.999. The quotient is formed as seconds × (1 / divisor), which
+// differs from the divided one by less than 10^-11 (below 23,340 units); the sum with
+// 0.999 is whole-number-plus-0.999 for a whole quotient and at least 1/720 - 0.001 away
+// from a whole number otherwise, so its whole part is the same. The conversion to an
+// integer truncates as trunc() would, the value lying between 0 and 23,340.
 std::int16_t UnitsFor(std::int32_t seconds, TariffPeriod period, ZoneClass zoneClass) {
-  std::int32_t divisor = static_cast<std::int32_t>(period) *
-                         kSecondsPerUnit[static_cast<std::size_t>(zoneClass)];
-  double units = std::trunc(static_cast<double>(seconds) / divisor + kUnitAddend);
-  return static_cast<std::int16_t>(units);  // at most 933,555 / 40 = 23,339
+  const std::array<double, 3>& perSecond = kUnitsPerSecond[period == TariffPeriod::DoubleDuration ? 1 : 0];
+  double units = static_cast<double>(seconds) * perSecond[static_cast<std::size_t>(zoneClass)] + kUnitAddend;
+  return static_cast<std::int16_t>(static_cast<std::int32_t>(units));  // at most 933,555 / 40 = 23,339
 }
 
 // units × unitPrice to the nearest franc, halves away from zero; a product that does not
-// fit 32 bits (or is not a number) ends the run rather than wrapping.
+// fit 32 bits (or is not a number) ends the run rather than wrapping. Below 2^32 in size
+// the whole part of the product fits 64 bits and the product minus it is exact, so the
+// fraction decides the rounding exactly as round() does.
 std::int32_t CostOf(std::int16_t units, double unitPrice) {
-  double cost = std::round(units * unitPrice);
-  if (!(cost >= -2147483648.0 && cost <= 2147483647.0))
-    StopOnLimitExceeded(kCostLimitReport);
-  return static_cast<std::int32_t>(cost);
+  double product = units * unitPrice;
+  if (!(product > -4294967296.0 && product < 4294967296.0)) StopOnLimitExceeded(kCostLimitReport);
+  std::int64_t whole = static_cast<std::int64_t>(product);  // toward zero
+  double fraction = product - static_cast<double>(whole);
+  if (fraction >= 0.5) ++whole;
+  if (fraction <= -0.5) --whole;
+  if (whole < INT32_MIN || whole > INT32_MAX) StopOnLimitExceeded(kCostLimitReport);
+  return static_cast<std::int32_t>(whole);
 }
 
 }  // namespace
@@ -142,13 +264,33 @@ void CheckLogConversion(std::int16_t errorPosition) {
 
 ChargeResult ChargeCall(const CallRecord& call) {
   ChargeResult result;
-  if (IsNeverCharged(call.numberText)) return result;
+  std::uint32_t numberStart = NumberStart(call.numberText);
+  if (IsNeverCharged(numberStart)) return result;
 
-  CallDate date = ConvertDate(call.dateText);
-  std::int32_t startSecond = ConvertClock(call.timeText);
-  result.seconds = ConvertClock(call.durationText);
+  CallDate date;
+  std::int32_t startSecond;
+  std::uint64_t dateBytes = FieldBytes(call.dateText);
+  std::uint64_t startBytes = FieldBytes(call.timeText);
+  std::uint64_t durationBytes = FieldBytes(call.durationText);
+  bool usual = kFieldsAsNumbers && ((call.dateText.Length() ^ 8) | (call.timeText.Length() ^ 8) |
+                                    (call.durationText.Length() ^ 8) | NonDigits(dateBytes) | NonDigits(startBytes) |
+                                    NonDigits(durationBytes)) == 0;
+  if (usual) {
+    // No field can fail to convert: only the date check can stop the run, as it would
+    // after the date fields.
+    std::uint64_t dateValues = FieldValues(dateBytes);
+    date = CheckedDate(static_cast<std::uint8_t>(FieldValue(dateValues, 0)),
+                       static_cast<std::uint8_t>(FieldValue(dateValues, 1)),
+                       static_cast<std::int16_t>(FieldValue(dateValues, 2)));
+    startSecond = ClockSeconds(FieldValues(startBytes));
+    result.seconds = ClockSeconds(FieldValues(durationBytes));
+  } else {
+    date = ConvertDate(call.dateText);
+    startSecond = ConvertClock(call.timeText);
+    result.seconds = ConvertClock(call.durationText);
+  }
   result.period = PeriodAt(date, startSecond);
-  result.zoneClass = ZoneOf(call.numberText);
+  result.zoneClass = ZoneOf(numberStart, call.numberText.Length());
   result.units = UnitsFor(result.seconds, result.period, result.zoneClass);
   result.cost = CostOf(result.units, settings.unitPrice);
   return result;
