@@ -59,16 +59,16 @@ inline std::uint64_t CarriageReturnBits64(const char* bytes) {
 // `bits`, lowest first; returns the new count. Most blocks of 64 bytes hold one or two
 // line ends, so two are stored whatever the bits are and the count moves on by as many
 // as there were, without a branch; a third and more take the loop.
-inline std::size_t AddLineEnds(std::uint16_t* ends, std::size_t count, std::uint64_t bits, std::size_t base) {
+inline std::size_t AddLineEnds(std::uint32_t* ends, std::size_t count, std::uint64_t bits, std::size_t base) {
   constexpr std::uint64_t kStop = std::uint64_t{1} << 63;  // gives a harmless offset when no bit is left
-  ends[count] = static_cast<std::uint16_t>(base + static_cast<std::size_t>(__builtin_ctzll(bits | kStop)));
+  ends[count] = static_cast<std::uint32_t>(base + static_cast<std::size_t>(__builtin_ctzll(bits | kStop)));
   count += bits != 0 ? 1 : 0;
   bits &= bits - 1;
-  ends[count] = static_cast<std::uint16_t>(base + static_cast<std::size_t>(__builtin_ctzll(bits | kStop)));
+  ends[count] = static_cast<std::uint32_t>(base + static_cast<std::size_t>(__builtin_ctzll(bits | kStop)));
   count += bits != 0 ? 1 : 0;
   bits &= bits - 1;
   while (bits != 0) {
-    ends[count++] = static_cast<std::uint16_t>(base + static_cast<std::size_t>(__builtin_ctzll(bits)));
+    ends[count++] = static_cast<std::uint32_t>(base + static_cast<std::size_t>(__builtin_ctzll(bits)));
     bits &= bits - 1;
   }
   return count;
@@ -76,7 +76,7 @@ inline std::size_t AddLineEnds(std::uint16_t* ends, std::size_t count, std::uint
 
 // The line ends of the whole blocks of 64 bytes from `from` to `to` (both multiples of
 // 64 apart), appended to `ends` from index 0; returns their count.
-std::size_t IndexBlocks(const char* bytes, std::size_t from, std::size_t to, std::uint16_t* ends) {
+std::size_t IndexBlocks(const char* bytes, std::size_t from, std::size_t to, std::uint32_t* ends) {
   std::size_t count = 0;
   for (std::size_t at = from; at < to; at += 64) count = AddLineEnds(ends, count, CarriageReturnBits64(bytes + at), at);
   return count;
@@ -87,7 +87,7 @@ std::size_t IndexBlocks(const char* bytes, std::size_t from, std::size_t to, std
 // program itself is built for every x86-64 processor): 32 bytes compared at once, and
 // the bit operations of AddLineEnds in one instruction each.
 __attribute__((target("avx2,bmi"))) std::size_t IndexBlocksAvx2(const char* bytes, std::size_t from, std::size_t to,
-                                                                 std::uint16_t* ends) {
+                                                                 std::uint32_t* ends) {
   const __m256i returns = _mm256_set1_epi8(kTextCarriageReturn);
   std::size_t count = 0;
   for (std::size_t at = from; at < to; at += 64) {
@@ -116,7 +116,7 @@ void IndexNextChunk(TextFile& file) {
   std::size_t from = file.indexedTo;
   std::size_t to = from + kLineEndChunk < file.filled ? from + kLineEndChunk : file.filled;
   std::size_t wholeBlocksEnd = from + (to - from) / 64 * 64;
-  std::uint16_t* ends = file.lineEnds.data();
+  std::uint32_t* ends = file.lineEnds.data();
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
   std::size_t count = HasAvx2() ? IndexBlocksAvx2(file.buffer.data(), from, wholeBlocksEnd, ends)
                                 : IndexBlocks(file.buffer.data(), from, wholeBlocksEnd, ends);

@@ -16,7 +16,7 @@
 #include "text/bounded_string.h"
 
 constexpr std::size_t kLineCapacity = 80;
-constexpr std::size_t kTextFileBufferSize = 64 * 1024;
+constexpr std::size_t kTextFileBufferSize = 128 * 1024;
 constexpr std::size_t kTextFileNameCapacity = 255;
 
 constexpr char kTextCarriageReturn = 13;  // ends a line
@@ -33,7 +33,6 @@ extern LineText lineBuffer;
 // their offsets kept in order; each line then takes the next one. This keeps the search
 // from waiting, line after line, for where the previous line ended.
 constexpr std::size_t kLineEndChunk = 2048;
-static_assert(kTextFileBufferSize <= 65536, "line end offsets are 16 bits");
 static_assert(kTextFileBufferSize % kLineEndChunk == 0 && kLineEndChunk % 64 == 0);
 
 // One open text file and its read buffer. The buffer is its own, so no allocation is made;
@@ -50,7 +49,7 @@ struct TextFile {
   std::size_t indexedTo = 0;
   std::size_t nextEnd = 0;
   std::size_t endCount = 0;
-  std::array<std::uint16_t, kLineEndChunk + 2> lineEnds;
+  std::array<std::uint32_t, kLineEndChunk + 2> lineEnds;
   std::array<char, kTextFileBufferSize> buffer;
 };
 
