@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Times the whole zentik program against `wc -l` on made-up Qmodem logs of 1 MiB and of
-# SIZE (default 1G), with the page cache warm, and prints the medians, their ratio and
-# the peak memory of both.
+# Times the log scan against `wc -l` on made-up Qmodem logs of 1 MiB and of SIZE
+# (default 1G), side by side in one run with the page cache warm, and prints the medians,
+# their ratio and the peak memory of the whole zentik program on both.
 #
-# zentik runs in a temporary directory whose zentik.cfg names the log, with standard input
-# from /dev/null (so it ends at once instead of waiting for Enter) and its screen going to
-# /dev/null. A whole run includes the title screen's animation, about two seconds of
-# pauses; so zentik is also timed with those pauses skipped (libskip_pauses.so preloaded,
-# nanosleep returning at once), and the ratio to wc -l is given for both.
+# Every log gets a temporary directory whose zentik.cfg names it. For each of REPS rounds
+# it runs, one after the other: `wc -l` on the log; time_scan, which reads zentik.cfg as
+# zentik does and times OpenLog + ScanLog in process (so neither the start of a process
+# nor the screen counts); and zentik itself, with standard input from /dev/null (so it
+# ends at once instead of waiting for Enter) and its screen going to /dev/null. A whole
+# run of zentik includes the title screen's animation, about two seconds of pauses; so
+# zentik is also timed with those pauses skipped (libskip_pauses.so preloaded, nanosleep
+# returning at once). /usr/bin/time -v gives the peak resident memory of each process.
 #
 # Usage: bench/compare_wc.sh [SIZE] [BUILD_DIR]
 #   SIZE       size of the large log: bytes, or with a K, M or G suffix (powers of 1024)
@@ -21,8 +24,9 @@ build=${2:-$repo/build-bench}
 reps=${REPS:-7}
 
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTIK_BENCH=ON -DZENTIK_TESTS=OFF >/dev/null
-cmake --build "$build" --target zentik make_qmodem_log skip_pauses >/dev/null
+cmake --build "$build" --target zentik make_qmodem_log skip_pauses time_scan >/dev/null
 zentik=$build/zentik
+timeScan=$build/bench/time_scan
 generator=$build/bench/make_qmodem_log
 skipPauses=$build/bench/libskip_pauses.so
 
@@ -56,6 +60,20 @@ one_run() {
     END { printf "%.0f %d %.0f\n", wall, rss, cpu * 1000 }' "$work/time.txt" >>"$results"
 }
 
+# One run of time_scan in a directory: appends to the file `results` the time of
+# OpenLog + ScanLog in nanoseconds, measured in process, and to `totals` what it found.
+scan_run() {
+  local results=$1 directory=$2
+  local output
+  if ! output=$(cd "$directory" && "$timeScan" 1 </dev/null 2>"$work/stderr.txt"); then
+    echo "time_scan failed in $directory" >&2
+    cat "$work/stderr.txt" >&2
+    exit 1
+  fi
+  echo "${output%% *}" >>"$results"
+  echo "${output#* }" >>"$work/totals.txt"
+}
+
 # The median of column `column` of the file `results`.
 median() { cut -d' ' -f"$2" "$1" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
@@ -72,21 +90,31 @@ for logSize in 1M "$size"; do
   sync "$directory/QMODEM.LOG"            # no write-back of the new log while timing
   cat "$directory/QMODEM.LOG" >/dev/null  # warm the page cache
   : >"$work/wc.txt"
+  : >"$work/scan.txt"
+  : >"$work/totals.txt"
   : >"$work/zentik.txt"
   : >"$work/fast.txt"
   one_run /dev/null "$directory" wc -l QMODEM.LOG
+  scan_run /dev/null "$directory"
   one_run /dev/null "$directory" env LD_PRELOAD="$skipPauses" "$zentik"
   for ((i = 0; i < reps; i++)); do
     one_run "$work/wc.txt" "$directory" wc -l QMODEM.LOG
+    scan_run "$work/scan.txt" "$directory"
     one_run "$work/zentik.txt" "$directory" "$zentik"
     one_run "$work/fast.txt" "$directory" env LD_PRELOAD="$skipPauses" "$zentik"
   done
+  if [ "$(sort -u "$work/totals.txt" | wc -l)" -ne 1 ]; then
+    echo "the scans of the log of $logSize did not all find the same totals" >&2
+    exit 1
+  fi
 
   echo "log of $logSize: $facts; medians of $reps runs"
   report "wc -l" "$work/wc.txt"
+  awk -v scan="$(median "$work/scan.txt" 1)" -v wc="$(median "$work/wc.txt" 1)" \
+    'BEGIN { printf "  %-24s %10.1f ms   ratio to wc -l %.2f\n", "ScanLog, in process", scan / 1e6, scan / wc }'
   report "zentik" "$work/zentik.txt"
   report "zentik, pauses skipped" "$work/fast.txt"
   awk -v wc="$(median "$work/wc.txt" 1)" -v whole="$(median "$work/zentik.txt" 1)" \
     -v fast="$(median "$work/fast.txt" 1)" \
-    'BEGIN { printf "  ratio to wc -l: whole run %.2f, pauses skipped %.2f\n\n", whole / wc, fast / wc }'
+    'BEGIN { printf "  ratio of zentik to wc -l: whole run %.2f, pauses skipped %.2f\n\n", whole / wc, fast / wc }'
 done
