@@ -98,8 +98,8 @@ inline void KeepInLineBuffer(std::string_view line) {
 // from their copies in lineBuffer: a read that straddles the stores of a copy just made
 // has to wait for them, where one from the read buffer does not.
 
-// KeepNumber reads up to this many bytes from the start of a line, past its end too.
-constexpr std::size_t kNumberReach = 112;
+// KeepNumber reads this many bytes from the start of a line, past its end too.
+constexpr std::size_t kNumberReach = kLineCapacity;
 
 // The start of `line` with kNumberReach bytes readable from it: where it lies in the
 // read buffer when that holds as many, else `padded`, into which it is copied (zeros
@@ -143,28 +143,14 @@ std::uint64_t NumberDigitBits(const char* chars, std::size_t length) {
 }
 
 // The digits of the line of `length` characters at `chars` (kNumberReach readable) from
-// column 39 on, at most 20, into `number`, in their order. Digits come in runs ("45 67
-// 89 12"), so each run is copied at once: the lowest run of set bits of the digit bits
-// is cleared by adding its lowest bit, which carries to the bit just past it. All of
-// them are gathered, with room for copies of 16 bytes, then cut to 20.
+// column 39 on, at most 20, into `number`, in their order.
 void KeepNumber(const char* chars, std::size_t length, BoundedString<20>& number) {
   const char* columns = chars + (kNumberColumn - 1);
-  char gathered[96];  // at most 42 digits, and a copy of 16 or 48 bytes from the last
-  std::memset(gathered, 0, 24);  // what is taken below is never left unset
   std::size_t count = 0;
-  std::uint64_t digits = NumberDigitBits(chars, length);
-  while (digits != 0) {
-    std::uint64_t pastRun = digits + (digits & (~digits + 1));
-    std::size_t first = static_cast<std::size_t>(__builtin_ctzll(digits));
-    std::size_t runLength = static_cast<std::size_t>(__builtin_ctzll(pastRun)) - first;
-    std::memcpy(gathered + count, columns + first, 16);
-    if (runLength > 16) std::memcpy(gathered + count + 16, columns + first + 16, 32);
-    count += runLength;
-    digits &= pastRun;
-  }
-  static_assert(BoundedString<20>::Capacity() == 20);
-  std::memcpy(number.chars.data(), gathered, 20);
-  number.length = count < 20 ? count : 20;
+  for (std::uint64_t digits = NumberDigitBits(chars, length); digits != 0 && count < number.Capacity();
+       digits &= digits - 1)
+    number.chars[count++] = columns[__builtin_ctzll(digits)];
+  number.length = count;
 }
 
 // The date keys of startDate and endDate. When both have their six characters, as they
