@@ -186,8 +186,10 @@ bool IsOffPeakDayRemembered(const CallDate& date) {
 // DoubleDuration on Saturdays, Sundays and holidays and outside 08:00:00-18:29:59; only
 // the start of the call counts.
 TariffPeriod PeriodAt(const CallDate& date, std::int32_t startSecond) {
-  bool offPeakDay = IsOffPeakDayRemembered(date);
-  bool offPeak = offPeakDay || startSecond < kNormalFirstSecond || startSecond > kNormalLastSecond;
+  // One test of the three, not a branch each: start times come in no order.
+  unsigned offPeak = static_cast<unsigned>(IsOffPeakDayRemembered(date)) |
+                     static_cast<unsigned>(startSecond < kNormalFirstSecond) |
+                     static_cast<unsigned>(startSecond > kNormalLastSecond);
   return offPeak ? TariffPeriod::DoubleDuration : TariffPeriod::Normal;
 }
 
@@ -198,7 +200,7 @@ bool IsZoneCode(const BoundedString<3>& entry, std::uint32_t key, std::size_t ke
   for (std::size_t i = 0; i < 3; ++i)
     code |= static_cast<std::uint32_t>(static_cast<unsigned char>(entry.chars[i])) << (8 * i);
   std::uint32_t kept = (std::uint32_t{1} << (8 * keyLength)) - 1;
-  return entry.Length() == keyLength && (code & kept) == key;
+  return (static_cast<unsigned>(entry.Length() == keyLength) & static_cast<unsigned>((code & kept) == key)) != 0;
 }
 
 // Zonal without a leading "0"; else InterzonalA when the zone code is in zoneTable,
@@ -207,7 +209,8 @@ bool IsZoneCode(const BoundedString<3>& entry, std::uint32_t key, std::size_t ke
 // number: which one matches does not matter, and the loop then always runs as long.
 ZoneClass ZoneOf(std::uint32_t numberStart, std::size_t numberLength) {
   std::uint32_t firstTwo = numberStart & kFirstTwo;
-  bool twoDigitCode = firstTwo == StartValue("02") || firstTwo == StartValue("03");
+  bool twoDigitCode =
+      (static_cast<unsigned>(firstTwo == StartValue("02")) | static_cast<unsigned>(firstTwo == StartValue("03"))) != 0;
   std::size_t shortLength = numberLength < 3 ? numberLength : 3;
   std::size_t keyLength = twoDigitCode ? 2 : shortLength;
   std::uint32_t key = twoDigitCode ? firstTwo : numberStart;
