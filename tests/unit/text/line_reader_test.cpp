@@ -13,7 +13,7 @@
 
 namespace {
 
-TextFile file;  // 64 KiB: kept out of the test's stack frame
+TextFile file;  // a whole read buffer: kept out of the test's stack frame
 
 // Every line of `bytes` as ReadLine gives them, reading while the file has more data,
 // with reads of `readSize` bytes.
@@ -76,7 +76,7 @@ TEST(LineReaderTest, SplitsLinesAsDosTextFilesAreWritten) {
 TEST(LineReaderTest, CrLfSplitByABufferBoundaryIsOneLineEnd) {
   // With reads of 4 bytes the first buffer ends with the CR and the next begins with the LF.
   EXPECT_EQ(LinesOf("abc\r\ndef\r\n", 4), (std::vector<std::string>{"abc", "def"}));
-  // The same over full buffers: the CR is the last byte of the first 64 KiB.
+  // The same over full buffers: the CR is the last byte of the first buffer.
   std::string bytes(kTextFileBufferSize - 1, 'z');
   bytes += "\r\nafter\r\n";
   std::vector<std::string> lines = LinesOf(bytes, kTextFileBufferSize);
