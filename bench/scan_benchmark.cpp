@@ -1,7 +1,8 @@
 // ScanLog in process on made-up logs (every call in the range, and none of them), next to
 // the line reader alone and to a count of line feeds with memchr (what `wc -l` does), all
 // over the same files in the page cache. Each log is written once, into a temporary
-// directory that is removed at the end; the argument is its size in MiB.
+// directory that is removed at the end; the argument is its size in MiB. ChargeCall is
+// also timed alone, on calls held in memory, to tell its share of the scan.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <map>
 #include <string>
 
+#include "analysis/call_charging.h"
 #include "analysis/log_scanner.h"
 #include "analysis/totals.h"
 #include "config/settings.h"
@@ -137,10 +139,49 @@ void BM_CountLineFeeds(benchmark::State& state) {
   ReportBytes(state);
 }
 
+// A two-digit field.
+std::string Two(std::uint32_t value) {
+  return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
+}
+
+// ChargeCall alone on 4096 calls held in memory, as a log gives them: eight calls a day
+// in runs of the same date, start times and durations spread, and the numbers of the
+// made-up logs (a quarter of them never charged).
+void BM_ChargeCall(benchmark::State& state) {
+  InitConsoleModelOnly();
+  SetConfiguration("QMODEM.LOG");
+  static const char* const kNumbers[] = {"45678912",  "145678912", "016123456", "0321456789",
+                                         "015123456", "021234567", "078123456", "00322123456"};
+  constexpr std::size_t kCalls = 4096;
+  static CallRecord calls[kCalls];
+  std::uint32_t random = 1992;  // xorshift32
+  auto below = [&random](std::uint32_t bound) {
+    random ^= random << 13;
+    random ^= random >> 17;
+    random ^= random << 5;
+    return random % bound;
+  };
+  for (std::size_t i = 0; i < kCalls; ++i) {
+    std::uint32_t day = static_cast<std::uint32_t>(i / 8);
+    calls[i].dateText.Assign(Two(day % 28 + 1) + "/" + Two(day / 28 % 3 + 3) + "/92");
+    calls[i].timeText.Assign(Two(below(24)) + ":" + Two(below(60)) + ":" + Two(below(60)));
+    calls[i].numberText.Assign(kNumbers[below(8)]);
+    calls[i].durationText.Assign(Two(below(2)) + ":" + Two(below(60)) + ":" + Two(below(60)));
+  }
+  std::int64_t cost = 0;
+  for (auto _ : state) {
+    for (const CallRecord& call : calls) cost += ChargeCall(call).cost;
+  }
+  benchmark::DoNotOptimize(cost);
+  state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations() * kCalls),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 BENCHMARK(BM_ScanLog)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanLogNoCallInRange)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadLines)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CountLineFeeds)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChargeCall)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
