@@ -5,18 +5,6 @@
 
 namespace {
 
-// xorshift32: small, fast and the same on every machine.
-struct Random {
-  std::uint32_t state;
-  std::uint32_t Next() {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return state;
-  }
-  std::uint32_t Below(std::uint32_t bound) { return Next() % bound; }
-};
-
 constexpr std::string_view kBeforeCall[] = {
     "Qmodem 4.3 started, COM2 at 2400 baud, 8N1",
     "Dialing BBS Minitel Club (entry 12 of the dialing directory)",

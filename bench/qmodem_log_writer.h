@@ -11,6 +11,19 @@ struct LogFacts {
   std::uint64_t calls = 0;
 };
 
+// xorshift32: small, fast and the same on every machine; the logs and the benchmark's
+// made-up calls are drawn from it.
+struct Random {
+  std::uint32_t state;
+  std::uint32_t Next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+  }
+  std::uint32_t Below(std::uint32_t bound) { return Next() % bound; }
+};
+
 // The dates the calls of a written log lie in, for the configuration that analyses it.
 inline constexpr const char* kLogFirstDate = "01/03/92";
 inline constexpr const char* kLogLastDate = "31/05/92";

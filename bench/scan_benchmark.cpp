@@ -154,13 +154,8 @@ void BM_ChargeCall(benchmark::State& state) {
                                          "015123456", "021234567", "078123456", "00322123456"};
   constexpr std::size_t kCalls = 4096;
   static CallRecord calls[kCalls];
-  std::uint32_t random = 1992;  // xorshift32
-  auto below = [&random](std::uint32_t bound) {
-    random ^= random << 13;
-    random ^= random >> 17;
-    random ^= random << 5;
-    return random % bound;
-  };
+  Random random{1992};
+  auto below = [&random](std::uint32_t bound) { return random.Below(bound); };
   for (std::size_t i = 0; i < kCalls; ++i) {
     std::uint32_t day = static_cast<std::uint32_t>(i / 8);
     calls[i].dateText.Assign(Two(day % 28 + 1) + "/" + Two(day / 28 % 3 + 3) + "/92");
