@@ -13,6 +13,10 @@
 #include "config/settings.h"
 #include "text/cp437.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr auto kCorruptLogMessage = Cp437("Fichier LOG de Qmodem anormal ou corrompu !");
@@ -193,32 +197,41 @@ TariffPeriod PeriodAt(const CallDate& date, std::int32_t startSecond) {
   return offPeak ? TariffPeriod::DoubleDuration : TariffPeriod::Normal;
 }
 
-// True when `entry` is the zone code `key` (a NumberStart value) of `keyLength`
-// characters: the same length and the same characters.
-bool IsZoneCode(const BoundedString<3>& entry, std::uint32_t key, std::size_t keyLength) {
-  std::uint32_t code = 0;
-  for (std::size_t i = 0; i < 3; ++i)
-    code |= static_cast<std::uint32_t>(static_cast<unsigned char>(entry.chars[i])) << (8 * i);
-  std::uint32_t kept = (std::uint32_t{1} << (8 * keyLength)) - 1;
-  return (static_cast<unsigned>(entry.Length() == keyLength) & static_cast<unsigned>((code & kept) == key)) != 0;
+// A zone code as one number: its characters, the first lowest (as NumberStart gives
+// them), and its length, 0 to 3, in the top byte, so that codes of different lengths
+// never match. No code gives kNoZoneKey.
+std::uint32_t ZoneKey(std::uint32_t characters, std::size_t length) {
+  return characters | static_cast<std::uint32_t>(length) << 24;
+}
+constexpr std::uint32_t kNoZoneKey = 0xFFFFFFFFu;
+
+// True when `key` is one of the zone keys. All of them are compared, whatever the key:
+// which one matches does not matter, and there are only 20.
+bool IsListed(std::uint32_t key, const std::array<std::uint32_t, kZoneCount>& zoneKeys) {
+#if defined(__SSE2__)
+  static_assert(kZoneCount % 4 == 0);
+  __m128i wanted = _mm_set1_epi32(static_cast<int>(key));
+  __m128i matches = _mm_setzero_si128();
+  for (std::size_t i = 0; i < kZoneCount; i += 4)
+    matches = _mm_or_si128(matches, _mm_cmpeq_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(&zoneKeys[i])), wanted));
+  return _mm_movemask_epi8(matches) != 0;
+#else
+  bool listed = false;
+  for (std::uint32_t zoneKey : zoneKeys) listed |= zoneKey == key;
+  return listed;
+#endif
 }
 
-// Zonal without a leading "0"; else InterzonalA when the zone code is in zoneTable,
+// Zonal without a leading "0"; else InterzonalA when the zone code is in the zone table,
 // InterzonalB otherwise. The code is "02"/"03" or the first three digits (fewer when the
-// number is shorter). Every entry up to the first empty one is compared, whatever the
-// number: which one matches does not matter, and the loop then always runs as long.
-ZoneClass ZoneOf(std::uint32_t numberStart, std::size_t numberLength) {
+// number is shorter).
+ZoneClass ZoneOf(std::uint32_t numberStart, std::size_t numberLength, const ChargingTables& tables) {
   std::uint32_t firstTwo = numberStart & kFirstTwo;
   bool twoDigitCode =
       (static_cast<unsigned>(firstTwo == StartValue("02")) | static_cast<unsigned>(firstTwo == StartValue("03"))) != 0;
   std::size_t shortLength = numberLength < 3 ? numberLength : 3;
-  std::size_t keyLength = twoDigitCode ? 2 : shortLength;
-  std::uint32_t key = twoDigitCode ? firstTwo : numberStart;
-  bool listed = false;
-  for (const BoundedString<3>& entry : zoneTable.entries) {
-    if (entry.Empty()) break;  // an empty entry matches no code: a code begins with "0"
-    listed |= IsZoneCode(entry, key, keyLength);
-  }
+  std::uint32_t key = twoDigitCode ? ZoneKey(firstTwo, 2) : ZoneKey(numberStart, shortLength);
+  bool listed = IsListed(key, tables.zoneKeys);
   // Zonal (0) without a leading "0", else InterzonalA (1) or InterzonalB (2): worked
   // out rather than branched to.
   std::uint32_t leadingZero = (numberStart & kFirstOne) == StartValue("0");
@@ -265,7 +278,25 @@ void CheckLogConversion(std::int16_t errorPosition) {
   if (errorPosition != 0) FatalStop(kCorruptLogMessage);
 }
 
-ChargeResult ChargeCall(const CallRecord& call) {
+ChargingTables PrepareCharging() {
+  ChargingTables tables;
+  tables.zoneKeys.fill(kNoZoneKey);
+  // Entries up to the first empty one; an empty entry matches no code, as a code
+  // begins with "0".
+  for (std::size_t i = 0; i < kZoneCount && !zoneTable.entries[i].Empty(); ++i) {
+    const BoundedString<3>& entry = zoneTable.entries[i];
+    std::uint32_t characters = 0;
+    for (std::size_t c = 0; c < entry.Length(); ++c)
+      characters |= static_cast<std::uint32_t>(static_cast<unsigned char>(entry.chars[c])) << (8 * c);
+    tables.zoneKeys[i] = ZoneKey(characters, entry.Length());
+  }
+  tables.unitPrice = settings.unitPrice;
+  return tables;
+}
+
+ChargeResult ChargeCall(const CallRecord& call) { return ChargeCall(call, PrepareCharging()); }
+
+ChargeResult ChargeCall(const CallRecord& call, const ChargingTables& tables) {
   ChargeResult result;
   std::uint32_t numberStart = NumberStart(call.numberText);
   if (IsNeverCharged(numberStart)) return result;
@@ -293,8 +324,8 @@ ChargeResult ChargeCall(const CallRecord& call) {
     result.seconds = ConvertClock(call.durationText);
   }
   result.period = PeriodAt(date, startSecond);
-  result.zoneClass = ZoneOf(numberStart, call.numberText.Length());
+  result.zoneClass = ZoneOf(numberStart, call.numberText.Length(), tables);
   result.units = UnitsFor(result.seconds, result.period, result.zoneClass);
-  result.cost = CostOf(result.units, settings.unitPrice);
+  result.cost = CostOf(result.units, tables.unitPrice);
   return result;
 }

@@ -3,8 +3,10 @@
 // the calendar rules; writes nothing; stops the run through FatalStop on a bad field.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "config/settings.h"
 #include "text/bounded_string.h"
 
 // The four texts of one call as the log scanner found them; ChargeCall changes none.
@@ -34,6 +36,18 @@ struct ChargeResult {
 // that does not convert, or a day or month out of range, stops the run with its message;
 // a cost beyond 32 bits ends the run as a limit failure.
 ChargeResult ChargeCall(const CallRecord& call);
+
+// settings.unitPrice and zoneTable as ChargeCall works with them, made once for the many
+// calls of a scan, while neither changes: each zone code as one number.
+struct ChargingTables {
+  alignas(16) std::array<std::uint32_t, kZoneCount> zoneKeys;  // kNoZoneKey after the last code
+  double unitPrice;
+};
+
+ChargingTables PrepareCharging();
+
+// ChargeCall with the tables made by PrepareCharging.
+ChargeResult ChargeCall(const CallRecord& call, const ChargingTables& tables);
 
 // The check after each field conversion: a non-zero `errorPosition` stops the run with
 // the corrupt-log message; zero returns.

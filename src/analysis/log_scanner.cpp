@@ -9,12 +9,9 @@
 #include <cstring>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "analysis/call_charging.h"
 #include "analysis/log_path.h"
+#include "analysis/number_digits.h"
 #include "analysis/totals.h"
 #include "app/fatal_stop.h"
 #include "config/settings.h"
@@ -98,9 +95,6 @@ inline void KeepInLineBuffer(std::string_view line) {
 // from their copies in lineBuffer: a read that straddles the stores of a copy just made
 // has to wait for them, where one from the read buffer does not.
 
-// KeepNumber reads this many bytes from the start of a line, past its end too.
-constexpr std::size_t kNumberReach = kLineCapacity;
-
 // The start of `line` with kNumberReach bytes readable from it: where it lies in the
 // read buffer when that holds as many, else `padded`, into which it is copied (zeros
 // after it).
@@ -113,44 +107,6 @@ const char* NumberLineBytes(std::string_view line, std::array<char, kNumberReach
   padded = {};
   std::memcpy(padded.data(), line.data(), line.size());
   return padded.data();
-}
-
-// One bit for each of the `length` characters at `chars` (80 readable) from column 39
-// on that is a digit "0" to "9", the bit for column 39 lowest.
-std::uint64_t NumberDigitBits(const char* chars, std::size_t length) {
-  static_assert(kLineCapacity == 80 && kNumberColumn == 39);
-  if (length < kNumberColumn) return 0;
-  std::uint64_t inLine = (std::uint64_t{1} << (length - (kNumberColumn - 1))) - 1;
-#if defined(__SSE2__)
-  // Columns 33 to 80 in three blocks of 16; a byte c is a digit when c - "0", taken
-  // without sign, is below 10.
-  auto digitBits = [chars](std::size_t at) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at));
-    __m128i offset = _mm_xor_si128(_mm_sub_epi8(bytes, _mm_set1_epi8('0')), _mm_set1_epi8(-128));
-    return static_cast<std::uint64_t>(
-        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(offset, _mm_set1_epi8(10 - 128)))));
-  };
-  std::uint64_t bits = digitBits(32) | digitBits(48) << 16 | digitBits(64) << 32;
-  return bits >> (kNumberColumn - 1 - 32) & inLine;
-#else
-  std::uint64_t bits = 0;
-  for (std::size_t i = kNumberColumn - 1; i < kLineCapacity; ++i) {
-    unsigned char c = static_cast<unsigned char>(chars[i]);
-    bits |= static_cast<std::uint64_t>(c >= '0' && c <= '9') << (i - (kNumberColumn - 1));
-  }
-  return bits & inLine;
-#endif
-}
-
-// The digits of the line of `length` characters at `chars` (kNumberReach readable) from
-// column 39 on, at most 20, into `number`, in their order.
-void KeepNumber(const char* chars, std::size_t length, BoundedString<20>& number) {
-  const char* columns = chars + (kNumberColumn - 1);
-  std::size_t count = 0;
-  for (std::uint64_t digits = NumberDigitBits(chars, length); digits != 0 && count < number.Capacity();
-       digits &= digits - 1)
-    number.chars[count++] = columns[__builtin_ctzll(digits)];
-  number.length = count;
 }
 
 // The date keys of startDate and endDate. When both have their six characters, as they
@@ -235,7 +191,7 @@ void TakeNumber(CallRecord& call) {
 // Reads lines up to the next end line and takes the duration from it. A log that ends
 // first stops the run.
 void SeekEnd(CallRecord& call) {
-  std::string_view line = ReadLinesUpTo(logFile, kEndLine, lineBuffer, totals.linesRead);
+  std::string_view line = ReadLinesUpToInline(logFile, kEndLine, lineBuffer, totals.linesRead);
   if (!HasMarker(line, kEndMarker)) FatalStop(MessageWithPath(kAbnormalEndStart, kAbnormalEndEnd).View());
   KeepInLineBuffer(line);
   if (line.size() >= kDurationColumn - 1 + 8)
@@ -266,10 +222,10 @@ void AddCall(const ChargeResult& result) {
 
 // From the start of a call taken from its connection line, which is not the last line:
 // the number line, the search for the end line, the charge and its totals.
-void ScanCall(CallRecord& call) {
+void ScanCall(CallRecord& call, const ChargingTables& tables) {
   TakeNumber(call);
   SeekEnd(call);
-  AddCall(ChargeCall(call));
+  AddCall(ChargeCall(call, tables));
 }
 
 }  // namespace
@@ -293,15 +249,16 @@ void OpenLog() {
 void ScanLog() {
   totals = Totals{};
   const DateRange range = RangeOfSettings();
+  const ChargingTables tables = PrepareCharging();
   do {
-    std::string_view line = ReadLinesUpTo(logFile, kConnectionLine, lineBuffer, totals.linesRead);
+    std::string_view line = ReadLinesUpToInline(logFile, kConnectionLine, lineBuffer, totals.linesRead);
     if (StartsCallInRange(line, range)) {
       // Taken before HasMoreData, which may refill the read buffer.
       CallRecord call;
       TakeStart(line, call);
       KeepInLineBuffer(line);
       if (!HasMoreData(logFile)) return;
-      ScanCall(call);
+      ScanCall(call, tables);
     }
   } while (HasMoreData(logFile));
 }

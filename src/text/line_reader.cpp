@@ -213,105 +213,21 @@ bool OpenTextFile(TextFile& file, std::string_view path) {
   return true;
 }
 
-namespace {
-
-// The 8 bytes at `bytes`, as one number (for comparing, not for their value).
-std::uint64_t EightBytes(const char* bytes) {
-  std::uint64_t value;
-  std::memcpy(&value, bytes, sizeof value);
-  return value;
-}
-
-// A marker as two blocks of 8 bytes, its first and its last (overlapping when shorter
-// than 16), and where they stand in a line.
-struct MarkerBlocks {
-  std::size_t headAt;
-  std::size_t tailAt;
-  std::size_t reach;  // the length of the shortest line that can carry it
-  std::uint64_t head;
-  std::uint64_t tail;
-};
-
-MarkerBlocks BlocksOf(const LineMarker& marker) {
-  std::size_t length = marker.text.size();
-  std::size_t headAt = marker.column - 1;
-  return {headAt, headAt + length - 8, headAt + length, EightBytes(marker.text.data()),
-          EightBytes(marker.text.data() + length - 8)};
-}
-
-// True when `line` (at most its first 80 bytes) carries the marker.
-bool Carries(std::string_view line, const MarkerBlocks& marker) {
-  return line.size() >= marker.reach && EightBytes(line.data() + marker.headAt) == marker.head &&
-         EightBytes(line.data() + marker.tailAt) == marker.tail;
-}
-
-// How a pass over the lines of known ends stopped.
-enum class PassEnd : std::uint8_t {
-  Found,     // it read a line that carries the marker
-  ReadNext,  // the next line is to be read one by one (see ReadLinesUpTo)
-  UsedUp,    // no more line ends are known
-};
-
-// Reads and counts the lines whose ends are known and that lie wholly in the buffer (the
-// byte after the carriage return included), up to one that carries the marker, which
-// goes into `found`. It stops before a line that does not lie wholly in the buffer and
-// before one without the marker after which the buffer holds no more data, for the data
-// may have ended there.
-PassEnd PassKnownLines(TextFile& file, const MarkerBlocks& marker, std::uint32_t& lines, std::string_view& found) {
-  const char* bytes = file.buffer.data();
-  const std::size_t filled = file.filled;
-  std::size_t position = file.position;
-  std::size_t next = file.nextEnd;
-  PassEnd passEnd = PassEnd::UsedUp;
-  for (; next < file.endCount; ++next) {
-    std::size_t end = file.lineEnds[next];
-    if (end < position) continue;  // a line end already passed
-    if (end + 1 >= filled) {
-      passEnd = PassEnd::ReadNext;  // the byte after the carriage return is not in the buffer
-      break;
-    }
-    std::size_t length = end - position;
-    const char* line = bytes + position;
-    bool carries = length >= marker.reach && EightBytes(line + marker.headAt) == marker.head &&
-                   EightBytes(line + marker.tailAt) == marker.tail;
-    std::size_t after = end + 1 + (bytes[end + 1] == kTextLineFeed ? 1 : 0);
-    if (carries) {
-      ++lines;
-      position = after;
-      ++next;
-      found = {line, length < kLineCapacity ? length : kLineCapacity};
-      passEnd = PassEnd::Found;
-      break;
-    }
-    if (after >= filled) {  // (the buffer holds no Ctrl-Z: see RefillTextFile)
-      passEnd = PassEnd::ReadNext;
-      break;
-    }
-    ++lines;
-    position = after;
-  }
-  file.position = position;
-  file.nextEnd = next;
-  return passEnd;
-}
-
-}  // namespace
-
 std::string_view ReadLinesUpTo(TextFile& file, const LineMarker& marker, LineText& spare, std::int32_t& lineCount) {
-  const MarkerBlocks blocks = BlocksOf(marker);
+  const line_pass::MarkerBlocks blocks = line_pass::BlocksOf(marker);
   std::uint32_t lines = static_cast<std::uint32_t>(lineCount);
   std::string_view line;
   while (true) {
-    PassEnd passEnd = PassKnownLines(file, blocks, lines, line);
-    if (passEnd == PassEnd::Found) break;
-    if (passEnd == PassEnd::UsedUp && file.indexedTo < file.filled) {
+    if (line_pass::PassKnownLines(file, blocks, lines, line)) break;
+    bool usedUp = file.nextEnd >= file.endCount;
+    if (usedUp && file.indexedTo < file.filled) {
       IndexNextChunk(file);
       continue;
     }
     // A line at the end of the buffer, or none: read as ReadLine reads it.
     line = ReadLineInPlace(file, spare);
     ++lines;
-    if (Carries(line, blocks) || !HasMoreData(file)) break;
+    if (line_pass::Carries(line.data(), line.size(), blocks) || !HasMoreData(file)) break;
   }
   lineCount = static_cast<std::int32_t>(lines);
   return line;

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "text/bounded_string.h"
@@ -118,6 +119,91 @@ struct LineMarker {
 // least one line is read (an empty one when no data is left). Lines that lie wholly in
 // the buffer are passed over where they lie, without being copied.
 std::string_view ReadLinesUpTo(TextFile& file, const LineMarker& marker, LineText& spare, std::int32_t& lineCount);
+
+// ReadLinesUpTo with its common case inline: the line sought lies wholly in the buffer
+// among the line ends already found. With a marker known when compiling, its test then
+// becomes two compares with constants.
+inline std::string_view ReadLinesUpToInline(TextFile& file, const LineMarker& marker, LineText& spare,
+                                            std::int32_t& lineCount);
+
+// ---- How ReadLinesUpToInline passes lines (the rest of this header) ----
+
+namespace line_pass {
+
+// The 8 bytes at `bytes`, as one number (for comparing, not for their value).
+inline std::uint64_t EightBytes(const char* bytes) {
+  std::uint64_t value;
+  std::memcpy(&value, bytes, sizeof value);
+  return value;
+}
+
+// A marker as two blocks of 8 bytes, its first and its last (overlapping when shorter
+// than 16), and where they stand in a line.
+struct MarkerBlocks {
+  std::size_t headAt;
+  std::size_t tailAt;
+  std::size_t reach;  // the length of the shortest line that can carry it
+  std::uint64_t head;
+  std::uint64_t tail;
+};
+
+inline MarkerBlocks BlocksOf(const LineMarker& marker) {
+  std::size_t length = marker.text.size();
+  std::size_t headAt = marker.column - 1;
+  return {headAt, headAt + length - 8, headAt + length, EightBytes(marker.text.data()),
+          EightBytes(marker.text.data() + length - 8)};
+}
+
+// True when the line of `length` bytes at `line` carries the marker.
+inline bool Carries(const char* line, std::size_t length, const MarkerBlocks& marker) {
+  return length >= marker.reach &&
+         ((EightBytes(line + marker.headAt) ^ marker.head) | (EightBytes(line + marker.tailAt) ^ marker.tail)) == 0;
+}
+
+// Reads and counts the lines whose ends are known and that lie wholly in the buffer (the
+// byte after the carriage return included), up to one that carries the marker, which
+// goes into `found`; true when it found one. It stops before a line that does not lie
+// wholly in the buffer and before one without the marker after which the buffer holds
+// no more data, for the data may have ended there.
+inline bool PassKnownLines(TextFile& file, const MarkerBlocks& marker, std::uint32_t& lines,
+                           std::string_view& found) {
+  const char* bytes = file.buffer.data();
+  const std::size_t filled = file.filled;
+  std::size_t position = file.position;
+  std::size_t next = file.nextEnd;
+  bool carries = false;
+  for (; next < file.endCount; ++next) {
+    std::size_t end = file.lineEnds[next];
+    if (end < position) continue;       // a line end already passed
+    if (end + 1 >= filled) break;       // the byte after the carriage return is not in the buffer
+    std::size_t length = end - position;
+    const char* line = bytes + position;
+    std::size_t after = end + 1 + (bytes[end + 1] == kTextLineFeed ? 1 : 0);
+    carries = Carries(line, length, marker);
+    if (!carries && after >= filled) break;  // (the buffer holds no Ctrl-Z: see RefillTextFile)
+    ++lines;
+    position = after;
+    if (carries) {
+      ++next;
+      found = {line, length < kLineCapacity ? length : kLineCapacity};
+      break;
+    }
+  }
+  file.position = position;
+  file.nextEnd = next;
+  return carries;
+}
+
+}  // namespace line_pass
+
+inline std::string_view ReadLinesUpToInline(TextFile& file, const LineMarker& marker, LineText& spare,
+                                            std::int32_t& lineCount) {
+  std::uint32_t lines = static_cast<std::uint32_t>(lineCount);
+  std::string_view found;
+  bool carries = line_pass::PassKnownLines(file, line_pass::BlocksOf(marker), lines, found);
+  lineCount = static_cast<std::int32_t>(lines);
+  return carries ? found : ReadLinesUpTo(file, marker, spare, lineCount);
+}
 
 // Closes the file; `file` can then be opened again.
 void CloseTextFile(TextFile& file);
