@@ -146,7 +146,8 @@ std::string Two(std::uint32_t value) {
 
 // ChargeCall alone on 4096 calls held in memory, as a log gives them: eight calls a day
 // in runs of the same date, start times and durations spread, and the numbers of the
-// made-up logs (a quarter of them never charged).
+// made-up logs (a quarter of them never charged); with the tables made once, as the
+// scan makes them.
 void BM_ChargeCall(benchmark::State& state) {
   InitConsoleModelOnly();
   SetConfiguration("QMODEM.LOG");
@@ -163,9 +164,11 @@ void BM_ChargeCall(benchmark::State& state) {
     calls[i].numberText.Assign(kNumbers[below(8)]);
     calls[i].durationText.Assign(Two(below(2)) + ":" + Two(below(60)) + ":" + Two(below(60)));
   }
+  static ChargingTables tables;
+  tables = PrepareCharging();
   std::int64_t cost = 0;
   for (auto _ : state) {
-    for (const CallRecord& call : calls) cost += ChargeCall(call).cost;
+    for (const CallRecord& call : calls) cost += ChargeCall(call, tables).cost;
   }
   benchmark::DoNotOptimize(cost);
   state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations() * kCalls),

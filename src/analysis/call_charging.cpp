@@ -29,8 +29,6 @@ constexpr auto kCostLimitReport =
 
 // Seconds of one unit at the Normal period, by zone class; DoubleDuration doubles them.
 constexpr std::array<std::int32_t, 3> kSecondsPerUnit = {360, 180, 40};
-// Carries every quotient that is not whole past the next whole number (divisors <= 720).
-constexpr double kUnitAddend = 0.999;
 // The Normal period runs from 08:00:00 to 18:29:59 inclusive.
 constexpr std::int32_t kNormalFirstSecond = 8 * 3600;
 constexpr std::int32_t kNormalLastSecond = 18 * 3600 + 29 * 60 + 59;
@@ -110,6 +108,16 @@ std::int32_t ClockSeconds(std::uint64_t values) {
   return static_cast<std::int32_t>(FieldValue(values, 0) * 3600 + FieldValue(values, 1) * 60 + FieldValue(values, 2));
 }
 
+// The date of the last call whose fields were usual, as its FieldBytes, and whether it
+// is an off-peak day. The calls of a log come in runs of the same day, and both the
+// date check and the calendar rules depend on those bytes alone, so the later calls of
+// a run take the answer kept. No usual date has the bytes 0.
+struct DayMemo {
+  std::uint64_t fieldBytes = 0;
+  bool offPeak = false;
+};
+DayMemo lastDay;
+
 // ---- Steps of a call ----
 
 // The first three characters of the number as one value, the first lowest, with 0 in
@@ -168,31 +176,11 @@ bool IsOffPeakDay(const CallDate& date) {
   return weekday == kSaturday || weekday == kSunday || IsPublicHoliday(date.year, date.month, date.day);
 }
 
-// IsOffPeakDay of the date of the last call charged. The calls of a log come in runs of
-// the same day, and the calendar rules are pure functions of the date, so the answer
-// can be kept; the key 0 (month 0) is never a date that reaches here.
-struct DayMemo {
-  std::uint32_t key = 0;
-  bool offPeak = false;
-};
-DayMemo lastDay;
-
-bool IsOffPeakDayRemembered(const CallDate& date) {
-  std::uint32_t key = static_cast<std::uint32_t>(static_cast<std::uint16_t>(date.year)) << 16 |
-                      static_cast<std::uint32_t>(date.month) << 8 | date.day;
-  if (key != lastDay.key) {
-    lastDay.offPeak = IsOffPeakDay(date);
-    lastDay.key = key;
-  }
-  return lastDay.offPeak;
-}
-
-// DoubleDuration on Saturdays, Sundays and holidays and outside 08:00:00-18:29:59; only
-// the start of the call counts.
-TariffPeriod PeriodAt(const CallDate& date, std::int32_t startSecond) {
+// DoubleDuration on Saturdays, Sundays and holidays (`offPeakDay`) and outside
+// 08:00:00-18:29:59; only the start of the call counts.
+TariffPeriod PeriodAt(bool offPeakDay, std::int32_t startSecond) {
   // One test of the three, not a branch each: start times come in no order.
-  unsigned offPeak = static_cast<unsigned>(IsOffPeakDayRemembered(date)) |
-                     static_cast<unsigned>(startSecond < kNormalFirstSecond) |
+  unsigned offPeak = static_cast<unsigned>(offPeakDay) | static_cast<unsigned>(startSecond < kNormalFirstSecond) |
                      static_cast<unsigned>(startSecond > kNormalLastSecond);
   return offPeak ? TariffPeriod::DoubleDuration : TariffPeriod::Normal;
 }
@@ -238,38 +226,56 @@ ZoneClass ZoneOf(std::uint32_t numberStart, std::size_t numberLength, const Char
   return static_cast<ZoneClass>(leadingZero * (2 - static_cast<std::uint32_t>(listed)));
 }
 
-// 1 / divisor for each unit length of the tariff, by period (Normal, DoubleDuration) and
-// zone class: a multiplication waits far less for its result than a division.
-constexpr std::array<std::array<double, 3>, 2> kUnitsPerSecond = {{
-    {1.0 / kSecondsPerUnit[0], 1.0 / kSecondsPerUnit[1], 1.0 / kSecondsPerUnit[2]},
-    {1.0 / (2 * kSecondsPerUnit[0]), 1.0 / (2 * kSecondsPerUnit[1]), 1.0 / (2 * kSecondsPerUnit[2])},
+// The seconds of one unit, by period (Normal, DoubleDuration) and zone class.
+constexpr std::array<std::array<std::uint64_t, 3>, 2> kUnitLengths = {{
+    {kSecondsPerUnit[0], kSecondsPerUnit[1], kSecondsPerUnit[2]},
+    {2 * kSecondsPerUnit[0], 2 * kSecondsPerUnit[1], 2 * kSecondsPerUnit[2]},
 }};
 
-// The seconds rounded up to whole units of the period and zone class: the whole part of
-// seconds / divisor + 0.999. The quotient is formed as seconds × (1 / divisor), which
-// differs from the divided one by less than 10^-11 (below 23,340 units); the sum with
-// 0.999 is whole-number-plus-0.999 for a whole quotient and at least 1/720 - 0.001 away
-// from a whole number otherwise, so its whole part is the same. The conversion to an
-// integer truncates as trunc() would, the value lying between 0 and 23,340.
-std::int16_t UnitsFor(std::int32_t seconds, TariffPeriod period, ZoneClass zoneClass) {
-  const std::array<double, 3>& perSecond = kUnitsPerSecond[period == TariffPeriod::DoubleDuration ? 1 : 0];
-  double units = static_cast<double>(seconds) * perSecond[static_cast<std::size_t>(zoneClass)] + kUnitAddend;
-  return static_cast<std::int16_t>(static_cast<std::int32_t>(units));  // at most 933,555 / 40 = 23,339
+// n / length, rounded down, is (n × the length's factor) / 2^40, rounded down, for every
+// n below 2^20: the factor is 2^40 / length rounded up, too large by e < length, and the
+// product too large by n × e / 2^40 < 2^30 / 2^40 of a unit, less than the 1 / length
+// that n / length stands at least below the next whole number. A multiplication waits
+// far less for its result than a division.
+constexpr int kFactorShift = 40;
+constexpr std::array<std::array<std::uint64_t, 3>, 2> MakeUnitFactors() {
+  std::array<std::array<std::uint64_t, 3>, 2> factors{};
+  for (std::size_t period = 0; period < 2; ++period)
+    for (std::size_t zone = 0; zone < 3; ++zone) {
+      std::uint64_t length = kUnitLengths[period][zone];
+      factors[period][zone] = ((std::uint64_t{1} << kFactorShift) + length - 1) / length;
+    }
+  return factors;
 }
+constexpr std::array<std::array<std::uint64_t, 3>, 2> kUnitFactors = MakeUnitFactors();
 
-// units × unitPrice to the nearest franc, halves away from zero; a product that does not
-// fit 32 bits (or is not a number) ends the run rather than wrapping. Below 2^32 in size
-// the whole part of the product fits 64 bits and the product minus it is exact, so the
-// fraction decides the rounding exactly as round() does.
-std::int32_t CostOf(std::int16_t units, double unitPrice) {
+// units × unitPrice to the nearest franc, halves away from zero, into `cost`; false when
+// the product does not fit 32 bits (or is not a number). Below 2^32 in size the whole
+// part of the product fits 64 bits and the product minus it is exact, so the fraction
+// decides the rounding exactly as round() does.
+bool RoundedCost(std::int32_t units, double unitPrice, std::int32_t& cost) {
   double product = units * unitPrice;
-  if (!(product > -4294967296.0 && product < 4294967296.0)) StopOnLimitExceeded(kCostLimitReport);
+  if (!(product > -4294967296.0 && product < 4294967296.0)) return false;
   std::int64_t whole = static_cast<std::int64_t>(product);  // toward zero
   double fraction = product - static_cast<double>(whole);
   if (fraction >= 0.5) ++whole;
   if (fraction <= -0.5) --whole;
-  if (whole < INT32_MIN || whole > INT32_MAX) StopOnLimitExceeded(kCostLimitReport);
-  return static_cast<std::int32_t>(whole);
+  if (whole < INT32_MIN || whole > INT32_MAX) return false;
+  cost = static_cast<std::int32_t>(whole);
+  return true;
+}
+
+// RoundedCost, or the end of the run as a limit failure rather than a wrapped cost.
+std::int32_t CostOf(std::int32_t units, double unitPrice) {
+  std::int32_t cost = 0;
+  if (!RoundedCost(units, unitPrice, cost)) StopOnLimitExceeded(kCostLimitReport);
+  return cost;
+}
+
+// The cost of `units` from the tables when they hold it, else worked out.
+std::int32_t CostFromTables(std::int16_t units, const ChargingTables& tables) {
+  std::size_t index = static_cast<std::size_t>(static_cast<std::uint16_t>(units));
+  return index < tables.costCount ? tables.costOfUnits[index] : CostOf(units, tables.unitPrice);
 }
 
 }  // namespace
@@ -278,7 +284,10 @@ void CheckLogConversion(std::int16_t errorPosition) {
   if (errorPosition != 0) FatalStop(kCorruptLogMessage);
 }
 
-ChargingTables PrepareCharging() {
+namespace {
+
+// The tables without their costs, which every cost is then worked out from.
+ChargingTables ZoneKeysAndPrice() {
   ChargingTables tables;
   tables.zoneKeys.fill(kNoZoneKey);
   // Entries up to the first empty one; an empty entry matches no code, as a code
@@ -291,17 +300,44 @@ ChargingTables PrepareCharging() {
     tables.zoneKeys[i] = ZoneKey(characters, entry.Length());
   }
   tables.unitPrice = settings.unitPrice;
+  tables.costCount = 0;
   return tables;
 }
 
-ChargeResult ChargeCall(const CallRecord& call) { return ChargeCall(call, PrepareCharging()); }
+// The costs of 0 units on, as long as they fit: the size of a product grows with the
+// units, so once one does not fit, none after it does.
+void AddCostTable(ChargingTables& tables) {
+  std::size_t count = 0;
+  while (count < kCostTableSize &&
+         RoundedCost(static_cast<std::int32_t>(count), tables.unitPrice, tables.costOfUnits[count]))
+    ++count;
+  tables.costCount = count;
+}
+
+}  // namespace
+
+std::int16_t UnitsFor(std::int32_t seconds, TariffPeriod period, ZoneClass zoneClass) {
+  std::size_t periodIndex = period == TariffPeriod::DoubleDuration ? 1 : 0;
+  std::size_t zoneIndex = static_cast<std::size_t>(zoneClass);
+  std::uint64_t length = kUnitLengths[periodIndex][zoneIndex];
+  std::uint64_t roundedUp = static_cast<std::uint64_t>(seconds) + length - 1;  // seconds: 0 to 933,555
+  return static_cast<std::int16_t>(roundedUp * kUnitFactors[periodIndex][zoneIndex] >> kFactorShift);
+}
+
+ChargingTables PrepareCharging() {
+  ChargingTables tables = ZoneKeysAndPrice();
+  AddCostTable(tables);
+  return tables;
+}
+
+ChargeResult ChargeCall(const CallRecord& call) { return ChargeCall(call, ZoneKeysAndPrice()); }
 
 ChargeResult ChargeCall(const CallRecord& call, const ChargingTables& tables) {
   ChargeResult result;
   std::uint32_t numberStart = NumberStart(call.numberText);
   if (IsNeverCharged(numberStart)) return result;
 
-  CallDate date;
+  bool offPeakDay;
   std::int32_t startSecond;
   std::uint64_t dateBytes = FieldBytes(call.dateText);
   std::uint64_t startBytes = FieldBytes(call.timeText);
@@ -312,20 +348,24 @@ ChargeResult ChargeCall(const CallRecord& call, const ChargingTables& tables) {
   if (usual) {
     // No field can fail to convert: only the date check can stop the run, as it would
     // after the date fields.
-    std::uint64_t dateValues = FieldValues(dateBytes);
-    date = CheckedDate(static_cast<std::uint8_t>(FieldValue(dateValues, 0)),
-                       static_cast<std::uint8_t>(FieldValue(dateValues, 1)),
-                       static_cast<std::int16_t>(FieldValue(dateValues, 2)));
+    if (dateBytes != lastDay.fieldBytes) {
+      std::uint64_t dateValues = FieldValues(dateBytes);
+      CallDate date = CheckedDate(static_cast<std::uint8_t>(FieldValue(dateValues, 0)),
+                                  static_cast<std::uint8_t>(FieldValue(dateValues, 1)),
+                                  static_cast<std::int16_t>(FieldValue(dateValues, 2)));
+      lastDay = {dateBytes, IsOffPeakDay(date)};
+    }
+    offPeakDay = lastDay.offPeak;
     startSecond = ClockSeconds(FieldValues(startBytes));
     result.seconds = ClockSeconds(FieldValues(durationBytes));
   } else {
-    date = ConvertDate(call.dateText);
+    offPeakDay = IsOffPeakDay(ConvertDate(call.dateText));
     startSecond = ConvertClock(call.timeText);
     result.seconds = ConvertClock(call.durationText);
   }
-  result.period = PeriodAt(date, startSecond);
+  result.period = PeriodAt(offPeakDay, startSecond);
   result.zoneClass = ZoneOf(numberStart, call.numberText.Length(), tables);
   result.units = UnitsFor(result.seconds, result.period, result.zoneClass);
-  result.cost = CostOf(result.units, tables.unitPrice);
+  result.cost = CostFromTables(result.units, tables);
   return result;
 }

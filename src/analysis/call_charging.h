@@ -37,11 +37,22 @@ struct ChargeResult {
 // a cost beyond 32 bits ends the run as a limit failure.
 ChargeResult ChargeCall(const CallRecord& call);
 
+// The telephone units of a call of `seconds` (0 to 933,555): the seconds divided by the
+// length of a unit in the period and zone class, rounded up to a whole number.
+std::int16_t UnitsFor(std::int32_t seconds, TariffPeriod period, ZoneClass zoneClass);
+
+// The costs of calls of up to this many units are worked out once for a scan; calls of
+// more (above 11 hours) have theirs worked out each.
+constexpr std::size_t kCostTableSize = 4096;
+
 // settings.unitPrice and zoneTable as ChargeCall works with them, made once for the many
-// calls of a scan, while neither changes: each zone code as one number.
+// calls of a scan, while neither changes: each zone code as one number, and the costs
+// of the first costCount numbers of units (all that fit 32 bits, up to kCostTableSize).
 struct ChargingTables {
   alignas(16) std::array<std::uint32_t, kZoneCount> zoneKeys;  // kNoZoneKey after the last code
   double unitPrice;
+  std::size_t costCount;
+  std::array<std::int32_t, kCostTableSize> costOfUnits;
 };
 
 ChargingTables PrepareCharging();

@@ -1,7 +1,8 @@
 // The log scanner. The log is read in one pass: every line is counted and tested, where
 // it lies in the read buffer, for the marker of a connection (or, while a call's end is
-// sought, of its end) by one compare of fixed columns; only the lines of a call in the
-// range are copied into lineBuffer and their texts put together.
+// sought, of its end) by one compare of fixed columns; the texts of a call in the range
+// are taken from its lines there. Only a line that straddles two reads of the file is
+// put together in lineBuffer, and then read from there.
 #include "analysis/log_scanner.h"
 
 #include <array>
@@ -74,26 +75,7 @@ std::string_view ReadCountedLine() {
   return ReadLineInPlace(logFile, lineBuffer);
 }
 
-// Puts a line of a call (connection, number or end line) into lineBuffer, unless it was
-// read there. Where the read buffer holds 80 bytes from the line's start, all 80 are
-// copied, a copy of one size whatever the line's length; those past the line's end are
-// no part of it.
-inline void KeepInLineBuffer(std::string_view line) {
-  if (line.data() == lineBuffer.chars.data()) return;
-  const char* bufferEnd = logFile.buffer.data() + logFile.buffer.size();
-  bool wholeCopy = static_cast<std::size_t>(bufferEnd - line.data()) >= kLineCapacity;
-  if (wholeCopy)
-    std::memcpy(lineBuffer.chars.data(), line.data(), kLineCapacity);
-  else
-    std::memcpy(lineBuffer.chars.data(), line.data(), line.size());
-  lineBuffer.length = line.size();
-}
-
 // ---- One call ----
-
-// The fields of a call are read from its lines where they lie in the read buffer, not
-// from their copies in lineBuffer: a read that straddles the stores of a copy just made
-// has to wait for them, where one from the read buffer does not.
 
 // The start of `line` with kNumberReach bytes readable from it: where it lies in the
 // read buffer when that holds as many, else `padded`, into which it is copied (zeros
@@ -183,7 +165,6 @@ void TakeStart(std::string_view line, CallRecord& call) {
 // Reads the number line and keeps its digits.
 void TakeNumber(CallRecord& call) {
   std::string_view line = ReadCountedLine();
-  KeepInLineBuffer(line);
   std::array<char, kNumberReach> padded;
   KeepNumber(NumberLineBytes(line, padded), line.size(), call.numberText);
 }
@@ -193,7 +174,6 @@ void TakeNumber(CallRecord& call) {
 void SeekEnd(CallRecord& call) {
   std::string_view line = ReadLinesUpToInline(logFile, kEndLine, lineBuffer, totals.linesRead);
   if (!HasMarker(line, kEndMarker)) FatalStop(MessageWithPath(kAbnormalEndStart, kAbnormalEndEnd).View());
-  KeepInLineBuffer(line);
   if (line.size() >= kDurationColumn - 1 + 8)
     TakeEight(line, kDurationColumn, call.durationText);
   else if (line.size() >= kDurationColumn)
@@ -256,7 +236,6 @@ void ScanLog() {
       // Taken before HasMoreData, which may refill the read buffer.
       CallRecord call;
       TakeStart(line, call);
-      KeepInLineBuffer(line);
       if (!HasMoreData(logFile)) return;
       ScanCall(call, tables);
     }

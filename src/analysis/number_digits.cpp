@@ -25,7 +25,7 @@ static_assert(kNumberReach == 80 && kBitsFrom + 48 == kNumberReach);
 // One bit for each of the bytes of columns 39 to `length` of `chars` that is a digit,
 // taken from the 48 bytes of columns 33-80 (the bit for column 33 lowest, so that the
 // bit for column 39 is bit 6).
-std::uint64_t DigitBits(const char* chars, std::size_t length) {
+inline std::uint64_t DigitBits(const char* chars, std::size_t length) {
   if (length < kNumberColumn) return 0;
   std::uint64_t bits = 0;
 #if defined(__SSE2__)
@@ -81,45 +81,71 @@ constexpr GatherPatterns MakeGatherPatterns() {
 
 constexpr GatherPatterns kGatherPatterns = MakeGatherPatterns();
 
-// GatherOneByOne, 8 bytes at a time: each group of 8 is shuffled to the front and
-// stored where the digits so far end, up to the last group that holds one.
-__attribute__((target("ssse3"))) void GatherByShuffle(const char* chars, std::uint64_t bits,
-                                                        BoundedString<20>& number) {
-  char gathered[48 + 8] = {};  // room for the last store of 8 bytes
-  std::size_t count = 0;
-  for (const char* group = chars + kBitsFrom; bits != 0; group += 8, bits >>= 8) {
-    std::uint64_t bytes;
-    std::memcpy(&bytes, group, sizeof bytes);
-    std::size_t mask = static_cast<std::size_t>(bits & 0xFF);
-    __m128i pattern = _mm_cvtsi64_si128(static_cast<long long>(kGatherPatterns.shuffle[mask]));
-    __m128i digits = _mm_shuffle_epi8(_mm_cvtsi64_si128(static_cast<long long>(bytes)), pattern);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(gathered + count), digits);
-    count += kGatherPatterns.count[mask];
-  }
-  std::memcpy(number.chars.data(), gathered, number.Capacity());
-  number.length = count < number.Capacity() ? count : number.Capacity();
+// The bytes of group `group` (8 bytes from chars + kBitsFrom + 8 × group) at the set
+// bits of `mask`, moved to the front in their order, zeros after them.
+__attribute__((target("ssse3"))) inline std::uint64_t GatherGroup(const char* chars, std::size_t group,
+                                                                    std::size_t mask) {
+  std::uint64_t bytes;
+  std::memcpy(&bytes, chars + kBitsFrom + 8 * group, sizeof bytes);
+  __m128i pattern = _mm_cvtsi64_si128(static_cast<long long>(kGatherPatterns.shuffle[mask]));
+  return static_cast<std::uint64_t>(
+      _mm_cvtsi128_si64(_mm_shuffle_epi8(_mm_cvtsi64_si128(static_cast<long long>(bytes)), pattern)));
 }
 
-bool HasSsse3() {
-  static const bool hasSsse3 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("ssse3");
-  }();
-  return hasSsse3;
+// KeepNumber with the digits gathered 8 bytes at a time: each group of 8 is shuffled to
+// the front and stored in `number` where its digits so far end, up to the last group
+// that holds one. A store of 8 fits while 12 digits or fewer are kept; the digits after
+// those (numbers rarely have as many) are kept one by one.
+// ChargeCall soon reads the first characters as one number. A load can take its bytes
+// from a store not yet in the cache only when that one store holds them all, so the
+// first 8 characters are put together from the first two groups and stored last, as one.
+__attribute__((target("ssse3"))) void KeepNumberByShuffle(const char* chars, std::size_t length,
+                                                            BoundedString<20>& number) {
+  static_assert(kNumberColumn - 1 - kBitsFrom == 6);  // group 0 holds at most 2 digits
+  constexpr std::size_t kLastWholeStore = 20 - 8;
+  std::uint64_t bits = DigitBits(chars, length);
+  char* digits = number.chars.data();
+  std::size_t firstMask = static_cast<std::size_t>(bits & 0xFF);
+  std::size_t secondMask = static_cast<std::size_t>(bits >> 8 & 0xFF);
+  std::size_t firstCount = kGatherPatterns.count[firstMask];
+  std::uint64_t first = GatherGroup(chars, 0, firstMask);
+  std::uint64_t second = GatherGroup(chars, 1, secondMask);
+  std::uint64_t firstEight = first | second << (8 * firstCount);
+  std::memcpy(digits + firstCount, &second, sizeof second);
+  std::memcpy(digits, &firstEight, sizeof firstEight);
+  std::size_t count = firstCount + kGatherPatterns.count[secondMask];
+  std::size_t group = 2;
+  for (; bits >> (8 * group) != 0 && count <= kLastWholeStore; ++group) {
+    std::size_t mask = static_cast<std::size_t>(bits >> (8 * group) & 0xFF);
+    std::uint64_t gathered = GatherGroup(chars, group, mask);
+    std::memcpy(digits + count, &gathered, sizeof gathered);
+    count += kGatherPatterns.count[mask];
+  }
+  // count is at most 12 + 8 here; the groups not gathered follow one by one.
+  for (std::uint64_t rest = bits >> (8 * group) << (8 * group); rest != 0 && count < number.Capacity();
+       rest &= rest - 1)
+    digits[count++] = chars[kBitsFrom + static_cast<std::size_t>(__builtin_ctzll(rest))];
+  number.length = count;
 }
+
+// Asked once, before main: KeepNumber then only tests it.
+bool DetectSsse3() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("ssse3");
+}
+const bool hasSsse3 = DetectSsse3();
 #endif
 
 }  // namespace
 
 void KeepNumber(const char* chars, std::size_t length, BoundedString<20>& number) {
-  std::uint64_t bits = DigitBits(chars, length);
 #if defined(ZENTIK_SHUFFLE_DIGITS)
-  if (HasSsse3()) {
-    GatherByShuffle(chars, bits, number);
+  if (hasSsse3) {
+    KeepNumberByShuffle(chars, length, number);
     return;
   }
 #endif
-  GatherOneByOne(chars, bits, number);
+  KeepNumberOneByOne(chars, length, number);
 }
 
 void KeepNumberOneByOne(const char* chars, std::size_t length, BoundedString<20>& number) {

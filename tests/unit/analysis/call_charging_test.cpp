@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <limits>
 #include <string>
@@ -277,9 +278,59 @@ TEST_F(ChargeCallTest, CostRoundsUnitsTimesUnitPrice) {
   };
   for (const PriceCase& c : cases) {
     settings.unitPrice = c.unitPrice;
-    ChargeResult result = ChargeCall(Call("10/03/92", "10:00:00", "5123456", c.duration));
-    EXPECT_EQ(result.units, c.units) << c.unitPrice;
-    EXPECT_EQ(result.cost, c.cost) << c.unitPrice;
+    CallRecord call = Call("10/03/92", "10:00:00", "5123456", c.duration);
+    for (const ChargeResult& result : {ChargeCall(call), ChargeCall(call, PrepareCharging())}) {
+      EXPECT_EQ(result.units, c.units) << c.unitPrice;
+      EXPECT_EQ(result.cost, c.cost) << c.unitPrice;
+    }
+  }
+}
+
+// The scan charges with costs worked out once for all calls of up to kCostTableSize
+// units; they must be the costs worked out call by call, up to where they stop fitting.
+TEST_F(ChargeCallTest, CostsWorkedOutOnceAreTheCostsOfEachCall) {
+  for (double unitPrice : {0.0, 0.73, 4.5, -0.5, 0.5, 1e6}) {  // 1e6: 2,147 units fit 32 bits
+    settings.unitPrice = unitPrice;
+    const ChargingTables tables = PrepareCharging();
+    for (int units = 0; units <= static_cast<int>(kCostTableSize) + 10; ++units) {
+      // An InterzonalB call at Normal: 40 seconds a unit.
+      int seconds = units * 40;
+      char duration[9];
+      std::snprintf(duration, sizeof duration, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+      CallRecord call = Call("10/03/92", "10:00:00", "0591234", duration);
+      ChargeResult each{};
+      ChargeResult once{};
+      RunOutcome eachOutcome = RunUntilStop([&] { each = ChargeCall(call); });
+      RunOutcome onceOutcome = RunUntilStop([&] { once = ChargeCall(call, tables); });
+      ASSERT_EQ(onceOutcome.stopped, eachOutcome.stopped) << unitPrice << " " << units;
+      ClearSystemFailureReport();
+      if (eachOutcome.stopped) continue;  // a cost beyond 32 bits, both ways
+      ASSERT_EQ(each.units, units) << unitPrice;
+      ASSERT_EQ(once.cost, each.cost) << unitPrice << " " << units;
+    }
+  }
+}
+
+// Units are the seconds divided by the unit length, rounded up; every duration the
+// fields can give is tried.
+TEST(UnitsForTest, SecondsRoundedUpToWholeUnits) {
+  struct Length {
+    TariffPeriod period;
+    ZoneClass zoneClass;
+    std::int32_t seconds;
+  } lengths[] = {
+      {kNormal, kZonal, 360}, {kNormal, kA, 180}, {kNormal, kB, 40},
+      {kDouble, kZonal, 720}, {kDouble, kA, 360}, {kDouble, kB, 80},
+  };
+  for (const Length& l : lengths) {
+    for (std::int32_t seconds = 0; seconds <= 933555; ++seconds) {
+      std::int32_t expected = (seconds + l.seconds - 1) / l.seconds;
+      std::int16_t units = UnitsFor(seconds, l.period, l.zoneClass);
+      if (units != expected) {
+        ADD_FAILURE() << seconds << " s at " << l.seconds << " s a unit: " << units << " instead of " << expected;
+        break;
+      }
+    }
   }
 }
 
@@ -303,11 +354,15 @@ TEST_F(ChargeCallTest, CostBeyondThirtyTwoBitsEndsTheRun) {
   for (const LimitCase& c : cases) {
     ClearSystemFailureReport();
     settings.unitPrice = c.unitPrice;
-    RunOutcome outcome =
-        RunUntilStop([&] { ChargeCall(Call("10/03/92", "10:00:00", c.number, c.duration)); });
-    EXPECT_TRUE(outcome.stopped) << c.unitPrice;
-    EXPECT_EQ(outcome.status, kStatusSystemFailure) << c.unitPrice;
-    EXPECT_FALSE(SystemFailureReport().empty()) << c.unitPrice;
+    CallRecord call = Call("10/03/92", "10:00:00", c.number, c.duration);
+    const ChargingTables tables = PrepareCharging();
+    for (bool prepared : {false, true}) {
+      RunOutcome outcome = RunUntilStop([&] { prepared ? ChargeCall(call, tables) : ChargeCall(call); });
+      EXPECT_TRUE(outcome.stopped) << c.unitPrice << (prepared ? " prepared" : "");
+      EXPECT_EQ(outcome.status, kStatusSystemFailure) << c.unitPrice;
+      EXPECT_FALSE(SystemFailureReport().empty()) << c.unitPrice;
+      ClearSystemFailureReport();
+    }
   }
 }
 
