@@ -176,6 +176,23 @@ bool IsOffPeakDay(const CallDate& date) {
   return weekday == kSaturday || weekday == kSunday || IsPublicHoliday(date.year, date.month, date.day);
 }
 
+// IsOffPeakDay of each day of the years that two-digit year fields give, 1981 to 2080,
+// kept as it is first asked: 0 not asked yet, else 1 + the answer. The calendar rules
+// are pure functions of the date, and a log comes back to the same days again and
+// again (made-up logs go round their range of dates).
+constexpr std::int16_t kFirstKeptYear = 1981;
+constexpr std::size_t kKeptYears = 100;
+std::array<std::uint8_t, kKeptYears * 12 * 31> offPeakDays{};
+
+// IsOffPeakDay of a checked date (day 1-31, month 1-12), kept for later calls.
+bool IsOffPeakDayKept(const CallDate& date) {
+  std::size_t year = static_cast<std::size_t>(date.year - kFirstKeptYear);  // huge when before 1981
+  if (year >= kKeptYears) return IsOffPeakDay(date);
+  std::uint8_t& kept = offPeakDays[(year * 12 + (date.month - 1u)) * 31 + (date.day - 1u)];
+  if (kept == 0) kept = static_cast<std::uint8_t>(1 + IsOffPeakDay(date));
+  return kept == 2;
+}
+
 // DoubleDuration on Saturdays, Sundays and holidays (`offPeakDay`) and outside
 // 08:00:00-18:29:59; only the start of the call counts.
 TariffPeriod PeriodAt(bool offPeakDay, std::int32_t startSecond) {
@@ -353,13 +370,13 @@ ChargeResult ChargeCall(const CallRecord& call, const ChargingTables& tables) {
       CallDate date = CheckedDate(static_cast<std::uint8_t>(FieldValue(dateValues, 0)),
                                   static_cast<std::uint8_t>(FieldValue(dateValues, 1)),
                                   static_cast<std::int16_t>(FieldValue(dateValues, 2)));
-      lastDay = {dateBytes, IsOffPeakDay(date)};
+      lastDay = {dateBytes, IsOffPeakDayKept(date)};
     }
     offPeakDay = lastDay.offPeak;
     startSecond = ClockSeconds(FieldValues(startBytes));
     result.seconds = ClockSeconds(FieldValues(durationBytes));
   } else {
-    offPeakDay = IsOffPeakDay(ConvertDate(call.dateText));
+    offPeakDay = IsOffPeakDayKept(ConvertDate(call.dateText));
     startSecond = ConvertClock(call.timeText);
     result.seconds = ConvertClock(call.durationText);
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/calendar.h"
 #include "config/settings.h"
 #include "console/console.h"
 #include "support/test_support.h"
@@ -125,6 +126,25 @@ TEST_F(ChargeCallTest, TariffPeriodFromTheStartOnly) {
       {Call("31/02/92", "10:00:00", "5123456", "00:12:00"), kNormal, kZonal, 720, 2, 9},
       {Call("30/02/92", "10:00:00", "5123456", "00:12:00"), kDouble, kZonal, 720, 1, 5},
   });
+}
+
+// Whether a day is off-peak is kept once asked; every day of every two-digit year, 31
+// days to each month, is asked twice, not in order, and must give the calendar's answer.
+TEST_F(ChargeCallTest, OffPeakDaysKeptAreTheCalendars) {
+  const ChargingTables tables = PrepareCharging();
+  for (int round = 0; round < 2; ++round)
+    for (int day = 1; day <= 31; ++day)
+      for (int year = 0; year <= 99; ++year)
+        for (int month = 1; month <= 12; ++month) {
+          char date[9];
+          std::snprintf(date, sizeof date, "%02d/%02d/%02d", day, month, year);
+          std::int16_t fullYear = static_cast<std::int16_t>(year + (year > 80 ? 1900 : 2000));
+          std::uint8_t weekday = DayOfWeek(fullYear, static_cast<std::uint8_t>(month), static_cast<std::uint8_t>(day));
+          bool offPeak = weekday == kSaturday || weekday == kSunday ||
+                         IsPublicHoliday(fullYear, static_cast<std::uint8_t>(month), static_cast<std::uint8_t>(day));
+          ChargeResult result = ChargeCall(Call(date, "10:00:00", "5123456", "00:12:00"), tables);
+          ASSERT_EQ(result.period, offPeak ? kDouble : kNormal) << date << " round " << round;
+        }
 }
 
 TEST_F(ChargeCallTest, TwoDigitYearsAndTheirCentury) {
