@@ -235,7 +235,10 @@ ZoneClass ZoneOf(std::uint32_t numberStart, std::size_t numberLength, const Char
   bool twoDigitCode =
       (static_cast<unsigned>(firstTwo == StartValue("02")) | static_cast<unsigned>(firstTwo == StartValue("03"))) != 0;
   std::size_t shortLength = numberLength < 3 ? numberLength : 3;
-  std::uint32_t key = twoDigitCode ? ZoneKey(firstTwo, 2) : ZoneKey(numberStart, shortLength);
+  // The one key or the other, picked without a branch: numbers come in no order.
+  std::uint32_t twoDigitKey = ZoneKey(firstTwo, 2);
+  std::uint32_t longKey = ZoneKey(numberStart, shortLength);
+  std::uint32_t key = longKey ^ ((twoDigitKey ^ longKey) & (0u - static_cast<std::uint32_t>(twoDigitCode)));
   bool listed = IsListed(key, tables.zoneKeys);
   // Zonal (0) without a leading "0", else InterzonalA (1) or InterzonalB (2): worked
   // out rather than branched to.

@@ -182,22 +182,29 @@ void SeekEnd(CallRecord& call) {
     call.durationText.Clear();
 }
 
+// `value` where `keep` holds, else 0, without a branch.
+std::int32_t Kept(bool keep, std::int32_t value) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) & (0u - static_cast<std::uint32_t>(keep)));
+}
+
 // Adds a charged call into totals; a cost of zero or below changes nothing. Every
-// counter of zone class and period is added to, the others with 0, rather than one
-// picked by a branch, since calls of every kind come mixed.
+// counter is added to, with 0 where the call does not count, rather than picked by a
+// branch: calls of every kind, charged or not, come mixed.
 void AddCall(const ChargeResult& result) {
-  if (result.cost <= 0) return;
+  bool charged = result.cost > 0;
   std::int32_t units = result.units;  // widened with its sign
-  AddWrapping(totals.totalCost, result.cost);
-  AddWrapping(totals.totalUnits, units);
-  AddWrapping(totals.zonalUnits, result.zoneClass == ZoneClass::Zonal ? units : 0);
-  AddWrapping(totals.interzonalAUnits, result.zoneClass == ZoneClass::InterzonalA ? units : 0);
-  bool otherZone = result.zoneClass != ZoneClass::Zonal && result.zoneClass != ZoneClass::InterzonalA;
-  AddWrapping(totals.interzonalBUnits, otherZone ? units : 0);  // every other value counts as InterzonalB
-  std::int32_t doubleDuration = result.period == TariffPeriod::DoubleDuration;
-  AddWrapping(totals.doubleDurationCalls, doubleDuration);
-  AddWrapping(totals.normalCalls, 1 - doubleDuration);
-  AddWrapping(totals.totalSeconds, result.seconds);
+  bool zonal = result.zoneClass == ZoneClass::Zonal;
+  bool interzonalA = result.zoneClass == ZoneClass::InterzonalA;
+  bool interzonalB = !zonal && !interzonalA;  // every other value counts as InterzonalB
+  bool doubleDuration = result.period == TariffPeriod::DoubleDuration;
+  AddWrapping(totals.totalCost, Kept(charged, result.cost));
+  AddWrapping(totals.totalUnits, Kept(charged, units));
+  AddWrapping(totals.zonalUnits, Kept(charged && zonal, units));
+  AddWrapping(totals.interzonalAUnits, Kept(charged && interzonalA, units));
+  AddWrapping(totals.interzonalBUnits, Kept(charged && interzonalB, units));
+  AddWrapping(totals.doubleDurationCalls, Kept(charged && doubleDuration, 1));
+  AddWrapping(totals.normalCalls, Kept(charged && !doubleDuration, 1));
+  AddWrapping(totals.totalSeconds, Kept(charged, result.seconds));
 }
 
 // From the start of a call taken from its connection line, which is not the last line:
