@@ -136,7 +136,7 @@ TEST_F(ChargeCallTest, OffPeakDaysKeptAreTheCalendars) {
     for (int day = 1; day <= 31; ++day)
       for (int year = 0; year <= 99; ++year)
         for (int month = 1; month <= 12; ++month) {
-          char date[9];
+          char date[32];
           std::snprintf(date, sizeof date, "%02d/%02d/%02d", day, month, year);
           std::int16_t fullYear = static_cast<std::int16_t>(year + (year > 80 ? 1900 : 2000));
           std::uint8_t weekday = DayOfWeek(fullYear, static_cast<std::uint8_t>(month), static_cast<std::uint8_t>(day));
@@ -315,7 +315,7 @@ TEST_F(ChargeCallTest, CostsWorkedOutOnceAreTheCostsOfEachCall) {
     for (int units = 0; units <= static_cast<int>(kCostTableSize) + 10; ++units) {
       // An InterzonalB call at Normal: 40 seconds a unit.
       int seconds = units * 40;
-      char duration[9];
+      char duration[32];
       std::snprintf(duration, sizeof duration, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
       CallRecord call = Call("10/03/92", "10:00:00", "0591234", duration);
       ChargeResult each{};
