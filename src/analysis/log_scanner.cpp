@@ -35,7 +35,6 @@ constexpr std::string_view kConnectionMarker = "Connected With";
 constexpr std::string_view kEndMarker = "Elapsed Online";
 constexpr std::size_t kTimeColumn = 1;       // start time HH:MM:SS, 1-8
 constexpr std::size_t kDateColumn = 11;      // date, 11-18
-constexpr std::size_t kNumberColumn = 39;    // the number dialled, 39 to the end
 constexpr std::size_t kDurationColumn = 36;  // duration HH:MM:SS on the end line, 36-43
 
 using MessageText = BoundedString<2 * kLineCapacity>;
