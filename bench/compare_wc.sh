@@ -4,13 +4,14 @@
 # their ratio and the peak memory of the whole zentik program on both.
 #
 # Every log gets a temporary directory whose zentik.cfg names it. For each of REPS rounds
-# it runs, one after the other: `wc -l` on the log; time_scan, which reads zentik.cfg as
-# zentik does and times OpenLog + ScanLog in process (so neither the start of a process
-# nor the screen counts); and zentik itself, with standard input from /dev/null (so it
-# ends at once instead of waiting for Enter) and its screen going to /dev/null. A whole
-# run of zentik includes the title screen's animation, about two seconds of pauses; so
-# zentik is also timed with those pauses skipped (libskip_pauses.so preloaded, nanosleep
-# returning at once). /usr/bin/time -v gives the peak resident memory of each process.
+# it runs, one after the other (every other round in the opposite order): `wc -l` on the
+# log; time_scan, which reads zentik.cfg as zentik does and times OpenLog + ScanLog in
+# process (so neither the start of a process nor the screen counts); and zentik itself,
+# with standard input from /dev/null (so it ends at once instead of waiting for Enter)
+# and its screen going to /dev/null. A whole run of zentik includes the title screen's
+# animation, about two seconds of pauses; so zentik is also timed with those pauses
+# skipped (libskip_pauses.so preloaded, nanosleep returning at once). /usr/bin/time -v
+# gives the peak resident memory of each process.
 #
 # Usage: bench/compare_wc.sh [SIZE] [BUILD_DIR]
 #   SIZE       size of the large log: bytes, or with a K, M or G suffix (powers of 1024)
@@ -98,10 +99,17 @@ for logSize in 1M "$size"; do
   scan_run /dev/null "$directory"
   one_run /dev/null "$directory" env LD_PRELOAD="$skipPauses" "$zentik"
   for ((i = 0; i < reps; i++)); do
-    one_run "$work/wc.txt" "$directory" wc -l QMODEM.LOG
-    scan_run "$work/scan.txt" "$directory"
-    one_run "$work/zentik.txt" "$directory" "$zentik"
-    one_run "$work/fast.txt" "$directory" env LD_PRELOAD="$skipPauses" "$zentik"
+    # Every other round in the opposite order, so that no program always runs right
+    # after the same other one.
+    if ((i % 2 == 0)); then order=(wc scan zentik fast); else order=(fast zentik scan wc); fi
+    for program in "${order[@]}"; do
+      case $program in
+        wc) one_run "$work/wc.txt" "$directory" wc -l QMODEM.LOG ;;
+        scan) scan_run "$work/scan.txt" "$directory" ;;
+        zentik) one_run "$work/zentik.txt" "$directory" "$zentik" ;;
+        fast) one_run "$work/fast.txt" "$directory" env LD_PRELOAD="$skipPauses" "$zentik" ;;
+      esac
+    done
   done
   if [ "$(sort -u "$work/totals.txt" | wc -l)" -ne 1 ]; then
     echo "the scans of the log of $logSize did not all find the same totals" >&2
