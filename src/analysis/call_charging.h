@@ -1,6 +1,7 @@
 // Charging one call of the log: its tariff period, zone class, units, cost and duration,
 // and the checks of its date and time fields. Reads settings.unitPrice and zoneTable and
-// the calendar rules; writes nothing; stops the run through FatalStop on a bad field.
+// the calendar rules; writes nothing but what it keeps of the days already looked up
+// (which changes no result); stops the run through FatalStop on a bad field.
 #pragma once
 
 #include <array>
