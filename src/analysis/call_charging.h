@@ -43,7 +43,8 @@ ChargeResult ChargeCall(const CallRecord& call);
 std::int16_t UnitsFor(std::int32_t seconds, TariffPeriod period, ZoneClass zoneClass);
 
 // The costs of calls of up to this many units are worked out once for a scan; calls of
-// more (above 11 hours) have theirs worked out each.
+// more (above 45 hours even at the shortest unit, 40 seconds) have theirs worked out
+// each.
 constexpr std::size_t kCostTableSize = 4096;
 
 // settings.unitPrice and zoneTable as ChargeCall works with them, made once for the many
