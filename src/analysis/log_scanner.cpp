@@ -47,24 +47,6 @@ MessageText MessageWithPath(std::string_view start, std::string_view end) {
   return message;
 }
 
-constexpr std::size_t kMarkerLength = 14;
-static_assert(kConnectionMarker.size() == kMarkerLength && kEndMarker.size() == kMarkerLength);
-
-// The 8 bytes at `bytes`, as one number (for comparing, not for their value).
-std::uint64_t EightBytes(const char* bytes) {
-  std::uint64_t value;
-  std::memcpy(&value, bytes, sizeof value);
-  return value;
-}
-
-// True when characters 21-34 of `line` are exactly `marker`, compared as two overlapping
-// blocks of 8 bytes.
-bool HasMarker(std::string_view line, std::string_view marker) {
-  const char* columns = line.data() + (kMarkerColumn - 1);
-  return line.size() >= kMarkerColumn - 1 + kMarkerLength &&
-         ((EightBytes(columns) ^ EightBytes(marker.data())) | (EightBytes(columns + 6) ^ EightBytes(marker.data() + 6))) == 0;
-}
-
 constexpr LineMarker kConnectionLine{kMarkerColumn, kConnectionMarker};
 constexpr LineMarker kEndLine{kMarkerColumn, kEndMarker};
 
@@ -129,7 +111,7 @@ std::uint64_t PackedPair(const char* at) {
 // 34, so its date (columns 11-18) is whole: the key is put together in place, as a
 // number like PackedKey's when the range is kept so.
 bool StartsCallInRange(std::string_view line, const DateRange& range) {
-  if (!HasMarker(line, kConnectionMarker)) return false;
+  if (!CarriesMarker(line, kConnectionLine)) return false;
   const char* date = line.data() + (kDateColumn - 1);
   std::size_t monthAt = settings.usDateFormat ? 0 : 3;  // MM/DD/YY or DD/MM/YY
   std::size_t dayAt = settings.usDateFormat ? 3 : 0;
@@ -172,7 +154,7 @@ void TakeNumber(CallRecord& call) {
 // first stops the run.
 void SeekEnd(CallRecord& call) {
   std::string_view line = ReadLinesUpToInline(logFile, kEndLine, lineBuffer, totals.linesRead);
-  if (!HasMarker(line, kEndMarker)) FatalStop(MessageWithPath(kAbnormalEndStart, kAbnormalEndEnd).View());
+  if (!CarriesMarker(line, kEndLine)) FatalStop(MessageWithPath(kAbnormalEndStart, kAbnormalEndEnd).View());
   if (line.size() >= kDurationColumn - 1 + 8)
     TakeEight(line, kDurationColumn, call.durationText);
   else if (line.size() >= kDurationColumn)

@@ -126,7 +126,13 @@ std::string_view ReadLinesUpTo(TextFile& file, const LineMarker& marker, LineTex
 inline std::string_view ReadLinesUpToInline(TextFile& file, const LineMarker& marker, LineText& spare,
                                             std::int32_t& lineCount);
 
-// ---- How ReadLinesUpToInline passes lines (the rest of this header) ----
+// True when `line` carries `marker`.
+inline bool CarriesMarker(std::string_view line, const LineMarker& marker);
+
+// Closes the file; `file` can then be opened again.
+void CloseTextFile(TextFile& file);
+
+// ---- How ReadLinesUpToInline passes lines and tests markers (the rest of this header) ----
 
 namespace line_pass {
 
@@ -205,5 +211,6 @@ inline std::string_view ReadLinesUpToInline(TextFile& file, const LineMarker& ma
   return carries ? found : ReadLinesUpTo(file, marker, spare, lineCount);
 }
 
-// Closes the file; `file` can then be opened again.
-void CloseTextFile(TextFile& file);
+inline bool CarriesMarker(std::string_view line, const LineMarker& marker) {
+  return line_pass::Carries(line.data(), line.size(), line_pass::BlocksOf(marker));
+}
