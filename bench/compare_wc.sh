@@ -24,7 +24,7 @@ size=${1:-1G}
 build=${2:-$repo/build-bench}
 reps=${REPS:-7}
 
-cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTIK_BENCH=ON -DZENTIK_TESTS=OFF >/dev/null
+cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTIK_BENCH=ON -DZENTIK_TESTS=OFF -DZENTIK_WERROR=ON >/dev/null
 cmake --build "$build" --target zentik make_qmodem_log skip_pauses time_scan >/dev/null
 zentik=$build/zentik
 timeScan=$build/bench/time_scan

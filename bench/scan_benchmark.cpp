@@ -19,6 +19,7 @@
 #include "analysis/totals.h"
 #include "config/settings.h"
 #include "console/console.h"
+#include "support/console_test_hooks.h"
 #include "qmodem_log_writer.h"
 #include "text/line_reader.h"
 
@@ -146,8 +147,7 @@ std::string Two(std::uint32_t value) {
 
 // ChargeCall alone on 4096 calls held in memory, as a log gives them: eight calls a day
 // in runs of the same date, start times and durations spread, and the numbers of the
-// made-up logs (a quarter of them never charged); with the tables made once, as the
-// scan makes them.
+// made-up logs (a quarter of them never charged).
 void BM_ChargeCall(benchmark::State& state) {
   InitConsoleModelOnly();
   SetConfiguration("QMODEM.LOG");
@@ -164,11 +164,9 @@ void BM_ChargeCall(benchmark::State& state) {
     calls[i].numberText.Assign(kNumbers[below(8)]);
     calls[i].durationText.Assign(Two(below(2)) + ":" + Two(below(60)) + ":" + Two(below(60)));
   }
-  static ChargingTables tables;
-  tables = PrepareCharging();
   std::int64_t cost = 0;
   for (auto _ : state) {
-    for (const CallRecord& call : calls) cost += ChargeCall(call, tables).cost;
+    for (const CallRecord& call : calls) cost += ChargeCall(call).cost;
   }
   benchmark::DoNotOptimize(cost);
   state.counters["ns_per_call"] = benchmark::Counter(static_cast<double>(state.iterations() * kCalls),

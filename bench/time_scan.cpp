@@ -11,10 +11,11 @@
 
 #include "analysis/log_scanner.h"
 #include "analysis/totals.h"
-#include "app/command_line.h"
-#include "app/run_end.h"
+#include "config/command_line.h"
+#include "text/run_end.h"
 #include "config/config_reader.h"
 #include "console/console.h"
+#include "support/console_test_hooks.h"
 
 namespace {
 

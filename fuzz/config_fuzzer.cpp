@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/command_line.h"
-#include "app/run_end.h"
+#include "config/command_line.h"
+#include "text/run_end.h"
 #include "config/config_display.h"
 #include "config/config_reader.h"
 #include "fuzz_support.h"

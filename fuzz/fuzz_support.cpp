@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "console/console.h"
+#include "support/console_test_hooks.h"
 
 void PrepareFuzzDirectory() {
   static bool prepared = false;

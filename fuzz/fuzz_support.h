@@ -1,10 +1,9 @@
 // What both fuzz targets share: a private working directory for the files they write,
-// and running phases until they return or stop the run, as the driver would.
+// made the current one, with the console started on the model alone.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 
 // Makes a fresh directory the current one and starts the console on the model. Once.
 void PrepareFuzzDirectory();

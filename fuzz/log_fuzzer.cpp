@@ -6,7 +6,7 @@
 
 #include "analysis/log_scanner.h"
 #include "analysis/results_display.h"
-#include "app/run_end.h"
+#include "text/run_end.h"
 #include "config/settings.h"
 #include "fuzz_support.h"
 

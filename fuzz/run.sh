@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 
 scripts/install-deps.sh --fuzz
-CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DZENTIK_FUZZ=ON -DZENTIK_TESTS=OFF \
+CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DZENTIK_FUZZ=ON -DZENTIK_TESTS=OFF -DZENTIK_WERROR=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz --target config_fuzzer log_fuzzer
 

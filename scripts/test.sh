@@ -7,6 +7,6 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 shift || true
 scripts/install-deps.sh
-cmake -S . -B "$build" -G Ninja -DZENTIK_TESTS=ON "$@" >/dev/null
+cmake -S . -B "$build" -G Ninja -DZENTIK_TESTS=ON -DZENTIK_WERROR=ON "$@" >/dev/null
 cmake --build "$build" --parallel
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300 </dev/null

@@ -1,13 +1,12 @@
 // Charging one call of the log: its tariff period, zone class, units, cost and duration,
-// and the checks of its date and time fields. Reads settings.unitPrice and zoneTable and
-// the calendar rules; writes nothing but what it keeps of the days already looked up
-// (which changes no result); stops the run through FatalStop on a bad field.
+// and the checks of its date and time fields. Reads settings.unitPrice, zoneTable and
+// the calendar rules; keeps nothing from one call to the next but the calendar's answer
+// for the last date asked (which changes no result); stops the run through FatalStop on
+// a bad field.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
-#include "config/settings.h"
 #include "text/bounded_string.h"
 
 // The four texts of one call as the log scanner found them; ChargeCall changes none.
@@ -38,29 +37,9 @@ struct ChargeResult {
 // a cost beyond 32 bits ends the run as a limit failure.
 ChargeResult ChargeCall(const CallRecord& call);
 
-// The telephone units of a call of `seconds` (0 to 933,555): the seconds divided by the
-// length of a unit in the period and zone class, rounded up to a whole number.
+// The telephone units of a call of `seconds` (0 to 933,555) in `period` and `zoneClass`:
+// truncate(seconds / (period x seconds per unit) + 0.999), in double precision.
 std::int16_t UnitsFor(std::int32_t seconds, TariffPeriod period, ZoneClass zoneClass);
-
-// The costs of calls of up to this many units are worked out once for a scan; calls of
-// more (above 45 hours even at the shortest unit, 40 seconds) have theirs worked out
-// each.
-constexpr std::size_t kCostTableSize = 4096;
-
-// settings.unitPrice and zoneTable as ChargeCall works with them, made once for the many
-// calls of a scan, while neither changes: each zone code as one number, and the costs
-// of the first costCount numbers of units (all that fit 32 bits, up to kCostTableSize).
-struct ChargingTables {
-  alignas(16) std::array<std::uint32_t, kZoneCount> zoneKeys;  // kNoZoneKey after the last code
-  double unitPrice;
-  std::size_t costCount;
-  std::array<std::int32_t, kCostTableSize> costOfUnits;
-};
-
-ChargingTables PrepareCharging();
-
-// ChargeCall with the tables made by PrepareCharging.
-ChargeResult ChargeCall(const CallRecord& call, const ChargingTables& tables);
 
 // The check after each field conversion: a non-zero `errorPosition` stops the run with
 // the corrupt-log message; zero returns.

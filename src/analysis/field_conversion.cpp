@@ -1,5 +1,7 @@
 #include "analysis/field_conversion.h"
 
+#include <cstddef>
+
 namespace {
 
 constexpr std::int64_t kLargestMagnitude = 2147483648;  // -2^31 still fits after "-"
@@ -22,7 +24,7 @@ FieldConversion Failure(std::size_t index) {
 
 }  // namespace
 
-FieldConversion ConvertAnyField(std::string_view text) {
+FieldConversion field_conversion::ConvertByRule(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
@@ -42,8 +44,7 @@ FieldConversion ConvertAnyField(std::string_view text) {
     int digit = DigitValue(text[i], base);
     if (digit < 0) return Failure(i);
     magnitude = magnitude * base + digit;
-    if (magnitude > kLargestMagnitude || (!negative && magnitude == kLargestMagnitude))
-      return Failure(i);
+    if (magnitude > kLargestMagnitude || (!negative && magnitude == kLargestMagnitude)) return Failure(i);
   }
   std::int64_t value = negative ? -magnitude : magnitude;
   return {static_cast<std::int32_t>(value), 0};

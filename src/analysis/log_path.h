@@ -4,15 +4,16 @@
 // it starts at the root when it begins with a separator and in the current directory
 // otherwise, and a part whose exact spelling does not exist is matched without regard
 // to letter case. The drive letter itself plays no part.
-// May touch: the TextFile given; the file system only by lstat, opendir and readdir.
+// May touch: the TextFile given; the file system only by lstat and directory listings.
 #pragma once
 
 #include <string_view>
 
 #include "text/bounded_string.h"
+#include "text/c_path.h"
 #include "text/line_reader.h"
 
-using LinuxPath = BoundedString<kTextFileNameCapacity>;
+using LinuxPath = BoundedString<kPathCapacity>;
 
 // True for a letter followed by ":", as in C:\QMODEM\QMODEM.LOG or C:QMODEM.LOG.
 bool IsDosPath(std::string_view path);

@@ -5,7 +5,6 @@
 // when the log cannot be opened, has no data, or ends while a call's end is sought.
 #pragma once
 
-#include "text/bounded_string.h"
 #include "text/line_reader.h"
 
 // The log while it is open, from OpenLog to CloseLog (tests may set its readSize).
@@ -20,7 +19,3 @@ void ScanLog();
 
 // Closes the log; does nothing when it is not open.
 void CloseLog();
-
-// The number dialled on a number line: the digits from column 39 on, in their order, at
-// most the first 20 of them.
-BoundedString<20> NumberOnLine(const LineText& line);

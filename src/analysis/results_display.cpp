@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "analysis/totals.h"
-#include "app/run_end.h"
+#include "text/run_end.h"
 #include "config/settings.h"
 #include "console/console.h"
 #include "text/cp437.h"

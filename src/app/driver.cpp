@@ -7,8 +7,8 @@
 
 #include "analysis/log_scanner.h"
 #include "analysis/results_display.h"
-#include "app/command_line.h"
-#include "app/run_end.h"
+#include "config/command_line.h"
+#include "text/run_end.h"
 #include "app/wait_for_enter.h"
 #include "config/config_display.h"
 #include "config/config_reader.h"

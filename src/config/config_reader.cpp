@@ -5,20 +5,21 @@
 #include <cerrno>
 #include <ctime>
 
-#include "app/command_line.h"
-#include "app/fatal_stop.h"
-#include "app/run_end.h"
-#include "config/config_file_lookup.h"
+#include "config/command_line.h"
 #include "config/config_stamp.h"
 #include "config/settings.h"
 #include "config/zone_codes.h"
 #include "text/cp437.h"
 #include "text/date_key.h"
 #include "text/decimal_conversion.h"
+#include "text/name_lookup.h"
+#include "text/run_end.h"
 
 TextFile configFile;
 
 namespace {
+
+constexpr std::string_view kConfigFileName = "zentik.cfg";
 
 constexpr auto kCannotFind = Cp437("Impossible de trouver ZENTIK.CFG. Programme aborté !");
 constexpr auto kIncomplete = Cp437("Erreur: le fichier de configuration est incomplet !");
@@ -83,9 +84,8 @@ void ReadDate(BoundedString<8>& date, std::string_view message) {
 }
 
 void CheckRange() {
-  DateKey startKey = DayMonthYearKey(settings.startDate.View());
-  DateKey endKey = DayMonthYearKey(settings.endDate.View());
-  if (startKey.View() > endKey.View()) FatalStop(kRangeReversed);
+  if (CompareKeys(DayMonthYearKey(settings.startDate.View()), DayMonthYearKey(settings.endDate.View())) > 0)
+    FatalStop(kRangeReversed);
 }
 
 // ---- The "/A" switch ----
@@ -122,10 +122,19 @@ void ReadZoneLine() {
   StoreZoneCodes(lineBuffer.Copy(settings.prefix.Length() + 2, kLineCapacity));
 }
 
+// On a file system that tells letter cases apart, a name that differs from "zentik.cfg"
+// only in case (ZENTIK.CFG, as DOS wrote it) is taken when "zentik.cfg" itself cannot be
+// opened.
+bool OpenConfigFile() {
+  if (OpenTextFile(configFile, kConfigFileName)) return true;
+  FileName otherCase;
+  return FindNameIgnoringCase("", kConfigFileName, otherCase) && OpenTextFile(configFile, otherCase.View());
+}
+
 }  // namespace
 
 void OpenConfig() {
-  if (!OpenConfigFile(configFile) || !HasMoreData(configFile)) FatalStop(kCannotFind);
+  if (!OpenConfigFile() || !HasMoreData(configFile)) FatalStop(kCannotFind);
 }
 
 void ReadConfig() {

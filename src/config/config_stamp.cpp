@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "app/run_end.h"
+#include "text/run_end.h"
 #include "config/settings.h"
 #include "text/number_format.h"
 

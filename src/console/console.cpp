@@ -1,39 +1,14 @@
-// The console operations the phases call. Each one first acts on pending signals, then
-// changes the model, then (on a real terminal) presents what changed.
-#include <time.h>
-
-#include <cerrno>
-
+// The console operations the phases call. Each one that touches the screen, the
+// keyboard or the clock first acts on pending signals, then changes the model, then (on
+// a real terminal) presents what changed; the colour operations only set the colours.
 #include "console/console_internal.h"
-
-namespace {
-
-bool modelOnly = false;
-
-void ResetModel() {
-  console = ConsoleModel{};
-  console.normal = CellColors{kDefaultColor, kDefaultColor, false};
-  console.current = console.normal;
-  ModelClear();
-}
-
-}  // namespace
-
-bool ModelOnly() { return modelOnly; }
 
 // The signals are caught before the terminal's first write: a pipe nobody reads must
 // fail that write (and have the keyboard given back) instead of killing the process.
 void InitConsole() {
-  modelOnly = false;
-  ResetModel();
+  ResetConsoleModel();
   CatchSignals();
   StartTerminal();
-}
-
-void InitConsoleModelOnly() {
-  ShutdownConsole();
-  modelOnly = true;
-  ResetModel();
 }
 
 void ShutdownConsole(bool reportFollows) {
@@ -75,12 +50,7 @@ void InsertLine() {
 
 void PauseMs(std::uint16_t milliseconds) {
   HandlePendingSignals();
-  ++console.pauseCount;
-  console.pausedMilliseconds += milliseconds;
-  if (modelOnly || milliseconds == 0) return;
-  timespec remaining{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
-  // A signal cuts the sleep short: act on it, then sleep what is left.
-  while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) HandlePendingSignals();
+  SleepMs(milliseconds);
 }
 
 void WriteText(std::string_view text) {

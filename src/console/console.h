@@ -34,10 +34,7 @@ struct ConsoleModel {
   int cursorRow = 1;
   CellColors current;
   CellColors normal;
-  // Counters a test can read: pauses taken, their total, bells rung.
-  std::uint32_t pauseCount = 0;
-  std::uint32_t pausedMilliseconds = 0;
-  std::uint32_t bellCount = 0;
+  std::uint32_t bellsRung = 0;  // bells written so far (wrapping); the terminal rings them
 };
 
 extern ConsoleModel console;
@@ -49,11 +46,6 @@ using KeyboardLine = BoundedString<kKeyboardLineCapacity>;
 // colours, puts the keyboard in non-canonical mode without echo, turns autowrap off and
 // catches the signals. Called once, first.
 void InitConsole();
-
-// Starts the console on the model alone, for tests: no terminal output, pauses are
-// counted but not slept, and ReadKeyboardLine takes its keys from SetModelKeys.
-void InitConsoleModelOnly();
-void SetModelKeys(std::string_view keys);
 
 // Gives the terminal back as it was found: modes, autowrap, cursor, colours. Safe to
 // call more than once and when InitConsole was never called. With `reportFollows` the

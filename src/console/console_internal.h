@@ -1,5 +1,6 @@
 // What the console's own files share and nobody else may call: the model-level writes,
-// the terminal mirror, and the pending signals.
+// the terminal mirror, the pending signals and the pauses. (The unit tests' console,
+// tests/support/console_test_hooks.cpp, uses it too.)
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include "console/console.h"
 
 // ---- Model (console_model.cpp): change `console` only, never the terminal ----
+void ResetConsoleModel();  // a blank screen in the normal colours, which are the terminal's own
 void ModelClear();
 void ModelWriteByte(unsigned char byte);
 void ModelNewLine();  // cursor to column 1 of the next row, scrolling from row 25
@@ -21,8 +23,8 @@ void StopTerminal(bool belowScreen);  // modes and autowrap back as found (the c
 void SuspendTerminal();     // before the process stops (Ctrl-Z)
 void ResumeTerminal();      // after it continues: modes again, whole screen redrawn
 void RedrawTerminal();      // size read again, whole screen redrawn
-void PresentChanges();      // sends what changed since the last present, in one write
-void QueueBell();
+void PresentChanges();      // sends what changed since the last present, in one write,
+                            // and rings the bell once when bells were written since
 
 // ---- Signals (console_signals.cpp) ----
 void CatchSignals();
@@ -32,5 +34,8 @@ void ReleaseSignals();
 // the process with the terminal given back, resize and continue redraw the screen.
 void HandlePendingSignals();
 
-// ---- Keyboard source (console_keyboard.cpp) ----
-bool ModelOnly();
+// ---- Waiting (console_sleep.cpp) ----
+// Sleeps `milliseconds` (0: returns at once), acting on the signals that cut it short.
+// Kept out of the console's library: the program links console_sleep.cpp, while tests
+// link one that only counts the pauses, so that they run without waiting.
+void SleepMs(std::uint16_t milliseconds);

@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <string_view>
 
-#include "app/run_end.h"
+#include "text/run_end.h"
 #include "console/console_internal.h"
 #include "text/cp437.h"
 
@@ -28,19 +28,8 @@ constexpr int kEscape = 27;
 constexpr int kBackspace = 8;
 constexpr int kDelete = 127;
 
-struct ModelKeys {
-  char bytes[256];
-  std::size_t length = 0;
-  std::size_t next = 0;
-};
-ModelKeys modelKeys;
-
 // The next input byte, waiting at most `waitMs` (kWaitForever: until one comes).
 int NextByte(int waitMs) {
-  if (ModelOnly()) {
-    if (modelKeys.next < modelKeys.length) return static_cast<unsigned char>(modelKeys.bytes[modelKeys.next++]);
-    return kEndOfInput;
-  }
   for (;;) {
     HandlePendingSignals();
     pollfd input{0, POLLIN, 0};
@@ -108,12 +97,6 @@ void EraseKeys(KeyboardLine& line, std::size_t count) {
 }
 
 }  // namespace
-
-void SetModelKeys(std::string_view keys) {
-  modelKeys.length = keys.size() < sizeof modelKeys.bytes ? keys.size() : sizeof modelKeys.bytes;
-  for (std::size_t i = 0; i < modelKeys.length; ++i) modelKeys.bytes[i] = keys[i];
-  modelKeys.next = 0;
-}
 
 KeyboardLine ReadKeyboardLine() {
   HandlePendingSignals();

@@ -1,5 +1,6 @@
-// The screen model: every write, clear, scroll and inserted line changes `console` here
-// and nowhere else. Nothing in this file talks to the terminal.
+// The screen model: every write, clear, scroll, inserted line and bell changes `console`
+// here and nowhere else. Nothing in this file talks to the terminal; the terminal mirror
+// reads the model afterwards.
 #include "console/console_internal.h"
 
 ConsoleModel console;
@@ -27,6 +28,13 @@ void LineFeed() {
 
 }  // namespace
 
+void ResetConsoleModel() {
+  console = ConsoleModel{};
+  console.normal = CellColors{kDefaultColor, kDefaultColor, false};
+  console.current = console.normal;
+  ModelClear();
+}
+
 void ModelClear() {
   for (int row = 1; row <= kScreenRows; ++row) BlankRow(row);
   console.cursorColumn = 1;
@@ -43,8 +51,7 @@ void ModelNewLine() {
 void ModelWriteByte(unsigned char byte) {
   switch (byte) {
     case 7:
-      ++console.bellCount;
-      QueueBell();
+      ++console.bellsRung;
       return;
     case 8:
       if (console.cursorColumn > 1) --console.cursorColumn;

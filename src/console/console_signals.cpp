@@ -4,7 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include "app/run_end.h"
+#include "text/run_end.h"
 #include "console/console_internal.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/run_end.h"
+#include "text/run_end.h"
 #include "console/console_internal.h"
 #include "text/cp437.h"
 
@@ -47,7 +47,7 @@ struct TerminalMirror {
   CellColors pen;           // colours the terminal writes with now
   int cursorColumn = 0;     // 0: not known
   int cursorRow = 0;
-  int pendingBells = 0;
+  std::uint32_t bellsRung = 0;  // the model's count of bells when they were last rung
   char out[kOutCapacity];
   std::size_t outLength = 0;
 };
@@ -209,7 +209,7 @@ void StartTerminal() {
   GuardStandardDescriptors();
   terminal.shownValid = false;
   terminal.outLength = 0;
-  terminal.pendingBells = 0;
+  terminal.bellsRung = console.bellsRung;
   ApplyKeyboardModes();
   ReadWindowSize();
   Emit("\x1b[?7l");
@@ -248,16 +248,13 @@ void RedrawTerminal() {
   PresentChanges();
 }
 
-void QueueBell() {
-  if (terminal.active) terminal.pendingBells = 1;  // many bells in one write ring once
-}
-
 void PresentChanges() {
   if (!terminal.active) return;
   if (!terminal.shownValid) StartPicture();
   SendChangedCells();
-  if (terminal.pendingBells > 0) Emit("\a");
-  terminal.pendingBells = 0;
+  // Many bells in one present ring once.
+  if (terminal.bellsRung != console.bellsRung) Emit("\a");
+  terminal.bellsRung = console.bellsRung;
   bool cursorVisible = console.cursorColumn <= terminal.columns && console.cursorRow <= terminal.rows;
   if (cursorVisible && (terminal.cursorColumn != console.cursorColumn || terminal.cursorRow != console.cursorRow))
     EmitCursorMove(console.cursorColumn, console.cursorRow);

@@ -1,3 +1,5 @@
+// DrawFrame as its steps: the pause and the box characters chosen, the position tested,
+// the border traced as one stroke, the full-screen frame closed on row 25, the title.
 #include "screen/frame.h"
 
 #include "console/console.h"

@@ -11,9 +11,29 @@
 
 using DateKey = BoundedString<6>;
 
-// Two characters each from the 1-based positions of year, month and day; fewer, or none,
-// when `text` is too short to reach them.
-DateKey MakeDateKey(std::string_view text, std::size_t yearAt, std::size_t monthAt, std::size_t dayAt);
+// Makes `key` the two characters each from the 1-based positions of year, month and day
+// of `text`; fewer, or none, when `text` is too short to reach them. (The key is filled
+// where it stands, rather than returned, so that the scan compares it where it was
+// written, character by character.)
+inline void MakeDateKey(std::string_view text, std::size_t yearAt, std::size_t monthAt, std::size_t dayAt,
+                        DateKey& key) {
+  key.Clear();
+  for (std::size_t at : {yearAt, monthAt, dayAt})
+    for (std::size_t i = at; i < at + 2 && i >= 1 && i <= text.size(); ++i) key.Append(text[i - 1]);
+}
 
 // The key of a DD/MM/YY date: characters 7-8, 4-5 and 1-2.
-DateKey DayMonthYearKey(std::string_view date);
+inline DateKey DayMonthYearKey(std::string_view date) {
+  DateKey key;
+  MakeDateKey(date, 7, 4, 1, key);
+  return key;
+}
+
+// Below zero when `a` sorts before `b`, zero when they are equal, above zero after: byte
+// by byte on the code-page values, and a key that is a prefix of the other first.
+inline int CompareKeys(const DateKey& a, const DateKey& b) {
+  std::size_t common = a.Length() < b.Length() ? a.Length() : b.Length();
+  for (std::size_t i = 1; i <= common; ++i)
+    if (a.At(i) != b.At(i)) return a.At(i) < b.At(i) ? -1 : 1;
+  return a.Length() == b.Length() ? 0 : (a.Length() < b.Length() ? -1 : 1);
+}

@@ -27,12 +27,9 @@ bool ModelScreenBlank() {
   return true;
 }
 
-std::string CrLfLines(std::initializer_list<std::string_view> lines) {
+std::string CrLfLines(const std::vector<std::string>& lines) {
   std::string text;
-  for (std::string_view line : lines) {
-    text += line;
-    text += "\r\n";
-  }
+  for (const std::string& line : lines) text += line + "\r\n";
   return text;
 }
 

@@ -2,11 +2,12 @@
 // until it stops, temporary directories with small fixture files.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "app/run_end.h"
+#include "support/console_test_hooks.h"
+#include "text/run_end.h"
 #include "console/console.h"
 
 // Characters of the model screen from (column, row), `length` cells, as CP437 bytes.
@@ -19,7 +20,7 @@ const Cell& ModelCell(int column, int row);
 bool ModelScreenBlank();
 
 // Lines joined with CR LF after each, as DOS text files are written.
-std::string CrLfLines(std::initializer_list<std::string_view> lines);
+std::string CrLfLines(const std::vector<std::string>& lines);
 
 // How a piece of code ended: returned normally, or stopped the run with a status.
 struct RunOutcome {

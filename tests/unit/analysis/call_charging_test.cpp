@@ -128,23 +128,24 @@ TEST_F(ChargeCallTest, TariffPeriodFromTheStartOnly) {
   });
 }
 
-// Whether a day is off-peak is kept once asked; every day of every two-digit year, 31
-// days to each month, is asked twice, not in order, and must give the calendar's answer.
-TEST_F(ChargeCallTest, OffPeakDaysKeptAreTheCalendars) {
-  const ChargingTables tables = PrepareCharging();
-  for (int round = 0; round < 2; ++round)
-    for (int day = 1; day <= 31; ++day)
-      for (int year = 0; year <= 99; ++year)
-        for (int month = 1; month <= 12; ++month) {
-          char date[32];
-          std::snprintf(date, sizeof date, "%02d/%02d/%02d", day, month, year);
-          std::int16_t fullYear = static_cast<std::int16_t>(year + (year > 80 ? 1900 : 2000));
-          std::uint8_t weekday = DayOfWeek(fullYear, static_cast<std::uint8_t>(month), static_cast<std::uint8_t>(day));
-          bool offPeak = weekday == kSaturday || weekday == kSunday ||
-                         IsPublicHoliday(fullYear, static_cast<std::uint8_t>(month), static_cast<std::uint8_t>(day));
-          ChargeResult result = ChargeCall(Call(date, "10:00:00", "5123456", "00:12:00"), tables);
-          ASSERT_EQ(result.period, offPeak ? kDouble : kNormal) << date << " round " << round;
+// The calendar's answer is kept for the last date asked. Every day of every two-digit
+// year, 31 days to each month, is charged twice in a row, in an order where the date
+// changes from one pair to the next, and must give the calendar's period.
+TEST_F(ChargeCallTest, PeriodFollowsTheCalendarOfEachDate) {
+  for (int day = 1; day <= 31; ++day)
+    for (int year = 0; year <= 99; ++year)
+      for (int month = 1; month <= 12; ++month) {
+        char date[32];
+        std::snprintf(date, sizeof date, "%02d/%02d/%02d", day, month, year);
+        std::int16_t fullYear = static_cast<std::int16_t>(year + (year > 80 ? 1900 : 2000));
+        std::uint8_t weekday = DayOfWeek(fullYear, static_cast<std::uint8_t>(month), static_cast<std::uint8_t>(day));
+        bool offPeak = weekday == kSaturday || weekday == kSunday ||
+                       IsPublicHoliday(fullYear, static_cast<std::uint8_t>(month), static_cast<std::uint8_t>(day));
+        for (int again = 0; again < 2; ++again) {
+          ChargeResult result = ChargeCall(Call(date, "10:00:00", "5123456", "00:12:00"));
+          ASSERT_EQ(result.period, offPeak ? kDouble : kNormal) << date;
         }
+      }
 }
 
 TEST_F(ChargeCallTest, TwoDigitYearsAndTheirCentury) {
@@ -298,42 +299,15 @@ TEST_F(ChargeCallTest, CostRoundsUnitsTimesUnitPrice) {
   };
   for (const PriceCase& c : cases) {
     settings.unitPrice = c.unitPrice;
-    CallRecord call = Call("10/03/92", "10:00:00", "5123456", c.duration);
-    for (const ChargeResult& result : {ChargeCall(call), ChargeCall(call, PrepareCharging())}) {
-      EXPECT_EQ(result.units, c.units) << c.unitPrice;
-      EXPECT_EQ(result.cost, c.cost) << c.unitPrice;
-    }
+    ChargeResult result = ChargeCall(Call("10/03/92", "10:00:00", "5123456", c.duration));
+    EXPECT_EQ(result.units, c.units) << c.unitPrice;
+    EXPECT_EQ(result.cost, c.cost) << c.unitPrice;
   }
 }
 
-// The scan charges with costs worked out once for all calls of up to kCostTableSize
-// units; they must be the costs worked out call by call, up to where they stop fitting.
-TEST_F(ChargeCallTest, CostsWorkedOutOnceAreTheCostsOfEachCall) {
-  for (double unitPrice : {0.0, 0.73, 4.5, -0.5, 0.5, 1e6}) {  // 1e6: 2,147 units fit 32 bits
-    settings.unitPrice = unitPrice;
-    const ChargingTables tables = PrepareCharging();
-    for (int units = 0; units <= static_cast<int>(kCostTableSize) + 10; ++units) {
-      // An InterzonalB call at Normal: 40 seconds a unit.
-      int seconds = units * 40;
-      char duration[32];
-      std::snprintf(duration, sizeof duration, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
-      CallRecord call = Call("10/03/92", "10:00:00", "0591234", duration);
-      ChargeResult each{};
-      ChargeResult once{};
-      RunOutcome eachOutcome = RunUntilStop([&] { each = ChargeCall(call); });
-      RunOutcome onceOutcome = RunUntilStop([&] { once = ChargeCall(call, tables); });
-      ASSERT_EQ(onceOutcome.stopped, eachOutcome.stopped) << unitPrice << " " << units;
-      ClearSystemFailureReport();
-      if (eachOutcome.stopped) continue;  // a cost beyond 32 bits, both ways
-      ASSERT_EQ(each.units, units) << unitPrice;
-      ASSERT_EQ(once.cost, each.cost) << unitPrice << " " << units;
-    }
-  }
-}
-
-// Units are the seconds divided by the unit length, rounded up; every duration the
-// fields can give is tried.
-TEST(UnitsForTest, SecondsRoundedUpToWholeUnits) {
+// Units are truncate(seconds / unit length + 0.999) in double precision, which for every
+// duration the fields can give is the seconds divided by the unit length, rounded up.
+TEST(UnitsForTest, TheFormulaRoundsSecondsUpToWholeUnits) {
   struct Length {
     TariffPeriod period;
     ZoneClass zoneClass;
@@ -344,10 +318,12 @@ TEST(UnitsForTest, SecondsRoundedUpToWholeUnits) {
   };
   for (const Length& l : lengths) {
     for (std::int32_t seconds = 0; seconds <= 933555; ++seconds) {
-      std::int32_t expected = (seconds + l.seconds - 1) / l.seconds;
+      double formula = std::trunc(static_cast<double>(seconds) / static_cast<double>(l.seconds) + 0.999);
+      std::int32_t roundedUp = (seconds + l.seconds - 1) / l.seconds;
       std::int16_t units = UnitsFor(seconds, l.period, l.zoneClass);
-      if (units != expected) {
-        ADD_FAILURE() << seconds << " s at " << l.seconds << " s a unit: " << units << " instead of " << expected;
+      if (units != formula || units != roundedUp) {
+        ADD_FAILURE() << seconds << " s at " << l.seconds << " s a unit: " << units << ", the formula gives "
+                      << formula << ", rounded up " << roundedUp;
         break;
       }
     }
@@ -375,14 +351,11 @@ TEST_F(ChargeCallTest, CostBeyondThirtyTwoBitsEndsTheRun) {
     ClearSystemFailureReport();
     settings.unitPrice = c.unitPrice;
     CallRecord call = Call("10/03/92", "10:00:00", c.number, c.duration);
-    const ChargingTables tables = PrepareCharging();
-    for (bool prepared : {false, true}) {
-      RunOutcome outcome = RunUntilStop([&] { prepared ? ChargeCall(call, tables) : ChargeCall(call); });
-      EXPECT_TRUE(outcome.stopped) << c.unitPrice << (prepared ? " prepared" : "");
-      EXPECT_EQ(outcome.status, kStatusSystemFailure) << c.unitPrice;
-      EXPECT_FALSE(SystemFailureReport().empty()) << c.unitPrice;
-      ClearSystemFailureReport();
-    }
+    RunOutcome outcome = RunUntilStop([&] { ChargeCall(call); });
+    EXPECT_TRUE(outcome.stopped) << c.unitPrice;
+    EXPECT_EQ(outcome.status, kStatusSystemFailure) << c.unitPrice;
+    EXPECT_FALSE(SystemFailureReport().empty()) << c.unitPrice;
+    ClearSystemFailureReport();
   }
 }
 

@@ -1,7 +1,7 @@
 // FatalStop and the closing prompt, on the model.
 #include <gtest/gtest.h>
 
-#include "app/fatal_stop.h"
+#include "text/run_end.h"
 #include "app/wait_for_enter.h"
 #include "support/test_support.h"
 #include "text/cp437.h"

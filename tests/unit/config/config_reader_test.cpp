@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "config/command_line.h"
 #include "config/settings.h"
 #include "support/test_support.h"
 #include "text/cp437.h"
@@ -49,17 +49,11 @@ std::vector<std::string> ExampleLines() {
 
 constexpr int kFieldLine[9] = {0, 1, 3, 4, 6, 7, 9, 10, 12};
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 // The example with field `field` (1 to 8, 8 the zone line) written as `text`.
 std::string WithField(int field, const std::string& text) {
   std::vector<std::string> lines = ExampleLines();
   lines[kFieldLine[field]] = text;
-  return Joined(lines);
+  return CrLfLines(lines);
 }
 
 // The example with two fields changed.
@@ -67,7 +61,7 @@ std::string WithFields(int field, const std::string& text, int otherField, const
   std::vector<std::string> lines = ExampleLines();
   lines[kFieldLine[field]] = text;
   lines[kFieldLine[otherField]] = otherText;
-  return Joined(lines);
+  return CrLfLines(lines);
 }
 
 // The example with the prefix line `prefixLine` and a zone line beginning with
@@ -76,7 +70,7 @@ std::string WithPrefix(const std::string& prefixLine, const std::string& zonePre
   std::vector<std::string> lines = ExampleLines();
   lines[kFieldLine[2]] = prefixLine;
   lines[kFieldLine[8]] = zonePrefix + " 03";
-  return Joined(lines);
+  return CrLfLines(lines);
 }
 
 // The example's lines up to and including field `field`, and nothing after.
@@ -84,7 +78,7 @@ std::string UpToField(int field, const std::string& text) {
   std::vector<std::string> lines = ExampleLines();
   lines[kFieldLine[field]] = text;
   lines.resize(kFieldLine[field] + 1);
-  return Joined(lines);
+  return CrLfLines(lines);
 }
 
 std::string TrimmedRow(int row) {
@@ -145,15 +139,15 @@ struct StopCase {
 TEST_F(ConfigReaderTest, EachFaultStopsWithItsMessage) {
   const std::vector<StopCase> cases = {
       {"empty file", "", kCannotFind, ""},
-      {"Ctrl-Z first", "\x1a" + Joined(ExampleLines()), kCannotFind, ""},
-      {"comments only", Joined({"* one", "", " two"}), kIncomplete, ""},
+      {"Ctrl-Z first", "\x1a" + CrLfLines(ExampleLines()), kCannotFind, ""},
+      {"comments only", CrLfLines({"* one", "", " two"}), kIncomplete, ""},
       {"comments only, no final line end", "* one\r\n* two", kIncomplete, ""},
       {"ends after the end date", UpToField(7, "31/03/92"), kIncomplete, ""},
       {"ends on a malformed end date", UpToField(7, "31-03-1992 !"), kIncomplete, ""},
       {"ends on a malformed log path", UpToField(1, "QMODEM.LOG"), kIncomplete, ""},
       {"ends on a malformed price", UpToField(3, "4,80"), kIncomplete, ""},
       {"a field followed by Ctrl-Z only", UpToField(2, "02") + "\x1a\r\n05\r\n", kIncomplete, ""},
-      {"last field without a line end", Joined({"C:\\Q.LOG", "02", "4.8", "19.5", "JJ/MM/AA", "01/03/92"}) + "31/03/92",
+      {"last field without a line end", CrLfLines({"C:\\Q.LOG", "02", "4.8", "19.5", "JJ/MM/AA", "01/03/92"}) + "31/03/92",
        kIncomplete, ""},
       {"path without a drive", WithField(1, "QMODEM.LOG"), kBadLogPath, ""},
       {"path with a tab first", WithField(1, "\tC:\\Q.LOG"), kBadLogPath, ""},
@@ -222,7 +216,7 @@ TEST_F(ConfigReaderTest, TheSwitchComesAfterTheFieldAndRangeTests) {
 // ---- Values ----
 
 TEST_F(ConfigReaderTest, TheExampleFileGivesItsSettingsAndZones) {
-  ReadResult result = RunReaderOn(Joined(ExampleLines()));
+  ReadResult result = RunReaderOn(CrLfLines(ExampleLines()));
   ASSERT_FALSE(result.outcome.stopped) << result.row1;
   EXPECT_EQ(settings.logPath.View(), "C:\\QMODEM\\QMODEM.LOG");
   EXPECT_EQ(settings.prefix.View(), "02");
@@ -329,10 +323,10 @@ TEST_F(ConfigReaderTest, TheZoneLineIsCutByTheCodeLengthRule) {
       {"prefix and a blank", WithField(8, "02 "), {}},
       {"any separator after the prefix", WithField(8, "02-03"), {"03"}},
       {"trailing characters make one more code", WithField(8, "02 015 0"), {"015", "0"}},
-      {"zone line is the last line, no line end", Joined(ExampleLines()).substr(0, Joined(ExampleLines()).size() - 2),
+      {"zone line is the last line, no line end", CrLfLines(ExampleLines()).substr(0, CrLfLines(ExampleLines()).size() - 2),
        {"03", "015", "016", "050", "067"}},
       {"lines before it are ignored, even data-like",
-       UpToField(7, "31/03/92") + Joined({"C:\\AUTRE.LOG", "015 016", "0", "02 016"}), {"016"}},
+       UpToField(7, "31/03/92") + CrLfLines({"C:\\AUTRE.LOG", "015 016", "0", "02 016"}), {"016"}},
       {"the first line with the prefix is taken", WithField(8, "02 03") + "02 015\r\n", {"03"}},
       {"lines after it have no effect", WithField(8, "02 03") + "\x1a garbage\r\n" + std::string(300, '#'), {"03"}},
       {"twenty codes", WithField(8, TwentyOneShortCodes().substr(0, 62)), twenty},
@@ -377,8 +371,8 @@ TEST_F(ConfigReaderTest, ANameInOtherLetterCasesIsFound) {
   EXPECT_EQ(settings.prefix.View(), "016");
 
   TempDir similar;
-  similar.WriteFile("zentik.cfg.bak", Joined(ExampleLines()));
-  similar.WriteFile("zentik_cfg", Joined(ExampleLines()));
+  similar.WriteFile("zentik.cfg.bak", CrLfLines(ExampleLines()));
+  similar.WriteFile("zentik_cfg", CrLfLines(ExampleLines()));
   EXPECT_EQ(RunReader(similar).row1, kCannotFind);
 }
 
@@ -409,7 +403,7 @@ TEST_F(ConfigReaderTest, TheStampIsTheFilesLastChangeInLocalTime) {
   };
   for (const StampCase& c : cases) {
     TempDir dir;
-    dir.WriteFile("zentik.cfg", Joined(ExampleLines()));
+    dir.WriteFile("zentik.cfg", CrLfLines(ExampleLines()));
     timespec times[2] = {{c.modified, 0}, {c.modified, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, dir.FilePath("zentik.cfg").c_str(), times, 0), 0);
     ASSERT_FALSE(RunReader(dir).outcome.stopped);
@@ -433,7 +427,7 @@ TEST_F(ConfigReaderTest, SlashAFirstReplacesBothDatesByToday) {
   for (const char* argument : {"/A", "/a"}) {
     SetArguments({"zentik", argument});
     std::string before = TodayText();
-    ASSERT_FALSE(RunReaderOn(Joined(ExampleLines())).outcome.stopped);
+    ASSERT_FALSE(RunReaderOn(CrLfLines(ExampleLines())).outcome.stopped);
     std::string after = TodayText();
     EXPECT_TRUE(settings.startDate.View() == before || settings.startDate.View() == after) << settings.startDate.View();
     EXPECT_EQ(settings.endDate.View(), settings.startDate.View());
@@ -445,7 +439,7 @@ TEST_F(ConfigReaderTest, SlashAFirstReplacesBothDatesByToday) {
                                              std::vector<const char*>{"zentik", "/A "},
                                              std::vector<const char*>{"zentik"}}) {
     SetArguments(arguments);
-    ASSERT_FALSE(RunReaderOn(Joined(ExampleLines())).outcome.stopped);
+    ASSERT_FALSE(RunReaderOn(CrLfLines(ExampleLines())).outcome.stopped);
     EXPECT_EQ(settings.startDate.View(), "01/03/92") << arguments.size();
     EXPECT_EQ(settings.endDate.View(), "31/03/92");
   }

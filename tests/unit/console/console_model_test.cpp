@@ -51,7 +51,7 @@ TEST_F(ConsoleModelTest, ControlBytesDoNotShowAndOthersShowAsGlyphs) {
   MoveCursor(1, 2);
   WriteText(std::string("A\aB\x1b" "C\x00" "D\xff", 8));
   EXPECT_EQ(ModelText(1, 2, 7), std::string("AB\x1b" "C\x00" "D\xff", 7));
-  EXPECT_EQ(console.bellCount, 1u);
+  EXPECT_EQ(console.bellsRung, 1u);
 }
 
 TEST_F(ConsoleModelTest, ScrollingBringsANewRowInTheCurrentColours) {
@@ -160,8 +160,8 @@ TEST_F(ConsoleModelTest, PausesAreCountedNotSlept) {
   PauseMs(10);
   PauseMs(0);
   PauseMs(65535);
-  EXPECT_EQ(console.pauseCount, 3u);
-  EXPECT_EQ(console.pausedMilliseconds, 10u + 65535u);
+  EXPECT_EQ(consolePauses.count, 3u);
+  EXPECT_EQ(consolePauses.milliseconds, 10u + 65535u);
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
-// Properties of a complete scan over many generated logs: the counters agree with each
-// other and with the log, and the size of the reads plays no part in the result.
+// A complete scan over many generated logs against totals worked out from the tariff's
+// rules alone: the generator knows each call it writes, and the expected totals are
+// reckoned from the fields it chose, without the program's charging. The size of the
+// reads plays no part in the result.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
-#include <vector>
 
-#include "analysis/call_charging.h"
 #include "analysis/log_scanner.h"
 #include "analysis/totals.h"
 #include "config/settings.h"
@@ -15,11 +16,57 @@
 
 namespace {
 
-// A generated log and what an independent reading of it expects.
+// ---- The tariff for the generated calls: 1992, March to May, unit price 0.73 ----
+
+constexpr double kUnitPrice = 0.73;
+
+struct Clock {
+  int hours, minutes, seconds;
+  int Seconds() const { return hours * 3600 + minutes * 60 + seconds; }
+};
+
+struct Day {
+  int day, month;  // of 1992
+};
+
+// Saturdays, Sundays and the holidays of March to May 1992 (Easter Sunday 19 April,
+// Easter Monday 20 April, 1 May, Ascension 28 May). 1 March 1992 was a Sunday.
+bool OffPeak(const Day& date) {
+  int sinceFirstOfMarch = date.day - 1 + (date.month >= 4 ? 31 : 0) + (date.month >= 5 ? 30 : 0);
+  int weekday = sinceFirstOfMarch % 7;  // 0 Sunday ... 6 Saturday
+  bool holiday = (date.month == 4 && (date.day == 19 || date.day == 20)) ||
+                 (date.month == 5 && (date.day == 1 || date.day == 28));
+  return weekday == 0 || weekday == 6 || holiday;
+}
+
+// What one call in the range adds to the totals.
+void Reckon(const Day& date, const Clock& start, const std::string& digits, const Clock& duration,
+            Totals& totals) {
+  if (digits.rfind("078", 0) == 0 || digits.rfind("00", 0) == 0) return;  // never charged
+  bool doubleDuration = OffPeak(date) || start.Seconds() < 8 * 3600 || start.Seconds() > 18 * 3600 + 29 * 60 + 59;
+  int zone = 0;  // zonal
+  if (!digits.empty() && digits[0] == '0') {
+    std::string code = digits.substr(0, digits.rfind("02", 0) == 0 || digits.rfind("03", 0) == 0 ? 2 : 3);
+    zone = code == "03" || code == "015" || code == "016" ? 1 : 2;
+  }
+  int unitLength = (zone == 0 ? 360 : zone == 1 ? 180 : 40) * (doubleDuration ? 2 : 1);
+  int seconds = duration.Seconds();
+  int units = (seconds + unitLength - 1) / unitLength;
+  int cost = static_cast<int>(std::round(units * kUnitPrice));
+  if (cost <= 0) return;
+  totals.totalCost += cost;
+  totals.totalUnits += units;
+  totals.totalSeconds += seconds;
+  (zone == 0 ? totals.zonalUnits : zone == 1 ? totals.interzonalAUnits : totals.interzonalBUnits) += units;
+  (doubleDuration ? totals.doubleDurationCalls : totals.normalCalls) += 1;
+}
+
+// ---- Generated logs ----
+
+// A generated log and the totals its calls must give.
 struct GeneratedLog {
   std::string bytes;
-  int lines = 0;
-  std::vector<CallRecord> callsInRange;  // the calls the scanner must charge, in order
+  Totals expected;
 };
 
 class LogGenerator {
@@ -43,35 +90,38 @@ class LogGenerator {
       }
     }
     // Sometimes the log ends on a connection line in the range: dropped without a message.
-    if (Between(0, 4) == 0) Add(log, Stamp(Date(true), Time()) + "Connected With 9600");
+    if (Between(0, 4) == 0) Add(log, Stamp(InRange(), RandomClock()) + "Connected With 9600");
     return log;
   }
 
  private:
   int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
 
-  std::string Two(int value) {
+  static std::string Two(int value) {
     char text[8];
     std::snprintf(text, sizeof text, "%02d", value);
     return text;
   }
-
-  // A date of March to May 1992 (inside the range) or of January 1992 (outside).
-  std::string Date(bool inRange) {
-    return Two(Between(1, 28)) + "/" + Two(inRange ? Between(3, 5) : 1) + "/92";
+  static std::string Text(const Day& date) { return Two(date.day) + "/" + Two(date.month) + "/92"; }
+  static std::string Text(const Clock& clock) {
+    return Two(clock.hours) + ":" + Two(clock.minutes) + ":" + Two(clock.seconds);
   }
-  std::string Time() { return Two(Between(0, 23)) + ":" + Two(Between(0, 59)) + ":" + Two(Between(0, 59)); }
-  std::string Duration() { return Two(Between(0, 2)) + ":" + Two(Between(0, 59)) + ":" + Two(Between(0, 59)); }
-  std::string Stamp(const std::string& date, const std::string& time) { return time + "  " + date + "  "; }
+
+  Day InRange() { return {Between(1, 28), Between(3, 5)}; }
+  Day OutOfRange() { return {Between(1, 28), 1}; }
+  Clock RandomClock() { return {Between(0, 23), Between(0, 59), Between(0, 59)}; }
+  Clock RandomDuration() { return {Between(0, 2), Between(0, 59), Between(0, 59)}; }
+  std::string Stamp(const Day& date, const Clock& clock) { return Text(clock) + "  " + Text(date) + "  "; }
 
   std::string Noise() {
     static const char* const kTexts[] = {"Qmodem started", "Download complete", "connected with",
                                          "Hangup", "NO CARRIER", "Elapsed online 00:01:00"};
-    return Stamp(Date(Between(0, 1) == 1), Time()) + kTexts[Between(0, 5)];
+    return Stamp(Between(0, 1) == 1 ? InRange() : OutOfRange(), RandomClock()) + kTexts[Between(0, 5)];
   }
 
-  std::string LongLine() { return Stamp(Date(true), Time()) + std::string(Between(61, 150), 'x'); }
+  std::string LongLine() { return Stamp(InRange(), RandomClock()) + std::string(Between(61, 150), 'x'); }
 
+  // A number as a modem log may write it: a prefix, digits, now and then a separator.
   std::string Number() {
     static const char* const kPrefixes[] = {"", "0", "03", "015", "016", "014", "078", "00", "02"};
     std::string number = kPrefixes[Between(0, 8)];
@@ -85,7 +135,7 @@ class LogGenerator {
 
   void Add(GeneratedLog& log, const std::string& line) {
     log.bytes += line + "\r\n";
-    ++log.lines;
+    ++log.expected.linesRead;
   }
 
   // A connection line, its number line, some lines while the end is sought (a connection
@@ -93,21 +143,23 @@ class LogGenerator {
   // of its own, so none is put there), and the end line.
   void AddCall(GeneratedLog& log) {
     bool inRange = Between(0, 3) != 0;
-    std::string date = Date(inRange), time = Time(), number = Number(), duration = Duration();
-    Add(log, Stamp(date, time) + "Connected With 2400");
-    Add(log, Stamp(date, time) + "Number dialed   : " + number);
+    Day date = inRange ? InRange() : OutOfRange();
+    Clock start = RandomClock();
+    Clock duration = RandomDuration();
+    std::string number = Number();
+    Add(log, Stamp(date, start) + "Connected With 2400");
+    Add(log, Stamp(date, start) + "Number dialed   : " + number);  // the number from column 39
     int between = Between(0, 3);
     for (int i = 0; i < between; ++i)
-      Add(log, inRange && Between(0, 3) == 0 ? Stamp(Date(true), Time()) + "Connected With 1200" : Noise());
-    Add(log, Stamp(date, Time()) + "Elapsed Online " + duration);
+      Add(log, inRange && Between(0, 3) == 0 ? Stamp(InRange(), RandomClock()) + "Connected With 1200" : Noise());
+    Add(log, Stamp(date, RandomClock()) + "Elapsed Online " + Text(duration));
     if (!inRange) return;
-    CallRecord call;
-    call.dateText.Assign(date);
-    call.timeText.Assign(time);
-    LineText numberLine(Stamp(date, time) + "Number dialed   : " + number);
-    call.numberText = NumberOnLine(numberLine);
-    call.durationText.Assign(duration);
-    log.callsInRange.push_back(call);
+    // The digits that stand within the line's first 80 columns (42 from column 39), at
+    // most 20 of them.
+    std::string digits;
+    for (char c : number.substr(0, 42))
+      if (c >= '0' && c <= '9' && digits.size() < 20) digits += c;
+    Reckon(date, start, digits, duration, log.expected);
   }
 
   std::mt19937 random_;
@@ -116,7 +168,7 @@ class LogGenerator {
 void UseFixedConfiguration(const std::string& logPath) {
   settings = Settings{};
   settings.logPath.Assign(logPath);
-  settings.unitPrice = 0.73;
+  settings.unitPrice = kUnitPrice;
   settings.vatRate = 18.6;
   settings.startDate.Assign("01/03/92");
   settings.endDate.Assign("31/05/92");
@@ -134,14 +186,15 @@ Totals ScanWithReadSize(std::size_t readSize) {
   return totals;
 }
 
-bool SameTotals(const Totals& a, const Totals& b) {
-  return a.linesRead == b.linesRead && a.totalCost == b.totalCost && a.totalUnits == b.totalUnits &&
-         a.totalSeconds == b.totalSeconds && a.zonalUnits == b.zonalUnits &&
-         a.interzonalAUnits == b.interzonalAUnits && a.interzonalBUnits == b.interzonalBUnits &&
-         a.normalCalls == b.normalCalls && a.doubleDurationCalls == b.doubleDurationCalls;
+std::string Describe(const Totals& t) {
+  return "lines " + std::to_string(t.linesRead) + ", cost " + std::to_string(t.totalCost) + ", units " +
+         std::to_string(t.totalUnits) + ", seconds " + std::to_string(t.totalSeconds) + ", zonal " +
+         std::to_string(t.zonalUnits) + ", A " + std::to_string(t.interzonalAUnits) + ", B " +
+         std::to_string(t.interzonalBUnits) + ", normal " + std::to_string(t.normalCalls) + ", double " +
+         std::to_string(t.doubleDurationCalls);
 }
 
-TEST(ScanPropertiesTest, CountersAgreeAndReadSizesDoNotMatter) {
+TEST(ScanPropertiesTest, TotalsAreTheTariffsOfTheGeneratedCallsAtEveryReadSize) {
   InitConsoleModelOnly();
   TempDir directory;
   std::string logPath = directory.FilePath("q.log");
@@ -151,23 +204,13 @@ TEST(ScanPropertiesTest, CountersAgreeAndReadSizesDoNotMatter) {
   for (unsigned seed = 1; seed <= 300; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     GeneratedLog log = LogGenerator(seed).Make();
-    if (log.lines == 0) continue;  // an empty log stops at its opening
+    if (log.expected.linesRead == 0) continue;  // an empty log stops at its opening
     directory.WriteFile("q.log", log.bytes);
-
-    int charged = 0;
-    for (const CallRecord& call : log.callsInRange) charged += ChargeCall(call).cost > 0 ? 1 : 0;
-    chargedInAll += charged;
-
-    Totals first = ScanWithReadSize(readSizes[0]);
-    EXPECT_EQ(first.linesRead, log.lines);
-    EXPECT_EQ(first.zonalUnits + first.interzonalAUnits + first.interzonalBUnits, first.totalUnits);
-    EXPECT_EQ(first.normalCalls + first.doubleDurationCalls, charged);
-    for (std::size_t readSize : readSizes) {
-      Totals again = ScanWithReadSize(readSize);
-      EXPECT_TRUE(SameTotals(first, again)) << "read size " << readSize;
-    }
+    chargedInAll += log.expected.normalCalls + log.expected.doubleDurationCalls;
+    for (std::size_t readSize : readSizes)
+      ASSERT_EQ(Describe(ScanWithReadSize(readSize)), Describe(log.expected)) << "read size " << readSize;
   }
-  EXPECT_GT(chargedInAll, 1000);  // the logs really hold calls
+  EXPECT_GT(chargedInAll, 1000);  // the logs really hold charged calls
 }
 
 }  // namespace

@@ -119,8 +119,8 @@ TEST(DrawFrame, CasesLeaveTheirPictureColoursAndPauses) {
     SetBackColor(kColorsBefore.background);
     Draw(frame);
     ExpectScreen(frame);
-    EXPECT_EQ(console.pauseCount, frame.pauses);
-    EXPECT_EQ(console.pausedMilliseconds, frame.pausedMs);
+    EXPECT_EQ(consolePauses.count, frame.pauses);
+    EXPECT_EQ(consolePauses.milliseconds, frame.pausedMs);
     const bool drawn = !frame.picture.empty();
     EXPECT_EQ(console.current, drawn ? console.normal : kColorsBefore);
   }
@@ -164,8 +164,8 @@ TEST(DrawFrame, FullScreenFrameBordersEveryEdgeWithoutScrolling) {
     EXPECT_EQ(ModelCell(column, 25).colors, kFrameColors);
   }
   EXPECT_EQ(ModelCell(2, 2).colors, console.normal);
-  EXPECT_EQ(console.pauseCount, 204u);
-  EXPECT_EQ(console.pausedMilliseconds, 2040u);
+  EXPECT_EQ(consolePauses.count, 204u);
+  EXPECT_EQ(consolePauses.milliseconds, 2040u);
   EXPECT_EQ(console.current, console.normal);
 }
 
@@ -178,7 +178,7 @@ TEST(DrawFrame, OnlyEightyByTwentyFiveIsFullScreen) {
   EXPECT_EQ(ModelText(1, 24, 3), BoxRow("│  "));
   EXPECT_EQ(ModelCell(2, 24).colors, console.normal);
   EXPECT_EQ(ModelText(1, 25, 80), BoxRow("└" + Repeat("─", 77) + "┘ "));
-  EXPECT_EQ(console.pauseCount, 2u * 23 + 2u * 77 + 4);
+  EXPECT_EQ(consolePauses.count, 2u * 23 + 2u * 77 + 4);
 }
 
 }  // namespace

@@ -133,9 +133,9 @@ TEST(ShowTitleScreen, RowsReadAsDrawn) {
 TEST(ShowTitleScreen, OnlyTheOuterFrameIsAnimated) {
   InitConsoleModelOnly();
   ShowTitleScreen();
-  EXPECT_EQ(console.pausedMilliseconds, 204u * 10);
+  EXPECT_EQ(consolePauses.milliseconds, 204u * 10);
   const std::uint32_t quietPieces = 154 + 168 + 166 + 76 + 76;  // banner, two big, two inner
-  EXPECT_EQ(console.pauseCount, 204u + quietPieces);
+  EXPECT_EQ(consolePauses.count, 204u + quietPieces);
 }
 
 }  // namespace

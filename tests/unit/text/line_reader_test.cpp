@@ -1,4 +1,4 @@
-// The line reader: line ends, Ctrl-Z, long lines, buffer boundaries and failures.
+// The line reader: line ends, Ctrl-Z, long lines, the edges of reads, and failures.
 #include "text/line_reader.h"
 
 #include <fcntl.h>
@@ -15,9 +15,12 @@ namespace {
 
 TextFile file;  // a whole read buffer: kept out of the test's stack frame
 
-// Every line of `bytes` as ReadLine gives them, reading while the file has more data,
-// with reads of `readSize` bytes.
-std::vector<std::string> LinesOf(const std::string& bytes, std::size_t readSize) {
+// The two ways the reader gives lines: copied into a line, or where they lie.
+enum class Way { kReadLine, kReadLineInPlace };
+
+// Every line of `bytes` as the reader gives them one `way`, reading while the file has
+// more data, with reads of `readSize` bytes.
+std::vector<std::string> LinesOf(const std::string& bytes, std::size_t readSize, Way way) {
   TempDir dir;
   dir.WriteFile("text.txt", bytes);
   std::vector<std::string> lines;
@@ -28,8 +31,12 @@ std::vector<std::string> LinesOf(const std::string& bytes, std::size_t readSize)
   file.readSize = readSize;
   LineText line;
   while (HasMoreData(file)) {
-    ReadLine(file, line);
-    lines.emplace_back(line.View());
+    if (way == Way::kReadLine) {
+      ReadLine(file, line);
+      lines.emplace_back(line.View());
+    } else {
+      lines.emplace_back(ReadLineInPlace(file, line));
+    }
   }
   // Past the end of the data: an empty line, no error, still no data.
   line.Assign("stale");
@@ -46,6 +53,9 @@ struct LineCase {
   std::vector<std::string> lines;
 };
 
+// Each case is read both ways at every read size from one byte to the whole case, so
+// that every line end, line and Ctrl-Z straddles the edge of a read somewhere, and with
+// the full buffer.
 TEST(LineReaderTest, SplitsLinesAsDosTextFilesAreWritten) {
   const std::string longLine(200, 'x');
   const std::vector<LineCase> cases = {
@@ -64,33 +74,31 @@ TEST(LineReaderTest, SplitsLinesAsDosTextFilesAreWritten) {
       {"Ctrl-Z between CR and LF", "ab\r\x1a\n", {"ab"}},
       {"line of 200 keeps 80", longLine + "\r\nnext\r\n", {std::string(80, 'x'), "next"}},
       {"line of 80 exactly", std::string(80, 'y') + "\r\n", {std::string(80, 'y')}},
+      {"line of 81 keeps 80", std::string(81, 'v') + "\r\nw", {std::string(80, 'v'), "w"}},
       {"NUL and high bytes", std::string("a\0b\x82\xff", 5) + "\r\n", {std::string("a\0b\x82\xff", 5)}},
   };
-  for (std::size_t readSize : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, kTextFileBufferSize}) {
-    for (const LineCase& c : cases) {
-      EXPECT_EQ(LinesOf(c.bytes, readSize), c.lines) << c.what << ", reads of " << readSize;
-    }
+  for (const LineCase& c : cases) {
+    std::vector<std::size_t> readSizes = {kTextFileBufferSize};
+    for (std::size_t size = 1; size <= c.bytes.size(); ++size) readSizes.push_back(size);
+    for (std::size_t readSize : readSizes)
+      for (Way way : {Way::kReadLine, Way::kReadLineInPlace})
+        EXPECT_EQ(LinesOf(c.bytes, readSize, way), c.lines)
+            << c.what << ", reads of " << readSize << (way == Way::kReadLine ? ", ReadLine" : ", in place");
   }
 }
 
-TEST(LineReaderTest, CrLfSplitByABufferBoundaryIsOneLineEnd) {
-  // With reads of 4 bytes the first buffer ends with the CR and the next begins with the LF.
-  EXPECT_EQ(LinesOf("abc\r\ndef\r\n", 4), (std::vector<std::string>{"abc", "def"}));
-  // The same over full buffers: the CR is the last byte of the first buffer.
-  std::string bytes(kTextFileBufferSize - 1, 'z');
-  bytes += "\r\nafter\r\n";
-  std::vector<std::string> lines = LinesOf(bytes, kTextFileBufferSize);
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], std::string(80, 'z'));
-  EXPECT_EQ(lines[1], "after");
-}
-
-TEST(LineReaderTest, ALongLineAcrossManyBuffersIsSkippedToItsEnd) {
-  std::string bytes = "12345" + std::string(3 * kTextFileBufferSize, 'w') + "\r\nshort\r\n";
-  std::vector<std::string> lines = LinesOf(bytes, kTextFileBufferSize);
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "12345" + std::string(75, 'w'));
-  EXPECT_EQ(lines[1], "short");
+// Full buffers: a CR LF whose CR is the last byte of the first read, a line that runs
+// over three reads, and a Ctrl-Z that is the first byte of a read.
+TEST(LineReaderTest, LinesAcrossFullBuffers) {
+  std::string splitEnd = std::string(kTextFileBufferSize - 1, 'z') + "\r\nafter\r\n";
+  std::string longLine = "12345" + std::string(3 * kTextFileBufferSize, 'w') + "\r\nshort\r\n";
+  std::string endAtEdge = std::string(kTextFileBufferSize - 2, 'e') + "\r\n\x1a" + "lost\r\n";
+  for (Way way : {Way::kReadLine, Way::kReadLineInPlace}) {
+    EXPECT_EQ(LinesOf(splitEnd, kTextFileBufferSize, way), (std::vector<std::string>{std::string(80, 'z'), "after"}));
+    EXPECT_EQ(LinesOf(longLine, kTextFileBufferSize, way),
+              (std::vector<std::string>{"12345" + std::string(75, 'w'), "short"}));
+    EXPECT_EQ(LinesOf(endAtEdge, kTextFileBufferSize, way), (std::vector<std::string>{std::string(80, 'e')}));
+  }
 }
 
 TEST(LineReaderTest, FilesThatCannotBeOpenedAreReportedToTheCaller) {
@@ -101,7 +109,7 @@ TEST(LineReaderTest, FilesThatCannotBeOpenedAreReportedToTheCaller) {
   EXPECT_FALSE(OpenTextFile(file, dir.FilePath("folder")));
   dir.WriteFile("a", "data\r\n");
   EXPECT_FALSE(OpenTextFile(file, dir.FilePath("a") + std::string(1, '\0') + "x"));
-  EXPECT_FALSE(OpenTextFile(file, std::string(kTextFileNameCapacity + 1, 'n')));
+  EXPECT_FALSE(OpenTextFile(file, std::string(kPathCapacity + 1, 'n')));
   EXPECT_EQ(file.fd, -1);
 }
 

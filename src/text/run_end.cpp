@@ -1,7 +1,7 @@
 // Ending the run early, and the report of an untested failure. The report is kept here
-// until main has given the terminal back; its file name is shown with the same glyphs as
+// until the driver has given the terminal back; its file name is shown with the same glyphs as
 // on the screen, so that a name read from a file cannot send the terminal a sequence.
-#include "app/run_end.h"
+#include "text/run_end.h"
 
 #include <cstring>
 

@@ -1,4 +1,6 @@
-// The program's command line, as main received it. Only the first argument is ever read.
+// The program's command line, as the driver received it, kept for the configuration
+// reader: only the first argument is ever read, for the "/A" switch.
+// May touch: nothing but the record itself.
 #pragma once
 
 #include <string_view>

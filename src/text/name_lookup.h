@@ -1,0 +1,18 @@
+// Finding a file name without regard to letter case, for names that DOS wrote in capitals
+// (ZENTIK.CFG, QMODEM.LOG) on a file system that tells cases apart.
+// May touch: the file system, only by listing the directory given.
+#pragma once
+
+#include <string_view>
+
+#include "text/bounded_string.h"
+#include "text/c_path.h"
+
+using FileName = BoundedString<kPathCapacity>;
+
+// The entry of `directory` (empty: the current one) that equals `name` apart from the
+// letter case of A-Z, into `found`; of several such entries the lowest byte by byte, so
+// that the choice does not depend on the order of the listing. False when there is none
+// or the directory cannot be listed. The listing is read into a buffer of its own: no
+// allocation.
+bool FindNameIgnoringCase(std::string_view directory, std::string_view name, FileName& found);
