@@ -133,8 +133,11 @@ bool OpenConfigFile() {
 
 }  // namespace
 
+// A Windows editor may put a UTF-8 byte-order mark before the first line; it is no data.
 void OpenConfig() {
-  if (!OpenConfigFile() || !HasMoreData(configFile)) FatalStop(kCannotFind);
+  if (!OpenConfigFile()) FatalStop(kCannotFind);
+  SkipByteOrderMark(configFile);
+  if (!HasMoreData(configFile)) FatalStop(kCannotFind);
 }
 
 void ReadConfig() {

@@ -1,6 +1,7 @@
 // The line reader: one read() per block of the buffer's size, one search for a Ctrl-Z per
-// block, and each line end found with memchr from where the line starts. A line is copied
-// only into a line the caller gives.
+// block, and the line ends found with memchr: the next carriage return and the next line
+// feed are each looked for from where a line starts, once the last one found has been
+// passed. A line is copied only into a line the caller gives.
 #include "text/line_reader.h"
 
 #include <fcntl.h>
@@ -16,9 +17,17 @@ LineText lineBuffer;
 
 namespace {
 
-constexpr char kCarriageReturn = 13;  // ends a line
-constexpr char kLineFeed = 10;        // part of the line end right after a carriage return
+constexpr char kCarriageReturn = 13;  // ends a line, with a line feed right after it
+constexpr char kLineFeed = 10;        // ends a line when no carriage return comes before it
 constexpr char kEndOfData = 26;       // Ctrl-Z
+
+// The offset of the first `byte` at or after `position`, or `filled` when the rest of the
+// buffer holds none.
+std::size_t Find(const TextFile& file, char byte) {
+  const char* start = file.buffer.data() + file.position;
+  const void* found = std::memchr(start, byte, file.filled - file.position);
+  return found == nullptr ? file.filled : static_cast<std::size_t>(static_cast<const char*>(found) - file.buffer.data());
+}
 
 // Reads the next block of the file into the buffer, from its start. A Ctrl-Z ends the
 // data for good: the buffer then ends before it and nothing more is read. False when
@@ -40,25 +49,28 @@ bool ReadBlock(TextFile& file) {
     file.filled = static_cast<std::size_t>(static_cast<const char*>(endOfData) - file.buffer.data());
     file.dataEnded = true;
   }
+  file.nextReturn = Find(file, kCarriageReturn);
+  file.nextFeed = Find(file, kLineFeed);
   return file.filled > 0;
 }
 
 // True when an unread byte is in the buffer, reading the next block once it is used up.
 bool FillBuffer(TextFile& file) { return file.position < file.filled || ReadBlock(file); }
 
-// The offset of the first carriage return at or after `position`, or `filled` when the
-// rest of the buffer holds none.
-std::size_t FindLineEnd(const TextFile& file) {
-  const char* start = file.buffer.data() + file.position;
-  const void* end = std::memchr(start, kCarriageReturn, file.filled - file.position);
-  return end == nullptr ? file.filled : static_cast<std::size_t>(static_cast<const char*>(end) - file.buffer.data());
+// The offset of the first line end (a carriage return or a line feed) at or after
+// `position`, or `filled` when the rest of the buffer holds none.
+std::size_t FindLineEnd(TextFile& file) {
+  if (file.nextReturn < file.position) file.nextReturn = Find(file, kCarriageReturn);
+  if (file.nextFeed < file.position) file.nextFeed = Find(file, kLineFeed);
+  return file.nextReturn < file.nextFeed ? file.nextReturn : file.nextFeed;
 }
 
-// Moves past the carriage return at `end`, and past a line feed right after it, even
-// when that is the first byte of the next block.
+// Moves past the line end at `end`: a line feed alone, or a carriage return and a line
+// feed right after it, even when that is the first byte of the next block.
 void PassLineEnd(TextFile& file, std::size_t end) {
+  bool carriageReturn = file.buffer[end] == kCarriageReturn;
   file.position = end + 1;
-  if (FillBuffer(file) && file.buffer[file.position] == kLineFeed) ++file.position;
+  if (carriageReturn && FillBuffer(file) && file.buffer[file.position] == kLineFeed) ++file.position;
 }
 
 }  // namespace
@@ -82,7 +94,17 @@ bool OpenTextFile(TextFile& file, std::string_view path) {
   file.filled = 0;
   file.readSize = file.buffer.size();
   file.dataEnded = false;
+  file.nextReturn = 0;
+  file.nextFeed = 0;
   return true;
+}
+
+void SkipByteOrderMark(TextFile& file) {
+  // The first read of a file holds its first three bytes whenever the file has them.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (file.position != 0 || !FillBuffer(file) || file.filled < kByteOrderMark.size()) return;
+  if (std::string_view(file.buffer.data(), kByteOrderMark.size()) == kByteOrderMark)
+    file.position = kByteOrderMark.size();
 }
 
 bool HasMoreData(TextFile& file) { return FillBuffer(file); }
@@ -103,9 +125,11 @@ void ReadLine(TextFile& file, LineText& line) {
 std::string_view ReadLineInPlace(TextFile& file, LineText& spare) {
   if (FillBuffer(file)) {
     std::size_t end = FindLineEnd(file);
-    if (end + 1 < file.filled) {
+    // After a carriage return the next byte must be there too, to tell whether a line
+    // feed belongs to the line end.
+    if (end < file.filled && (file.buffer[end] == kLineFeed || end + 1 < file.filled)) {
       std::string_view line(file.buffer.data() + file.position, end - file.position);
-      file.position = end + 1 + (file.buffer[end + 1] == kLineFeed ? 1 : 0);
+      PassLineEnd(file, end);
       return line.substr(0, kLineCapacity);
     }
   }

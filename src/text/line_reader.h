@@ -1,10 +1,10 @@
-// Reading a DOS text file line by line, as both the configuration reader and the log
-// scanner do, and the one program-wide line buffer they read into.
-// A line ends at a carriage return (13); a line feed (10) directly after it belongs to
-// the line end, a line feed anywhere else is an ordinary character. A Ctrl-Z (26) or the
-// physical end of the file ends the data. A line keeps its first 80 bytes; the rest of it
-// is skipped. The file is read in large blocks into the TextFile's own buffer, and lines
-// are looked for where they lie in it.
+// Reading a text file line by line, as both the configuration reader and the log scanner
+// do, and the one program-wide line buffer they read into.
+// A line ends at a carriage return (13), at a line feed (10), or at a carriage return
+// and the line feed right after it, which together are one line end: DOS files and Linux
+// files read alike. A Ctrl-Z (26) or the physical end of the file ends the data. A line
+// keeps its first 80 bytes; the rest of it is skipped. The file is read in large blocks
+// into the TextFile's own buffer, and lines are looked for where they lie in it.
 // May touch: the TextFile given, the line given, and the file through open, read and
 // close. A read or close failure ends the run through StopOnSystemFailure; nothing else
 // is reported.
@@ -36,6 +36,10 @@ struct TextFile {
   std::size_t filled = 0;             // bytes of `buffer` holding data
   std::size_t readSize = kTextFileBufferSize;
   bool dataEnded = false;  // the end of the file or a Ctrl-Z was met: nothing more is read
+  // The next carriage return and the next line feed in `buffer` as last found (`filled`
+  // when the rest of it holds none); each is looked for again once it has been passed.
+  std::size_t nextReturn = 0;
+  std::size_t nextFeed = 0;
   std::array<char, kTextFileBufferSize> buffer;
 };
 
@@ -56,6 +60,10 @@ void ReadLine(TextFile& file, LineText& line);
 // then left alone), else in `spare`, into which ReadLine has read it. The view lasts until
 // the next read from the file, HasMoreData included.
 std::string_view ReadLineInPlace(TextFile& file, LineText& spare);
+
+// Right after opening: passes over a UTF-8 byte-order mark (the bytes EF BB BF) that
+// begins the file, as Windows editors write one; any other start is left as it is.
+void SkipByteOrderMark(TextFile& file);
 
 // Closes the file; `file` can then be opened again. Does nothing when it is not open.
 void CloseTextFile(TextFile& file);

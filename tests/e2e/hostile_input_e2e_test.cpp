@@ -153,9 +153,9 @@ TEST(HostileInput, AHostileLogPathInMessagesAndReportsShowsAsGlyphs) {
 TEST(HostileInput, HostileBytesInTheLogAreOnlyData) {
   std::string allHighBytes;
   for (int byte = 128; byte < 256; ++byte) allHighBytes += static_cast<char>(byte);
-  std::string controls;  // every byte below 32 but the line end and Ctrl-Z
+  std::string controls;  // every byte below 32 but the line ends and Ctrl-Z
   for (int byte = 0; byte < 32; ++byte)
-    if (byte != 13 && byte != 26) controls += static_cast<char>(byte);
+    if (byte != 10 && byte != 13 && byte != 26) controls += static_cast<char>(byte);
   const std::vector<std::string> noise = {
       kTitle + kAlternateScreen + kRed + kClear,
       "\0\0\0 NUL \0"s,
@@ -214,15 +214,16 @@ constexpr long kPeakMemoryLimitKib = 16 * 1024;
 
 // The number of lines the program reads in `data`: each ends at a CR (and a LF right after
 // it), and bytes after the last line end make one line more.
-std::size_t CountDosLines(const std::string& data) {
+// The lines of `data`: each ends at a CR, at an LF, or at a CR LF pair.
+std::size_t CountLines(const std::string& data) {
   std::size_t lines = 0;
   std::size_t position = 0;
   while (position < data.size()) {
     ++lines;
-    std::size_t end = data.find('\r', position);
+    std::size_t end = data.find_first_of("\r\n", position);
     if (end == std::string::npos) break;
     position = end + 1;
-    if (position < data.size() && data[position] == '\n') ++position;
+    if (data[end] == '\r' && position < data.size() && data[position] == '\n') ++position;
   }
   return lines;
 }
@@ -269,7 +270,7 @@ TEST(HostileInput, TwentyMiBOfBinaryNoiseGoesByInFlatMemory) {
   }
   ScratchDirectory directory;
   directory.WriteFile("QMODEM.LOG", noise);
-  ExpectReadInFlatMemory(directory, CountDosLines(noise), Milliseconds(30000));
+  ExpectReadInFlatMemory(directory, CountLines(noise), Milliseconds(30000));
 }
 
 }  // namespace

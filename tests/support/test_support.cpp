@@ -27,9 +27,19 @@ bool ModelScreenBlank() {
   return true;
 }
 
-std::string CrLfLines(const std::vector<std::string>& lines) {
+std::string DescribeTotals(const Totals& t) {
+  return "lines " + std::to_string(t.linesRead) + ", cost " + std::to_string(t.totalCost) + ", units " +
+         std::to_string(t.totalUnits) + ", seconds " + std::to_string(t.totalSeconds) + ", zonal " +
+         std::to_string(t.zonalUnits) + ", A " + std::to_string(t.interzonalAUnits) + ", B " +
+         std::to_string(t.interzonalBUnits) + ", normal " + std::to_string(t.normalCalls) + ", double " +
+         std::to_string(t.doubleDurationCalls);
+}
+
+std::string CrLfLines(const std::vector<std::string>& lines) { return JoinedLines(lines, {"\r\n"}); }
+
+std::string JoinedLines(const std::vector<std::string>& lines, const std::vector<std::string>& lineEnds) {
   std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
+  for (std::size_t i = 0; i < lines.size(); ++i) text += lines[i] + lineEnds[i % lineEnds.size()];
   return text;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/totals.h"
 #include "support/console_test_hooks.h"
 #include "text/run_end.h"
 #include "console/console.h"
@@ -19,8 +20,13 @@ const Cell& ModelCell(int column, int row);
 // True when every cell of the screen is a blank in the normal colours.
 bool ModelScreenBlank();
 
-// Lines joined with CR LF after each, as DOS text files are written.
+// The nine counters, named, in one line: what a failed comparison of totals shows.
+std::string DescribeTotals(const Totals& totals);
+
+// Lines joined with CR LF after each, as DOS text files are written; or with the line
+// ends given, taken in turn (a Linux file: {"\n"}; a mixed one: {"\r\n", "\n", "\r"}).
 std::string CrLfLines(const std::vector<std::string>& lines);
+std::string JoinedLines(const std::vector<std::string>& lines, const std::vector<std::string>& lineEnds);
 
 // How a piece of code ended: returned normally, or stopped the run with a status.
 struct RunOutcome {

@@ -30,14 +30,6 @@ std::string EndLine(std::string_view duration, std::string_view date = "10/03/92
 
 std::string Other(std::string_view text) { return "10:00:00  10/03/92  " + std::string(text); }
 
-std::string Describe(const Totals& t) {
-  return "lines " + std::to_string(t.linesRead) + ", cost " + std::to_string(t.totalCost) + ", units " +
-         std::to_string(t.totalUnits) + ", seconds " + std::to_string(t.totalSeconds) + ", zonal " +
-         std::to_string(t.zonalUnits) + ", A " + std::to_string(t.interzonalAUnits) + ", B " +
-         std::to_string(t.interzonalBUnits) + ", normal " + std::to_string(t.normalCalls) + ", double " +
-         std::to_string(t.doubleDurationCalls);
-}
-
 const std::string kLogPath = "C:QMODEM.LOG";
 const std::string kCannotOpen = std::string(Cp437("Impossible d'ouvrir C:QMODEM.LOG. Programme aborté !").View());
 const std::string kAbnormalEnd = "Terminaison anormale du fichier C:QMODEM.LOG.";
@@ -156,7 +148,7 @@ TEST_F(LogScannerTest, TotalsOfSmallLogs) {
     SCOPED_TRACE(c.name);
     RunOutcome outcome = Scan(c.log, c.usDateFormat);
     EXPECT_FALSE(outcome.stopped);
-    EXPECT_EQ(Describe(totals), Describe(c.expected));
+    EXPECT_EQ(DescribeTotals(totals), DescribeTotals(c.expected));
     CloseLog();
   }
 }
@@ -209,14 +201,14 @@ TEST_F(LogScannerTest, ShortRangeDatesCompareAsTexts) {
   RunOutcome outcome = Scan(CrLfLines({Connection("01/01/90"), NumberLine("5123456"), EndLine("00:06:01"),
                                  Connection("10/03/92"), NumberLine("5123456"), EndLine("00:06:01")}));
   EXPECT_FALSE(outcome.stopped);
-  EXPECT_EQ(Describe(totals), Describe(Totals{6, 2, 2, 361, 2, 0, 0, 1, 0}));
+  EXPECT_EQ(DescribeTotals(totals), DescribeTotals(Totals{6, 2, 2, 361, 2, 0, 0, 1, 0}));
 }
 
 TEST_F(LogScannerTest, ScanStartsFromZeroTotals) {
   totals = Totals{5, 5, 5, 5, 5, 5, 5, 5, 5};
   RunOutcome outcome = Scan(CrLfLines({Other("Qmodem 4.3 started")}));
   EXPECT_FALSE(outcome.stopped);
-  EXPECT_EQ(Describe(totals), Describe(Totals{1, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(DescribeTotals(totals), DescribeTotals(Totals{1, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST(TotalsTest, SumsWrapAroundIn32Bits) {

@@ -215,21 +215,50 @@ TEST_F(ConfigReaderTest, TheSwitchComesAfterTheFieldAndRangeTests) {
 
 // ---- Values ----
 
+// The example in every form an editor or a transfer may give it: DOS line ends, Linux
+// ones, old Mac ones, all mixed, and with the byte-order mark of a Windows editor.
 TEST_F(ConfigReaderTest, TheExampleFileGivesItsSettingsAndZones) {
-  ReadResult result = RunReaderOn(CrLfLines(ExampleLines()));
-  ASSERT_FALSE(result.outcome.stopped) << result.row1;
-  EXPECT_EQ(settings.logPath.View(), "C:\\QMODEM\\QMODEM.LOG");
-  EXPECT_EQ(settings.prefix.View(), "02");
-  EXPECT_EQ(settings.unitPrice, 4.8);
-  EXPECT_EQ(settings.vatRate, 19.5);
-  EXPECT_TRUE(settings.usDateFormat);
-  EXPECT_EQ(settings.startDate.View(), "01/03/92");
-  EXPECT_EQ(settings.endDate.View(), "31/03/92");
-  const char* codes[] = {"03", "015", "016", "050", "067"};
-  for (std::size_t i = 0; i < kZoneCount; ++i)
-    EXPECT_EQ(zoneTable.entries[i].View(), i < 5 ? codes[i] : "") << "entry " << i + 1;
-  EXPECT_TRUE(lineBuffer.Empty());
-  EXPECT_TRUE(result.row1.empty()) << "nothing written on the screen";
+  const std::string kByteOrderMark = "\xEF\xBB\xBF";
+  const struct {
+    const char* form;
+    std::string bytes;
+  } forms[] = {
+      {"CR LF", CrLfLines(ExampleLines())},
+      {"LF", JoinedLines(ExampleLines(), {"\n"})},
+      {"CR", JoinedLines(ExampleLines(), {"\r"})},
+      {"mixed", JoinedLines(ExampleLines(), {"\r\n", "\n", "\r", "\n"})},
+      {"byte-order mark, CR LF", kByteOrderMark + CrLfLines(ExampleLines())},
+      {"byte-order mark, LF", kByteOrderMark + JoinedLines(ExampleLines(), {"\n"})},
+  };
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.form);
+    settings = Settings{};
+    zoneTable = ZoneTable{};
+    ReadResult result = RunReaderOn(f.bytes);
+    ASSERT_FALSE(result.outcome.stopped) << result.row1;
+    EXPECT_EQ(settings.logPath.View(), "C:\\QMODEM\\QMODEM.LOG");
+    EXPECT_EQ(settings.prefix.View(), "02");
+    EXPECT_EQ(settings.unitPrice, 4.8);
+    EXPECT_EQ(settings.vatRate, 19.5);
+    EXPECT_TRUE(settings.usDateFormat);
+    EXPECT_EQ(settings.startDate.View(), "01/03/92");
+    EXPECT_EQ(settings.endDate.View(), "31/03/92");
+    const char* codes[] = {"03", "015", "016", "050", "067"};
+    for (std::size_t i = 0; i < kZoneCount; ++i)
+      EXPECT_EQ(zoneTable.entries[i].View(), i < 5 ? codes[i] : "") << "entry " << i + 1;
+    EXPECT_TRUE(lineBuffer.Empty());
+    EXPECT_TRUE(result.row1.empty()) << "nothing written on the screen";
+  }
+}
+
+// The byte-order mark counts only at the very start: before the first data line, after
+// comment lines, it is part of that line and fails the field.
+TEST_F(ConfigReaderTest, AByteOrderMarkLaterInTheFileIsNoMark) {
+  std::vector<std::string> lines = ExampleLines();
+  lines[1] = "\xEF\xBB\xBF" + lines[1];
+  ReadResult result = RunReaderOn(CrLfLines(lines));
+  EXPECT_TRUE(result.outcome.stopped);
+  EXPECT_EQ(result.row1, kBadLogPath);
 }
 
 // Field `field` as it was stored, written as a text.

@@ -1,13 +1,14 @@
 // A complete scan over many generated logs against totals worked out from the tariff's
 // rules alone: the generator knows each call it writes, and the expected totals are
-// reckoned from the fields it chose, without the program's charging. The size of the
-// reads plays no part in the result.
+// reckoned from the fields it chose, without the program's charging. Neither the size of
+// the reads nor the kind of line ends plays a part in the result.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "analysis/log_scanner.h"
 #include "analysis/totals.h"
@@ -65,7 +66,7 @@ void Reckon(const Day& date, const Clock& start, const std::string& digits, cons
 
 // A generated log and the totals its calls must give.
 struct GeneratedLog {
-  std::string bytes;
+  std::vector<std::string> lines;
   Totals expected;
 };
 
@@ -134,7 +135,7 @@ class LogGenerator {
   }
 
   void Add(GeneratedLog& log, const std::string& line) {
-    log.bytes += line + "\r\n";
+    log.lines.push_back(line);
     ++log.expected.linesRead;
   }
 
@@ -186,15 +187,8 @@ Totals ScanWithReadSize(std::size_t readSize) {
   return totals;
 }
 
-std::string Describe(const Totals& t) {
-  return "lines " + std::to_string(t.linesRead) + ", cost " + std::to_string(t.totalCost) + ", units " +
-         std::to_string(t.totalUnits) + ", seconds " + std::to_string(t.totalSeconds) + ", zonal " +
-         std::to_string(t.zonalUnits) + ", A " + std::to_string(t.interzonalAUnits) + ", B " +
-         std::to_string(t.interzonalBUnits) + ", normal " + std::to_string(t.normalCalls) + ", double " +
-         std::to_string(t.doubleDurationCalls);
-}
-
 TEST(ScanPropertiesTest, TotalsAreTheTariffsOfTheGeneratedCallsAtEveryReadSize) {
+  const std::vector<std::string> lineEnds[] = {{"\r\n"}, {"\n"}, {"\r\n", "\n", "\r", "\n"}};
   InitConsoleModelOnly();
   TempDir directory;
   std::string logPath = directory.FilePath("q.log");
@@ -205,10 +199,16 @@ TEST(ScanPropertiesTest, TotalsAreTheTariffsOfTheGeneratedCallsAtEveryReadSize) 
     SCOPED_TRACE("seed " + std::to_string(seed));
     GeneratedLog log = LogGenerator(seed).Make();
     if (log.expected.linesRead == 0) continue;  // an empty log stops at its opening
-    directory.WriteFile("q.log", log.bytes);
     chargedInAll += log.expected.normalCalls + log.expected.doubleDurationCalls;
-    for (std::size_t readSize : readSizes)
-      ASSERT_EQ(Describe(ScanWithReadSize(readSize)), Describe(log.expected)) << "read size " << readSize;
+    // Every read size on DOS line ends; the large ones on the others.
+    for (std::size_t form = 0; form < std::size(lineEnds); ++form) {
+      directory.WriteFile("q.log", JoinedLines(log.lines, lineEnds[form]));
+      for (std::size_t readSize : readSizes) {
+        if (form > 0 && readSize < 64) continue;
+        ASSERT_EQ(DescribeTotals(ScanWithReadSize(readSize)), DescribeTotals(log.expected))
+            << "read size " << readSize << ", line ends of form " << form;
+      }
+    }
   }
   EXPECT_GT(chargedInAll, 1000);  // the logs really hold charged calls
 }

@@ -1,4 +1,5 @@
-// The line reader: line ends, Ctrl-Z, long lines, the edges of reads, and failures.
+// The line reader: line ends of both kinds, Ctrl-Z, long lines, the edges of reads, the
+// byte-order mark, and failures.
 #include "text/line_reader.h"
 
 #include <fcntl.h>
@@ -56,25 +57,31 @@ struct LineCase {
 // Each case is read both ways at every read size from one byte to the whole case, so
 // that every line end, line and Ctrl-Z straddles the edge of a read somewhere, and with
 // the full buffer.
-TEST(LineReaderTest, SplitsLinesAsDosTextFilesAreWritten) {
+TEST(LineReaderTest, SplitsLinesAtEitherLineEnd) {
   const std::string longLine(200, 'x');
   const std::vector<LineCase> cases = {
       {"empty file", "", {}},
-      {"CR ends a line", "ab\rcd\r", {"ab", "cd"}},
-      {"CR LF ends a line", "ab\r\ncd\r\n", {"ab", "cd"}},
+      {"CR LF is one line end", "a\r\nb", {"a", "b"}},
+      {"LF ends a line", "a\nb", {"a", "b"}},
+      {"CR alone ends a line", "ab\rcd\r", {"ab", "cd"}},
+      {"CR, then CR LF", "a\r\r\nb", {"a", "", "b"}},
+      {"two LFs", "a\n\nb", {"a", "", "b"}},
+      {"LF then CR are two line ends", "a\n\rb", {"a", "", "b"}},
+      {"CR LF lines", "ab\r\ncd\r\n", {"ab", "cd"}},
+      {"LF lines", "ab\ncd\n", {"ab", "cd"}},
+      {"mixed line ends", "a\nb\r\nc\rd\n", {"a", "b", "c", "d"}},
       {"last line without an end", "ab\r\ncd", {"ab", "cd"}},
-      {"lone LF is a character", "a\nb\r\nc\n", {"a\nb", "c\n"}},
-      {"LF first in a line", "\n\r\n", {"\n"}},
-      {"only the LF right after CR goes", "a\r\n\nb\r\n", {"a", "\nb"}},
       {"empty lines", "\r\n\r\r\nx\r\n", {"", "", "", "x"}},
-      {"two CRs then LF", "a\r\r\nb", {"a", "", "b"}},
+      {"LF first", "\n\r\n", {"", ""}},
       {"Ctrl-Z inside a line", "ab\x1a" "cd\r\nef\r\n", {"ab"}},
       {"Ctrl-Z after a line end", "ab\r\n\x1a\r\nlost\r\n", {"ab"}},
       {"Ctrl-Z first", "\x1a" "ab\r\n", {}},
       {"Ctrl-Z between CR and LF", "ab\r\x1a\n", {"ab"}},
+      {"Ctrl-Z after an LF", "ab\n\x1a" "cd\n", {"ab"}},
       {"line of 200 keeps 80", longLine + "\r\nnext\r\n", {std::string(80, 'x'), "next"}},
       {"line of 80 exactly", std::string(80, 'y') + "\r\n", {std::string(80, 'y')}},
       {"line of 81 keeps 80", std::string(81, 'v') + "\r\nw", {std::string(80, 'v'), "w"}},
+      {"LF line of 81 keeps 80", std::string(81, 'u') + "\nw", {std::string(80, 'u'), "w"}},
       {"NUL and high bytes", std::string("a\0b\x82\xff", 5) + "\r\n", {std::string("a\0b\x82\xff", 5)}},
   };
   for (const LineCase& c : cases) {
@@ -91,6 +98,7 @@ TEST(LineReaderTest, SplitsLinesAsDosTextFilesAreWritten) {
 // over three reads, and a Ctrl-Z that is the first byte of a read.
 TEST(LineReaderTest, LinesAcrossFullBuffers) {
   std::string splitEnd = std::string(kTextFileBufferSize - 1, 'z') + "\r\nafter\r\n";
+  std::string feedAtEdge = std::string(kTextFileBufferSize - 1, 'f') + "\n\nafter";
   std::string longLine = "12345" + std::string(3 * kTextFileBufferSize, 'w') + "\r\nshort\r\n";
   std::string endAtEdge = std::string(kTextFileBufferSize - 2, 'e') + "\r\n\x1a" + "lost\r\n";
   for (Way way : {Way::kReadLine, Way::kReadLineInPlace}) {
@@ -98,6 +106,37 @@ TEST(LineReaderTest, LinesAcrossFullBuffers) {
     EXPECT_EQ(LinesOf(longLine, kTextFileBufferSize, way),
               (std::vector<std::string>{"12345" + std::string(75, 'w'), "short"}));
     EXPECT_EQ(LinesOf(endAtEdge, kTextFileBufferSize, way), (std::vector<std::string>{std::string(80, 'e')}));
+    EXPECT_EQ(LinesOf(feedAtEdge, kTextFileBufferSize, way),
+              (std::vector<std::string>{std::string(80, 'f'), "", "after"}));
+  }
+}
+
+// Only the three bytes EF BB BF, only at the very start of the file, and only when asked.
+TEST(LineReaderTest, AByteOrderMarkAtTheStartIsPassedOver) {
+  struct MarkCase {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a mark, then lines", "\xEF\xBB\xBF" "C:QMODEM.LOG\r\n02\r\n", {"C:QMODEM.LOG", "02"}},
+      {"a mark alone", "\xEF\xBB\xBF", {}},
+      {"a mark and Ctrl-Z", "\xEF\xBB\xBF\x1a", {}},
+      {"two bytes of a mark", "\xEF\xBB" "x\r\n", {"\xEF\xBB" "x"}},
+      {"no mark", "x\r\n", {"x"}},
+      {"a mark in the second line", "a\r\n\xEF\xBB\xBF" "b", {"a", "\xEF\xBB\xBF" "b"}},
+  };
+  for (const MarkCase& c : cases) {
+    TempDir dir;
+    dir.WriteFile("zentik.cfg", c.bytes);
+    ASSERT_TRUE(OpenTextFile(file, dir.FilePath("zentik.cfg")));
+    SkipByteOrderMark(file);
+    std::vector<std::string> lines;
+    while (HasMoreData(file)) {
+      ReadLine(file, lineBuffer);
+      lines.emplace_back(lineBuffer.View());
+    }
+    CloseTextFile(file);
+    EXPECT_EQ(lines, c.lines) << c.what;
   }
 }
 
