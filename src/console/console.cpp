@@ -42,6 +42,11 @@ void SetBackColor(std::uint8_t color) {
 
 void RestoreNormalColors() { console.current = console.normal; }
 
+void UseTerminalColors() {
+  console.normal = CellColors{kDefaultColor, kDefaultColor, false};
+  console.current = console.normal;
+}
+
 void InsertLine() {
   HandlePendingSignals();
   ModelInsertLine();

@@ -15,6 +15,12 @@ constexpr int kScreenRows = 25;
 // The terminal's own default colour (SGR 39 / 49): distinct from every numbered colour.
 constexpr std::uint8_t kDefaultColor = 0xFF;
 
+// The normal colours while the screen is drawn: light grey on black, as on a PC screen,
+// whatever colours the terminal has by default (a light terminal would show white text
+// on white). Once the screen is left they become the terminal's own (UseTerminalColors).
+constexpr std::uint8_t kNormalForeground = 7;
+constexpr std::uint8_t kNormalBackground = 0;
+
 struct CellColors {
   std::uint8_t foreground = kDefaultColor;  // 0-15 or kDefaultColor
   std::uint8_t background = kDefaultColor;  // 0-7 or kDefaultColor
@@ -58,6 +64,10 @@ void MoveCursor(std::uint8_t column, std::uint8_t row);
 void SetTextColor(std::uint8_t color);
 void SetBackColor(std::uint8_t color);
 void RestoreNormalColors();
+// The normal colours, and the current ones, become the terminal's own default colours:
+// for the screens that leave the run (the last clear, a fatal message), so that the
+// shell looks as it did. Only a clear shows it on cells already drawn.
+void UseTerminalColors();
 void InsertLine();
 void PauseMs(std::uint16_t milliseconds);
 void WriteText(std::string_view text);

@@ -8,7 +8,7 @@
 #include "console/console.h"
 
 // ---- Model (console_model.cpp): change `console` only, never the terminal ----
-void ResetConsoleModel();  // a blank screen in the normal colours, which are the terminal's own
+void ResetConsoleModel();  // a blank screen in the normal colours, light grey on black
 void ModelClear();
 void ModelWriteByte(unsigned char byte);
 void ModelNewLine();  // cursor to column 1 of the next row, scrolling from row 25

@@ -30,7 +30,7 @@ void LineFeed() {
 
 void ResetConsoleModel() {
   console = ConsoleModel{};
-  console.normal = CellColors{kDefaultColor, kDefaultColor, false};
+  console.normal = CellColors{kNormalForeground, kNormalBackground, false};
   console.current = console.normal;
   ModelClear();
 }

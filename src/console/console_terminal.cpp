@@ -8,8 +8,10 @@
 //   CSI 0;..m            SGR colours: PC colours 0-7 as ANSI 30-37 / 40-47 (the two
 //                        orders differ: PC 1 blue is ANSI 4, PC 4 red is ANSI 1, PC 3
 //                        cyan is ANSI 6, PC 6 brown is ANSI 3), PC 8-15 as the bright
-//                        foregrounds 90-97, blink as 5, the normal colours as the
-//                        terminal's own default (no colour parameter)
+//                        foregrounds 90-97, blink as 5; the terminal's own default
+//                        colours (those of the screens that leave the run) as no
+//                        colour parameter after the reset, as SGR 39 / 49 would
+//                        give them
 //   CSI ?25h             cursor shown at the end
 //   CSI 25;1H CR LF      at an end with a report on standard error: the cursor on a
 //                        new line below the screen first

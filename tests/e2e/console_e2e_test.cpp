@@ -32,7 +32,8 @@ using e2e::ScratchDirectory;
 using e2e::TerminalHarness;
 
 constexpr int kLightMagenta = 13;
-constexpr int kDefaultColor = -1;
+using e2e::kNormalBackground;
+using e2e::kTerminalDefault;
 
 // The keys typed at the prompt stand from column 48 of row 24, the cursor right after them.
 ::testing::AssertionResult TypedLineIs(TerminalHarness& h, const std::string& typed) {
@@ -48,12 +49,14 @@ constexpr int kDefaultColor = -1;
   return ::testing::AssertionSuccess();
 }
 
-void ExpectBlankScreenInNormalColours(const TerminalHarness& h) {
+// The screen the run leaves: blank in the terminal's own colours, as the shell had it.
+void ExpectBlankScreenInTerminalColours(const TerminalHarness& h) {
   int wrongCells = 0;
   for (int row = 1; row <= h.Rows(); ++row)
     for (int column = 1; column <= h.Columns(); ++column) {
       e2e::ScreenCell cell = h.Cell(column, row);
-      if (cell.character != U' ' || cell.foreground != kDefaultColor || cell.background != kDefaultColor || cell.blink)
+      if (cell.character != U' ' || cell.foreground != kTerminalDefault || cell.background != kTerminalDefault ||
+          cell.blink)
         ++wrongCells;
     }
   EXPECT_EQ(wrongCells, 0) << h.ScreenDump();
@@ -68,7 +71,7 @@ TEST(ConsoleEndToEnd, EnterAtThePromptEndsOnABlankScreenWithStatus0) {
   ExitResult result = h.WaitForExit();
   EXPECT_TRUE(result.exited) << result.Describe();
   EXPECT_EQ(result.status, 0) << result.Describe();
-  ExpectBlankScreenInNormalColours(h);
+  ExpectBlankScreenInTerminalColours(h);
   ExpectTerminalGivenBack(h);
 }
 
@@ -80,7 +83,7 @@ TEST(ConsoleEndToEnd, PromptIsLightMagentaOnTheNormalBackgroundWhileTheKeyboardI
   for (int column = kPromptColumn; column < kAfterPrompt; ++column) {
     e2e::ScreenCell cell = h.Cell(column, kPromptRow);
     EXPECT_EQ(cell.foreground, kLightMagenta) << "column " << column;
-    EXPECT_EQ(cell.background, kDefaultColor) << "column " << column;
+    EXPECT_EQ(cell.background, kNormalBackground) << "column " << column;
     EXPECT_FALSE(cell.blink) << "column " << column;
   }
   EXPECT_EQ(h.Cursor(), (CursorPosition{kAfterPrompt, kPromptRow}));
@@ -105,14 +108,14 @@ TEST(ConsoleEndToEnd, TextTypedBeforeEnterShowsAfterThePromptAndChangesNothing) 
   ASSERT_TRUE(TypedLineIs(h, "/A 12,5 x"));
   for (int column = kAfterPrompt; column < kAfterPrompt + 9; ++column) {
     EXPECT_EQ(h.Cell(column, kPromptRow).foreground, kLightMagenta) << "column " << column;
-    EXPECT_EQ(h.Cell(column, kPromptRow).background, kDefaultColor) << "column " << column;
+    EXPECT_EQ(h.Cell(column, kPromptRow).background, kNormalBackground) << "column " << column;
   }
   // Echo is off: the keys reach the screen only through the program, once each.
   EXPECT_EQ(h.RawOutput().find("12,5"), h.RawOutput().rfind("12,5"));
   h.SendKeys(keys::kEnter);
   ExitResult result = h.WaitForExit();
   EXPECT_EQ(result.status, 0) << result.Describe();
-  ExpectBlankScreenInNormalColours(h);
+  ExpectBlankScreenInTerminalColours(h);
   ExpectTerminalGivenBack(h);
 }
 
@@ -149,7 +152,7 @@ TEST(ConsoleEndToEnd, CursorAndFunctionKeysDoNotEndTheWait) {
   EXPECT_EQ(h.RowText(kPromptRow, kPromptColumn, kPromptColumn + 16), kPrompt);
   h.SendKeys(keys::kEnter);
   EXPECT_EQ(h.WaitForExit().status, 0);
-  ExpectBlankScreenInNormalColours(h);
+  ExpectBlankScreenInTerminalColours(h);
   ExpectTerminalGivenBack(h);
 }
 
@@ -175,7 +178,7 @@ TEST(ConsoleEndToEnd, BackspaceRemovesTheLastKeyAndEscAllOfThem) {
   EXPECT_TRUE(h.StillRunning());
   h.SendKeys(keys::kEnter);
   EXPECT_EQ(h.WaitForExit().status, 0);
-  ExpectBlankScreenInNormalColours(h);
+  ExpectBlankScreenInTerminalColours(h);
   ExpectTerminalGivenBack(h);
 }
 
@@ -253,7 +256,7 @@ TEST(ConsoleEndToEnd, AResizedWindowIsRedrawn) {
   EXPECT_EQ(h.Cursor(), (CursorPosition{kAfterPrompt, kPromptRow}));
   h.SendKeys(keys::kEnter);
   EXPECT_EQ(h.WaitForExit().status, 0);
-  ExpectBlankScreenInNormalColours(h);
+  ExpectBlankScreenInTerminalColours(h);
   ExpectTerminalGivenBack(h);
 }
 
@@ -280,7 +283,7 @@ TEST(ConsoleEndToEnd, AKeyboardThatIsNoTerminalEndsTheWaitAtOnce) {
     ExitResult result = h.WaitForExit();
     EXPECT_TRUE(result.exited) << result.Describe();
     EXPECT_EQ(result.status, 0) << result.Describe() << Diagnosis(h);
-    ExpectBlankScreenInNormalColours(h);
+    ExpectBlankScreenInTerminalColours(h);
     ExpectTerminalGivenBack(h);
   }
 }

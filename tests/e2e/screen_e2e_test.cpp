@@ -119,6 +119,81 @@ TEST(ScreenEndToEnd, ExampleScreenBeforeEnterMatchesTheGoldenRendering) {
                                          kSourceDir / "tests/e2e/golden/example_screen.txt"));
 }
 
+// On a terminal whose own colours are black on white, the screen reads the same: every
+// cell of the 80x25 area carries its colours, the normal ones light grey on black; the
+// blank screen the run leaves, and a fatal message, are in the terminal's own colours.
+TEST(ScreenEndToEnd, ALightTerminalShowsTheSameScreenAndGetsItsColoursBack) {
+  {
+    SCOPED_TRACE("at the prompt, then Enter");
+    ScratchDirectory directory;
+    FillWithExample(directory, kExamplesDir);
+    e2e::RunOptions options = ZentikIn(directory);
+    options.lightTerminal = true;
+    TerminalHarness h(options);
+    ASSERT_TRUE(AtThePrompt(h));
+    int cellsInTerminalColours = 0;
+    for (int row = 1; row <= 25; ++row)
+      for (int column = 1; column <= 80; ++column) {
+        e2e::ScreenCell cell = h.Cell(column, row);
+        if (cell.foreground == e2e::kTerminalDefault || cell.background == e2e::kTerminalDefault)
+          ++cellsInTerminalColours;
+      }
+    EXPECT_EQ(cellsInTerminalColours, 0) << h.ScreenDump();
+    EXPECT_TRUE(screens::MatchesGoldenFile(h.ScreenDump(), kSourceDir / "tests/e2e/golden/example_screen.txt"));
+    h.SendKeys("\r");
+    EXPECT_TRUE(screens::EndedWithMessage(h, 0, {}));
+    ExpectTerminalGivenBack(h);
+  }
+  {
+    SCOPED_TRACE("a fatal stop after the summary");
+    ScratchDirectory directory;
+    FillWithExample(directory, kExamplesDir);
+    directory.WriteFile("QMODEM.LOG", "");
+    e2e::RunOptions options = ZentikIn(directory);
+    options.lightTerminal = true;
+    TerminalHarness h(options);
+    EXPECT_TRUE(screens::EndedWithMessage(h, 1, {"Impossible d'ouvrir C:QMODEM.LOG. Programme aborté !"}));
+    ExpectTerminalGivenBack(h);
+  }
+}
+
+// The bundled example as a Linux tool or a transfer may leave it: both files with LF line
+// ends, or with CR LF, LF and CR mixed. The screen is the same as for the DOS files.
+TEST(ScreenEndToEnd, TheExampleWithLinuxOrMixedLineEndsShowsTheSameScreen) {
+  // Each CR LF of `dos` replaced by the line ends given, in turn.
+  auto withLineEnds = [](const std::string& dos, const std::vector<std::string>& ends) {
+    std::string text;
+    std::size_t line = 0;
+    for (std::size_t i = 0; i < dos.size(); ++i) {
+      if (dos.compare(i, 2, "\r\n") == 0) {
+        text += ends[line++ % ends.size()];
+        ++i;
+      } else {
+        text += dos[i];
+      }
+    }
+    return text;
+  };
+  const std::string config = ReadBytes(kExamplesDir / "zentik.cfg");
+  const std::string log = ReadBytes(kExamplesDir / "QMODEM.LOG");
+  const struct {
+    const char* form;
+    std::vector<std::string> ends;
+  } forms[] = {{"LF", {"\n"}}, {"mixed", {"\r\n", "\n", "\r"}}};
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.form);
+    ScratchDirectory directory;
+    directory.WriteFile("zentik.cfg", withLineEnds(config, f.ends));
+    directory.WriteFile("QMODEM.LOG", withLineEnds(log, f.ends));
+    directory.PinConfigStamp();
+    TerminalHarness h(ZentikIn(directory));
+    ASSERT_TRUE(AtThePrompt(h));
+    EXPECT_TRUE(screens::MatchesGoldenFile(h.ScreenDump(), kSourceDir / "tests/e2e/golden/example_screen.txt"));
+    h.SendKeys("\r");
+    EXPECT_TRUE(screens::EndedWithMessage(h, 0, {}));
+  }
+}
+
 TEST(ScreenEndToEnd, ConfigurationSummaryStandsAtItsPlaces) {
   ScratchDirectory directory;
   FillWithExample(directory, kExamplesDir);
@@ -143,7 +218,7 @@ TEST(ScreenEndToEnd, ConfigurationSummaryStandsAtItsPlaces) {
   EXPECT_EQ(h.RowText(11, 51, 59), std::string(9, ' '));
   for (int column = 5; column <= 67; ++column) {  // the label and 5/3/1992 à 9:05
     EXPECT_EQ(h.Cell(column, 6).foreground, 7) << "column " << column;
-    EXPECT_EQ(h.Cell(column, 6).background, -1) << "column " << column;
+    EXPECT_EQ(h.Cell(column, 6).background, e2e::kNormalBackground) << "column " << column;
   }
 }
 
@@ -185,7 +260,7 @@ TEST(ScreenEndToEnd, AnalyseFrameShowsTheHandWorkedTotals) {
   };
   for (const auto& [column, row, colour] : colours) {
     EXPECT_EQ(h.Cell(column, row).foreground, colour) << "(" << column << ", " << row << ")";
-    EXPECT_EQ(h.Cell(column, row).background, -1) << "(" << column << ", " << row << ")";
+    EXPECT_EQ(h.Cell(column, row).background, e2e::kNormalBackground) << "(" << column << ", " << row << ")";
   }
 }
 
@@ -340,7 +415,7 @@ TEST(ScreenEndToEnd, FatalStopsLeaveOnlyTheirMessageOnABlankScreen) {
     // The title screen was drawn before every stop; the summary too before a stop in
     // the log, and all of it is gone now.
     EXPECT_NE(h.RawOutput().find("Configuration"), std::string::npos);
-    EXPECT_EQ(h.RawOutput().find("Date de début: 01/03/92") != std::string::npos, c.summaryShownFirst);
+    EXPECT_EQ(h.RawOutput().find("01/03/92") != std::string::npos, c.summaryShownFirst);
     ExpectTerminalGivenBack(h);
   }
 }

@@ -23,6 +23,15 @@ inline const std::filesystem::path kSourceDir = ZENTIK_SOURCE_DIR;  // the top o
 inline const std::filesystem::path kExamplesDir = kSourceDir / "examples";
 inline constexpr const char* kZentikBinary = ZENTIK_BINARY;
 
+// ---- Colours, as the harness reads them ----
+
+// The normal colours while the screen is drawn: light grey on black, whatever the
+// terminal's own colours are.
+inline constexpr int kNormalForeground = 7;
+inline constexpr int kNormalBackground = 0;
+// The terminal's own default colour, in which the screen is left.
+inline constexpr int kTerminalDefault = -1;
+
 // ---- The closing prompt ----
 
 inline constexpr int kPromptColumn = 31;

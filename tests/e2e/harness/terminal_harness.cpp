@@ -218,6 +218,13 @@ TerminalHarness::TerminalHarness(const RunOptions& options) : rows_(options.rows
   state_ = vterm_obtain_state(vterm_);
   vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);
   vterm_screen_enable_altscreen(screen_, 1);
+  if (options.lightTerminal) {
+    VTermColor black;
+    VTermColor white;
+    vterm_color_rgb(&black, 0, 0, 0);
+    vterm_color_rgb(&white, 255, 255, 255);
+    vterm_state_set_default_colors(state_, &black, &white);
+  }
   vterm_screen_reset(screen_, 1);
   try {
     Start(options);

@@ -60,6 +60,9 @@ struct RunOptions {
   std::optional<std::string> standardInputPath;
   // Extra or replaced NAME=value entries; TERM is xterm-256color unless given here.
   std::vector<std::string> environment;
+  // The emulator's own default colours black on white, as an xterm has them, instead of
+  // light grey on black. Cells in the default colours still read as -1.
+  bool lightTerminal = false;
 };
 
 // How the child ended. `ended` is false when a wait ran out before it did.

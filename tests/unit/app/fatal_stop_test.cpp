@@ -46,7 +46,7 @@ TEST(WaitForEnterTest, PromptStandsInColumns31To47OfRow24InLightMagenta) {
   WriteText("APPUYEZ SUR ENTER");
   EXPECT_EQ(ModelText(31, 24, 17), "APPUYEZ SUR ENTER");
   EXPECT_EQ(ModelCell(47, 24).colors.foreground, 13);
-  EXPECT_EQ(ModelCell(47, 24).colors.background, kDefaultColor);
+  EXPECT_EQ(ModelCell(47, 24).colors.background, kNormalBackground);
 }
 
 }  // namespace

@@ -38,11 +38,20 @@ void SetExample() {
   zoneTable.entries[2].Assign("016");
 }
 
-bool Written(int column, int row) { return !(ModelCell(column, row).colors == console.normal); }
+// The screen before ShowConfig is blank on blue, so that every cell it writes (on the
+// normal background) tells from those it leaves.
+void StartOnBlue() {
+  InitConsoleModelOnly();
+  SetBackColor(1);
+  ClearScreen();
+  RestoreNormalColors();
+}
+
+bool Written(int column, int row) { return ModelCell(column, row).colors.background != 1; }
 
 TEST(ConfigDisplayTest, TheExampleFillsRowsSixToThirteen) {
   SetExample();
-  InitConsoleModelOnly();
+  StartOnBlue();
   ShowConfig();
   EXPECT_EQ(ModelRow(6), RowWith({{5, Cp(Cp437("Dernière modification du fichier ZENTIK.CFG: le 5/3/1992 à 9:05"))}}));
   EXPECT_EQ(ModelRow(7), std::string(80, ' '));
@@ -78,7 +87,7 @@ TEST(ConfigDisplayTest, DayMonthFormatNegativePriceAndLongPath) {
   settings.logPath.Assign("C:" + std::string(38, 'L'));
   settings.cfgDateText.Assign("14/11/1991");
   settings.cfgTimeText.Assign("14:30");
-  InitConsoleModelOnly();
+  StartOnBlue();
   ShowConfig();
   EXPECT_EQ(ModelText(53, 6, 20), "14/11/1991 \x85 14:30  ");
   EXPECT_EQ(ModelText(20, 8, 40), settings.logPath.View());
@@ -93,7 +102,7 @@ TEST(ConfigDisplayTest, DayMonthFormatNegativePriceAndLongPath) {
 TEST(ConfigDisplayTest, AnEmptyTableWritesOneBlank) {
   SetExample();
   zoneTable = ZoneTable{};
-  InitConsoleModelOnly();
+  StartOnBlue();
   ShowConfig();
   EXPECT_EQ(ModelRow(13), std::string(80, ' '));
   EXPECT_TRUE(Written(5, 13));
@@ -108,7 +117,7 @@ TEST(ConfigDisplayTest, AFullTableWritesAllTwentyCodesAndNoMoreBlanks) {
     zoneTable.entries[i].Assign(std::string(1, static_cast<char>('A' + i)) + "2");
     expected += std::string(zoneTable.entries[i].View()) + " ";
   }
-  InitConsoleModelOnly();
+  StartOnBlue();
   ShowConfig();
   EXPECT_EQ(ModelText(5, 13, 60), expected);
   EXPECT_FALSE(Written(65, 13));
@@ -120,7 +129,7 @@ TEST(ConfigDisplayTest, AFullTableWritesAllTwentyCodesAndNoMoreBlanks) {
     zoneTable.entries[i].Assign("0" + std::to_string(10 + i));
     wide += std::string(zoneTable.entries[i].View()) + " ";
   }
-  InitConsoleModelOnly();
+  StartOnBlue();
   ShowConfig();
   EXPECT_EQ(ModelText(5, 13, 76), wide.substr(0, 76));
   EXPECT_EQ(ModelText(1, 14, 4), wide.substr(76));

@@ -138,8 +138,13 @@ TEST_F(ConsoleModelTest, TextAndBackgroundColours) {
   EXPECT_FALSE(console.current.blink);
   RestoreNormalColors();
   EXPECT_EQ(console.current, console.normal);
-  EXPECT_EQ(console.normal.foreground, kDefaultColor);
-  EXPECT_EQ(console.normal.background, kDefaultColor);
+  EXPECT_EQ(console.normal.foreground, kNormalForeground);
+  EXPECT_EQ(console.normal.background, kNormalBackground);
+  // Once the screen is left, the normal colours are the terminal's own.
+  SetTextColor(12);
+  UseTerminalColors();
+  EXPECT_EQ(console.current, console.normal);
+  EXPECT_EQ(console.normal, (CellColors{kDefaultColor, kDefaultColor, false}));
 }
 
 TEST_F(ConsoleModelTest, ClearScreenUsesTheCurrentColours) {

@@ -60,7 +60,7 @@ TEST(KeyboardLineTest, TypedKeysTakeTheCurrentColours) {
   ReadKeyboardLine();
   EXPECT_EQ(ModelCell(48, 24).character, 'q');
   EXPECT_EQ(ModelCell(48, 24).colors.foreground, 13);
-  EXPECT_EQ(ModelCell(48, 24).colors.background, kDefaultColor);
+  EXPECT_EQ(ModelCell(48, 24).colors.background, kNormalBackground);
 }
 
 }  // namespace
