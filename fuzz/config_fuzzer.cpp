@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadConfig();
     ShowConfig();
   } catch (const RunEnded&) {
-    ClearSystemFailureReport();
+    ClearReport();
   }
   CloseConfig();
   return 0;

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ScanLog();
     ShowResults();
   } catch (const RunEnded&) {
-    ClearSystemFailureReport();
+    ClearReport();
   }
   CloseLog();
   return 0;

@@ -4,9 +4,13 @@
 #include "analysis/log_path.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
 
 #include "text/c_path.h"
 #include "text/name_lookup.h"
+#include "text/run_end.h"
 
 namespace {
 
@@ -60,6 +64,46 @@ bool FindDosPath(std::string_view dosPath, LinuxPath& found) {
     position = end + 1;
   }
   return anyPart;
+}
+
+namespace {
+
+// Appends the current directory's path: its bytes as they are (a Linux name is UTF-8, as
+// a rule), but a control byte as "?", so that no name can send the terminal a sequence.
+void AppendCurrentDirectory(ReportLine& line) {
+  char directory[PATH_MAX];
+  if (getcwd(directory, sizeof directory) == nullptr) {
+    line.Append("le répertoire courant");
+    return;
+  }
+  for (const char* c = directory; *c != '\0'; ++c) {
+    unsigned char byte = static_cast<unsigned char>(*c);
+    line.Append(byte < 32 || byte == 127 ? '?' : *c);
+  }
+}
+
+}  // namespace
+
+void ReportLogLookup(std::string_view logPath, bool cut) {
+  ReportLine line("zentik : « ");
+  AppendCp437(line, logPath);
+  line.Append(" » a été cherché tel quel dans ");
+  AppendCurrentDirectory(line);
+  if (IsDosPath(logPath) && !NameExists(logPath)) {
+    std::string_view rest = logPath.substr(2);
+    line.Append(", puis comme « ");
+    for (char c : rest) AppendCp437(line, c == '\\' ? std::string_view("/") : std::string_view(&c, 1));
+    line.Append(" »");
+    if (!rest.empty() && IsSeparator(rest.front())) {
+      line.Append(" à partir de la racine");
+    } else {
+      line.Append(" dans ");
+      AppendCurrentDirectory(line);
+    }
+    line.Append(", sans distinguer majuscules et minuscules");
+  }
+  if (cut) line.Append(" ; zentik.cfg en donnait un chemin plus long, coupé à ses 40 premiers caractères");
+  AddReportLine(line);
 }
 
 bool OpenLogPath(TextFile& file, std::string_view logPath) {

@@ -4,7 +4,8 @@
 // it starts at the root when it begins with a separator and in the current directory
 // otherwise, and a part whose exact spelling does not exist is matched without regard
 // to letter case. The drive letter itself plays no part.
-// May touch: the TextFile given; the file system only by lstat and directory listings.
+// May touch: the TextFile given; the file system only by lstat and directory listings;
+// the report.
 #pragma once
 
 #include <string_view>
@@ -27,3 +28,9 @@ bool FindDosPath(std::string_view dosPath, LinuxPath& found);
 // The file keeps `logPath` as written for its failure reports. False when it cannot be
 // opened (missing, refused, a directory).
 bool OpenLogPath(TextFile& file, std::string_view logPath);
+
+// After OpenLogPath failed: adds to the report the one line that names, in French, the
+// Linux paths that were looked for (the path as written in the current directory, then
+// its Linux form), and, when `cut`, that zentik.cfg held a longer path than the 40
+// characters kept.
+void ReportLogLookup(std::string_view logPath, bool cut);

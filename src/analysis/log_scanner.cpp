@@ -139,10 +139,15 @@ void AddCall(const ChargeResult& result) {
 
 }  // namespace
 
+// The screen's message names the path as written; the report says where on Linux it was
+// looked for.
 void OpenLog() {
   CloseTextFile(logFile);
-  if (!OpenLogPath(logFile, settings.logPath.View()) || !HasMoreData(logFile))
+  if (!OpenLogPath(logFile, settings.logPath.View())) {
+    ReportLogLookup(settings.logPath.View(), settings.logPathCut);
     FatalStop(MessageWithPath(kCannotOpenStart, kCannotOpenEnd).View());
+  }
+  if (!HasMoreData(logFile)) FatalStop(MessageWithPath(kCannotOpenStart, kCannotOpenEnd).View());
 }
 
 void ScanLog() {

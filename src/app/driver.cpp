@@ -5,6 +5,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "analysis/log_scanner.h"
 #include "analysis/results_display.h"
 #include "config/command_line.h"
@@ -32,30 +34,35 @@ void RunPhases() {
   WaitForEnter();
 }
 
+// The report on standard error, best effort: the run is over, and nothing is left to
+// tell a failure to.
 void WriteReport() {
-  std::string_view report = SystemFailureReport();
-  if (report.empty()) return;
-  ssize_t ignored = write(2, report.data(), report.size());
-  ignored = write(2, "\n", 1);
-  (void)ignored;
+  std::string_view report = Report();
+  while (!report.empty()) {
+    ssize_t written = write(2, report.data(), report.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    report.remove_prefix(static_cast<std::size_t>(written));
+  }
 }
 
 }  // namespace
 
 int RunZentik(int argc, char** argv) {
   SetCommandLine(argc, argv);
+  RunEnded end{kStatusNormal, 0};
   try {
     InitConsole();
     RunPhases();
-    ShutdownConsole();
-    return kStatusNormal;
-  } catch (const RunEnded& end) {
-    ShutdownConsole(!SystemFailureReport().empty());
-    WriteReport();
-    if (end.signalNumber != 0) {
-      signal(end.signalNumber, SIG_DFL);
-      raise(end.signalNumber);
-    }
-    return end.status;
+  } catch (const RunEnded& early) {
+    end = early;
   }
+  // A normal end and a fatal stop leave a cleared screen; any other end leaves it full.
+  ShutdownConsole(end.status != kStatusNormal && end.status != kStatusFatalMessage);
+  WriteReport();
+  if (end.signalNumber != 0) {
+    signal(end.signalNumber, SIG_DFL);
+    raise(end.signalNumber);
+  }
+  return end.status;
 }

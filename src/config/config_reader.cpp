@@ -56,6 +56,7 @@ void ReadLogPath() {
   ReadNextDataLine();
   if (lineBuffer.At(2) != ':') FatalStop(kBadLogPath);
   settings.logPath.Assign(lineBuffer.View());
+  settings.logPathCut = lineBuffer.Length() > settings.logPath.Capacity();
 }
 
 void ReadPrefix() {

@@ -10,6 +10,7 @@ struct Settings {
   BoundedString<10> cfgDateText;  // last change of zentik.cfg: 5/3/1992
   BoundedString<5> cfgTimeText;   // and its time: 9:05
   BoundedString<40> logPath;      // the Qmodem log, as written
+  bool logPathCut = false;        // its line held more than 40 characters (said in the report)
   BoundedString<3> prefix;        // own zone prefix, 2 or 3 characters
   double unitPrice = 0;           // francs per telephone unit, without VAT
   double vatRate = 0;             // percent

@@ -2,6 +2,7 @@
 // keyboard or the clock first acts on pending signals, then changes the model, then (on
 // a real terminal) presents what changed; the colour operations only set the colours.
 #include "console/console_internal.h"
+#include "text/run_end.h"
 
 // The signals are caught before the terminal's first write: a pipe nobody reads must
 // fail that write (and have the keyboard given back) instead of killing the process.
@@ -11,9 +12,10 @@ void InitConsole() {
   StartTerminal();
 }
 
-void ShutdownConsole(bool reportFollows) {
+void ShutdownConsole(bool screenLeftFull) {
   if (!TerminalActive()) return;
-  StopTerminal(reportFollows);
+  ReportCutScreen();
+  StopTerminal(screenLeftFull && !Report().empty());
   ReleaseSignals();
 }
 

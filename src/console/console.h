@@ -54,10 +54,12 @@ using KeyboardLine = BoundedString<kKeyboardLineCapacity>;
 void InitConsole();
 
 // Gives the terminal back as it was found: modes, autowrap, cursor, colours. Safe to
-// call more than once and when InitConsole was never called. With `reportFollows` the
-// cursor is first put on a new line below the screen, where a report on standard error
-// cannot be mistaken for part of the screen.
-void ShutdownConsole(bool reportFollows = false);
+// call more than once and when InitConsole was never called. When the terminal was ever
+// smaller than the screen during the run, adds a line saying so to the report. With
+// `screenLeftFull` (the run ended on a drawn screen, not a cleared one) and a report to
+// follow, the cursor is first put on a new line below the screen, where the report on
+// standard error cannot be mistaken for part of it.
+void ShutdownConsole(bool screenLeftFull = false);
 
 void ClearScreen();
 void MoveCursor(std::uint8_t column, std::uint8_t row);

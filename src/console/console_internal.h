@@ -23,6 +23,7 @@ void StopTerminal(bool belowScreen);  // modes and autowrap back as found (the c
 void SuspendTerminal();     // before the process stops (Ctrl-Z)
 void ResumeTerminal();      // after it continues: modes again, whole screen redrawn
 void RedrawTerminal();      // size read again, whole screen redrawn
+void ReportCutScreen();     // a report line when the terminal was ever smaller than 80x25
 void PresentChanges();      // sends what changed since the last present, in one write,
                             // and rings the bell once when bells were written since
 

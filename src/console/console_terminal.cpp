@@ -44,6 +44,9 @@ struct TerminalMirror {
   termios foundModes{};
   int rows = kScreenRows;
   int columns = kScreenColumns;
+  // The fewest rows and columns the terminal had during the run, each on its own.
+  int fewestRows = kScreenRows;
+  int fewestColumns = kScreenColumns;
   Cell shown[kScreenRows][kScreenColumns];
   bool shownValid = false;  // false: the next present draws a whole new picture
   CellColors pen;           // colours the terminal writes with now
@@ -127,6 +130,8 @@ void ReadWindowSize() {
   if (ioctl(kOutputFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     terminal.rows = size.ws_row;
     terminal.columns = size.ws_col;
+    if (terminal.rows < terminal.fewestRows) terminal.fewestRows = terminal.rows;
+    if (terminal.columns < terminal.fewestColumns) terminal.fewestColumns = terminal.columns;
   } else {
     terminal.rows = kScreenRows;
     terminal.columns = kScreenColumns;
@@ -208,6 +213,8 @@ bool TerminalActive() { return terminal.active; }
 void StartTerminal() {
   terminal.active = true;
   terminal.outputBroken = false;
+  terminal.fewestRows = kScreenRows;
+  terminal.fewestColumns = kScreenColumns;
   GuardStandardDescriptors();
   terminal.shownValid = false;
   terminal.outLength = 0;
@@ -248,6 +255,25 @@ void RedrawTerminal() {
   ReadWindowSize();
   terminal.shownValid = false;
   PresentChanges();
+}
+
+// "…n'avait que 60 colonnes sur 80 et 20 lignes sur 25", naming only what was short.
+void ReportCutScreen() {
+  bool fewColumns = terminal.fewestColumns < kScreenColumns;
+  bool fewRows = terminal.fewestRows < kScreenRows;
+  if (!fewColumns && !fewRows) return;
+  char text[160];
+  int length;
+  if (fewColumns && fewRows)
+    length = std::snprintf(text, sizeof text, "%d colonnes sur %d et %d lignes sur %d", terminal.fewestColumns,
+                           kScreenColumns, terminal.fewestRows, kScreenRows);
+  else if (fewColumns)
+    length = std::snprintf(text, sizeof text, "%d colonnes sur %d", terminal.fewestColumns, kScreenColumns);
+  else
+    length = std::snprintf(text, sizeof text, "%d lignes sur %d", terminal.fewestRows, kScreenRows);
+  ReportLine line("zentik : l'écran a été coupé, le terminal n'avait par moments que ");
+  line.Append(std::string_view(text, length > 0 ? static_cast<std::size_t>(length) : 0));
+  AddReportLine(line);
 }
 
 void PresentChanges() {

@@ -1,48 +1,55 @@
-// Ending the run early, and the report of an untested failure. The report is kept here
-// until the driver has given the terminal back; its file name is shown with the same glyphs as
-// on the screen, so that a name read from a file cannot send the terminal a sequence.
+// Ending the run early, and the report for standard error. The report is kept here until
+// the driver has given the terminal back; bytes from files are shown in it with the same
+// glyphs as on the screen, so that a name read from a file cannot send the terminal a
+// sequence.
 #include "text/run_end.h"
 
 #include <cstring>
 
-#include "text/bounded_string.h"
 #include "text/cp437.h"
 
 namespace {
 
-BoundedString<512> report;
+// Room for a few lines; a line that does not fit keeps what fits.
+BoundedString<2048> report;
 
-// Appends CP437 text as UTF-8, every byte outside printable ASCII as its glyph.
-void AppendShown(std::string_view text) {
-  for (char byte : text) {
+}  // namespace
+
+void AppendCp437(ReportLine& line, std::string_view bytes) {
+  for (char byte : bytes) {
     char utf8[4];
     std::size_t length = EncodeUtf8(kCp437Glyph[static_cast<unsigned char>(byte)], utf8);
-    report.Append(std::string_view(utf8, length));
+    line.Append(std::string_view(utf8, length));
   }
 }
 
-}  // namespace
+void AddReportLine(const ReportLine& line) {
+  report.Append(line.View());
+  report.Append('\n');
+}
+
+std::string_view Report() { return report.View(); }
+
+void ClearReport() { report.Clear(); }
 
 void EndRun(int status) { throw RunEnded{status, 0}; }
 
 void EndRunBySignal(int signalNumber) { throw RunEnded{128 + signalNumber, signalNumber}; }
 
 void StopOnSystemFailure(std::string_view action, std::string_view fileName, int errorNumber) {
-  report.Assign("zentik : ");
-  report.Append(action);
-  report.Append(" « ");
-  AppendShown(fileName);
-  report.Append(" » impossible : ");
-  report.Append(std::strerror(errorNumber));
+  ReportLine line("zentik : ");
+  line.Append(action);
+  line.Append(" « ");
+  AppendCp437(line, fileName);
+  line.Append(" » impossible : ");
+  line.Append(std::strerror(errorNumber));
+  AddReportLine(line);
   EndRun(kStatusSystemFailure);
 }
 
 void StopOnLimitExceeded(std::string_view text) {
-  report.Assign("zentik : ");
-  AppendShown(text);
+  ReportLine line("zentik : ");
+  AppendCp437(line, text);
+  AddReportLine(line);
   EndRun(kStatusSystemFailure);
 }
-
-std::string_view SystemFailureReport() { return report.View(); }
-
-void ClearSystemFailureReport() { report.Clear(); }

@@ -3,10 +3,12 @@
 // catches it, gives the terminal back and turns it into the exit status. Tests catch it
 // in process. Every floor may end the run this way, so this header stands on the ground
 // floor and includes nothing of the program.
-// May touch: nothing but its own report buffer.
+// May touch: nothing but its own report.
 #pragma once
 
 #include <string_view>
+
+#include "text/bounded_string.h"
 
 constexpr int kStatusNormal = 0;
 constexpr int kStatusFatalMessage = 1;
@@ -28,16 +30,32 @@ struct RunEnded {
 [[noreturn]] void FatalStop(std::string_view line);
 [[noreturn]] void FatalStop(std::string_view firstLine, std::string_view secondLine);
 
-// An input or output failure the program does not test itself: keeps a report naming
-// the file and the system's reason (errno), printed on standard error after the terminal
-// is restored, and ends the run with kStatusSystemFailure.
+// An input or output failure the program does not test itself: adds a line naming the
+// file and the system's reason (errno) to the report, and ends the run with
+// kStatusSystemFailure.
 [[noreturn]] void StopOnSystemFailure(std::string_view action, std::string_view fileName, int errorNumber);
 
 // A failure of the program's own arithmetic limits (a value that does not fit its
-// width): keeps `report` and ends the run with kStatusSystemFailure, like an input or
-// output failure.
-[[noreturn]] void StopOnLimitExceeded(std::string_view report);
+// width): adds `text` (code page 437) to the report and ends the run with
+// kStatusSystemFailure, like an input or output failure.
+[[noreturn]] void StopOnLimitExceeded(std::string_view text);
 
-// The pending report, empty when there is none; written by the driver, cleared by tests.
-std::string_view SystemFailureReport();
-void ClearSystemFailureReport();
+// ---- The report on standard error ----
+// Lines the driver writes on standard error once the terminal is given back, in UTF-8:
+// the reason of an untested failure, and notes that say what a fatal message or a cut
+// screen cannot (which Linux paths were looked for, the size of the terminal).
+
+using ReportLine = BoundedString<512>;
+
+// Appends code-page-437 bytes (a path read from a file, a CP437 message) as UTF-8, each
+// byte as its glyph, so that no byte of a file reaches the terminal as a control
+// character.
+void AppendCp437(ReportLine& line, std::string_view bytes);
+
+// Keeps `line` for the report, after the lines kept before it.
+void AddReportLine(const ReportLine& line);
+
+// The report, each line ended by a line feed; empty when there is none. Written by the
+// driver, cleared by tests.
+std::string_view Report();
+void ClearReport();

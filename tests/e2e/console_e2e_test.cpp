@@ -256,7 +256,8 @@ TEST(ConsoleEndToEnd, AResizedWindowIsRedrawn) {
   EXPECT_EQ(h.Cursor(), (CursorPosition{kAfterPrompt, kPromptRow}));
   h.SendKeys(keys::kEnter);
   EXPECT_EQ(h.WaitForExit().status, 0);
-  ExpectBlankScreenInTerminalColours(h);
+  // The blank screen, and on it the report that the screen was cut for a while.
+  EXPECT_EQ(e2e::TextFrom(h, 1), e2e::CutScreenReport(60, 20)) << Diagnosis(h);
   ExpectTerminalGivenBack(h);
 }
 

@@ -235,8 +235,22 @@ TEST(FaultWindow, ASmallerTerminalIsClippedWithoutWrapping) {
   h.SendKeys(keys::kEnter);
   ExitResult result = h.WaitForExit();
   EXPECT_EQ(result.status, 0) << result.Describe();
-  EXPECT_EQ(h.ScreenText(), std::string(20, '\n'));
+  // The blank screen, and on it the report of the size seen and the size needed.
+  EXPECT_EQ(e2e::TextFrom(h, 1), e2e::CutScreenReport(60, 20)) << e2e::Diagnosis(h);
   ExpectTerminalAsFound(h);
+}
+
+// On an 80x25 terminal, or a larger one, nothing is said about its size.
+TEST(FaultWindow, NoReportOnATerminalOfTheScreensSizeOrLarger) {
+  for (auto [rows, columns] : {std::pair{25, 80}, std::pair{40, 132}}) {
+    SCOPED_TRACE(std::to_string(columns) + "x" + std::to_string(rows));
+    ScratchDirectory directory;
+    TerminalHarness h(ExampleRun(directory, rows, columns));
+    ASSERT_TRUE(e2e::AtThePrompt(h));
+    h.SendKeys(keys::kEnter);
+    EXPECT_EQ(h.WaitForExit().status, 0);
+    EXPECT_EQ(e2e::TextFrom(h, 1), "") << e2e::Diagnosis(h);
+  }
 }
 
 // ---- Standard output ----
@@ -288,8 +302,53 @@ TEST(FaultFiles, ADirectoryInPlaceOfTheLogCannotBeOpened) {
   ExitResult result = h.WaitForExit();
   EXPECT_TRUE(result.exited) << result.Describe();
   EXPECT_EQ(result.status, 1) << result.Describe();
-  EXPECT_EQ(h.ScreenText(), "Impossible d'ouvrir C:QMODEM.LOG. Programme aborté !\n" + std::string(24, '\n'));
+  EXPECT_EQ(h.RowText(1), "Impossible d'ouvrir C:QMODEM.LOG. Programme aborté !" + std::string(28, ' '));
+  const std::string here = fs::canonical(directory.Path()).string();
+  EXPECT_EQ(e2e::TextFrom(h, 2), "zentik : « C:QMODEM.LOG » a été cherché tel quel dans " + here +
+                                     ", puis comme « QMODEM.LOG » dans " + here +
+                                     ", sans distinguer majuscules et minuscules")
+      << e2e::Diagnosis(h);
   ExpectTerminalAsFound(h);
+}
+
+// A log that is not there: the message names the path as written, and once the terminal
+// is given back one line on standard error says where on Linux it was looked for, and
+// whether zentik.cfg gave a longer path than the 40 characters kept.
+TEST(FaultFiles, ALogNotFoundIsReportedWithThePathsLookedFor) {
+  const std::string longPath = "C:\\QMODEM\\" + std::string(40, 'L') + ".LOG";
+  struct Case {
+    std::string configured;
+    std::string shown;
+    std::string report;
+  } cases[] = {
+      {"C:\\QMODEM\\QMODEM.LOG", "C:\\QMODEM\\QMODEM.LOG",
+       "zentik : « C:\\QMODEM\\QMODEM.LOG » a été cherché tel quel dans @, puis comme « /QMODEM/QMODEM.LOG » à "
+       "partir de la racine, sans distinguer majuscules et minuscules"},
+      {longPath, longPath.substr(0, 40),
+       "zentik : « " + longPath.substr(0, 40) + " » a été cherché tel quel dans @, puis comme « /QMODEM/" +
+           std::string(30, 'L') + " » à partir de la racine, sans distinguer majuscules et minuscules ; zentik.cfg "
+           "en donnait un chemin plus long, coupé à ses 40 premiers caractères"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.configured);
+    ScratchDirectory directory;
+    e2e::CopyExample(directory);
+    std::string config = e2e::ReadBytes(e2e::kExamplesDir / "zentik.cfg");
+    config.replace(config.find("C:QMODEM.LOG"), 12, c.configured);
+    directory.WriteFile("zentik.cfg", config);
+    TerminalHarness h(e2e::ZentikIn(directory));
+    ExitResult result = h.WaitForExit();
+    EXPECT_EQ(result.status, 1) << result.Describe();
+    std::string row1 = h.RowText(1);
+    EXPECT_EQ(row1.erase(row1.find_last_not_of(' ') + 1), "Impossible d'ouvrir " + c.shown + ". Programme aborté !");
+    std::string report = c.report;
+    const std::string here = fs::canonical(directory.Path()).string();
+    report.replace(report.find('@'), 1, here);
+    // Below the message (a message of 80 characters leaves a blank row after it).
+    std::string below = e2e::TextFrom(h, 2);
+    EXPECT_EQ(below.erase(0, below.find_first_not_of(' ')), report) << e2e::Diagnosis(h);
+    e2e::ExpectTerminalGivenBack(h);
+  }
 }
 
 // A real read error (EIO): a file that opens but whose first read fails. A process's own

@@ -122,7 +122,8 @@ TEST(HostileInput, AHostileLogPathInMessagesAndReportsShowsAsGlyphs) {
   };
   const Case cases[] = {
       {"a path with a NUL cannot be opened", "C:" + kTitle + "\0"s + kClear + "\xfe.LOG", "", 1,
-       "Impossible d'ouvrir C:←]0;pwned ←[2J■.LOG. Programme aborté !", ""},
+       "Impossible d'ouvrir C:←]0;pwned ←[2J■.LOG. Programme aborté !",
+       "zentik : « C:←]0;pwned• ←[2J■.LOG » a été cherché tel quel dans "},
       {"a read error on a hostile name", "C:" + kTitle + kAlternateScreen + "\x82", kTitle + kAlternateScreen + "\x82", 2,
        "", "zentik : lecture de « C:←]0;pwned•←[?1049hé » impossible : "s + std::strerror(EIO)},
   };
@@ -136,7 +137,8 @@ TEST(HostileInput, AHostileLogPathInMessagesAndReportsShowsAsGlyphs) {
     EXPECT_TRUE(result.exited) << result.Describe();
     EXPECT_EQ(result.status, c.status) << result.Describe() << e2e::Diagnosis(h);
     if (!c.screenRow1.empty()) {
-      EXPECT_EQ(h.ScreenText(), c.screenRow1 + "\n" + std::string(24, '\n'));
+      std::string row1 = h.ScreenText().substr(0, h.ScreenText().find('\n'));
+      EXPECT_EQ(row1, c.screenRow1);
     }
     if (!c.report.empty()) {
       EXPECT_NE(h.RawOutput().find(c.report), std::string::npos) << e2e::Diagnosis(h);

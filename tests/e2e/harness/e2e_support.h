@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "harness/fault_checks.h"
@@ -62,6 +63,27 @@ inline void CopyExample(const ScratchDirectory& directory, const std::filesystem
 inline RunOptions ExampleRun(const ScratchDirectory& directory, int rows = 25, int columns = 80) {
   CopyExample(directory);
   return ZentikIn(directory, rows, columns);
+}
+
+// ---- Reading what was written after the end ----
+
+// The rows from `row` to the last one joined into one text, as a long line that wrapped
+// there reads, without the blanks after its last character: a report on standard error
+// once the terminal, its autowrap on again, has been given back.
+inline std::string TextFrom(const TerminalHarness& h, int row) {
+  std::string text;
+  for (int r = row; r <= h.Rows(); ++r) text += h.RowText(r);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// The line the report gives when the terminal had fewer than 80 columns or 25 rows.
+inline std::string CutScreenReport(int columns, int rows) {
+  std::string text = "zentik : l'écran a été coupé, le terminal n'avait par moments que ";
+  if (columns < 80) text += std::to_string(columns) + " colonnes sur 80";
+  if (columns < 80 && rows < 25) text += " et ";
+  if (rows < 25) text += std::to_string(rows) + " lignes sur 25";
+  return text;
 }
 
 // ---- Checks ----

@@ -60,7 +60,7 @@ class ChargeCallTest : public ::testing::Test {
   void TearDown() override {
     settings = Settings{};
     zoneTable = ZoneTable{};
-    ClearSystemFailureReport();
+    ClearReport();
   }
 };
 
@@ -348,14 +348,14 @@ TEST_F(ChargeCallTest, CostBeyondThirtyTwoBitsEndsTheRun) {
       {kInfinity, "5123456", "00:00:00"},  // 0 units times infinity is no number
   };
   for (const LimitCase& c : cases) {
-    ClearSystemFailureReport();
+    ClearReport();
     settings.unitPrice = c.unitPrice;
     CallRecord call = Call("10/03/92", "10:00:00", c.number, c.duration);
     RunOutcome outcome = RunUntilStop([&] { ChargeCall(call); });
     EXPECT_TRUE(outcome.stopped) << c.unitPrice;
     EXPECT_EQ(outcome.status, kStatusSystemFailure) << c.unitPrice;
-    EXPECT_FALSE(SystemFailureReport().empty()) << c.unitPrice;
-    ClearSystemFailureReport();
+    EXPECT_FALSE(Report().empty()) << c.unitPrice;
+    ClearReport();
   }
 }
 

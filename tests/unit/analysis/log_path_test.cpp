@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <string>
 
 #include "analysis/log_scanner.h"
@@ -92,6 +93,35 @@ TEST_F(LogPathTest, OpenLogShowsThePathAsWritten) {
   EXPECT_FALSE(outcome.stopped);
   CloseLog();
   settings = Settings{};
+  ClearReport();
+}
+
+// A log that cannot be opened leaves one line in the report: where it was looked for.
+TEST_F(LogPathTest, TheReportNamesTheLinuxPathsLookedFor) {
+  const std::string here = std::filesystem::current_path().string();
+  struct Case {
+    std::string logPath;
+    bool cut;
+    std::string line;
+  } cases[] = {
+      {"C:\\QMODEM\\QMODEM.LOG", false,
+       "zentik : « C:\\QMODEM\\QMODEM.LOG » a été cherché tel quel dans " + here +
+           ", puis comme « /QMODEM/QMODEM.LOG » à partir de la racine, sans distinguer majuscules et minuscules"},
+      {"C:LOGS\\Q.LOG", false,
+       "zentik : « C:LOGS\\Q.LOG » a été cherché tel quel dans " + here + ", puis comme « LOGS/Q.LOG » dans " + here +
+           ", sans distinguer majuscules et minuscules"},
+      {"1:Q.LOG", false, "zentik : « 1:Q.LOG » a été cherché tel quel dans " + here},
+      {"C:\\A\x1b[2J\x82.LOG", true,
+       "zentik : « C:\\A←[2Jé.LOG » a été cherché tel quel dans " + here +
+           ", puis comme « /A←[2Jé.LOG » à partir de la racine, sans distinguer majuscules et minuscules"
+           " ; zentik.cfg en donnait un chemin plus long, coupé à ses 40 premiers caractères"},
+  };
+  for (const Case& c : cases) {
+    ClearReport();
+    ReportLogLookup(c.logPath, c.cut);
+    EXPECT_EQ(Report(), c.line + "\n") << c.logPath;
+  }
+  ClearReport();
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ class ResultsDisplayTest : public ::testing::Test {
   void TearDown() override {
     settings = Settings{};
     totals = Totals{};
-    ClearSystemFailureReport();
+    ClearReport();
   }
 };
 
@@ -121,7 +121,7 @@ TEST_F(ResultsDisplayTest, AmountBeyond32BitsStops) {
     RunOutcome outcome = RunUntilStop([] { ShowResults(); });
     EXPECT_TRUE(outcome.stopped) << rate;
     EXPECT_EQ(outcome.status, kStatusSystemFailure);
-    EXPECT_FALSE(SystemFailureReport().empty());
+    EXPECT_FALSE(Report().empty());
   }
 }
 

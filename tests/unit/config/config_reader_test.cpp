@@ -264,7 +264,7 @@ TEST_F(ConfigReaderTest, AByteOrderMarkLaterInTheFileIsNoMark) {
 // Field `field` as it was stored, written as a text.
 std::string StoredField(int field) {
   switch (field) {
-    case 1: return std::string(settings.logPath.View());
+    case 1: return std::string(settings.logPath.View()) + (settings.logPathCut ? " (cut)" : "");
     case 2: return std::string(settings.prefix.View());
     case 3: return std::to_string(settings.unitPrice);
     case 4: return std::to_string(settings.vatRate);
@@ -284,7 +284,8 @@ struct FieldCase {
 TEST_F(ConfigReaderTest, FieldsAreStoredAsTheirRulesSay) {
   const std::string longPath = "D:" + std::string(50, 'p');
   const std::vector<FieldCase> cases = {
-      {"path cut to 40", 1, longPath, longPath.substr(0, 40)},
+      {"path cut to 40", 1, longPath, longPath.substr(0, 40) + " (cut)"},
+      {"path of 40", 1, longPath.substr(0, 40), longPath.substr(0, 40)},
       {"any drive letter, any text", 1, "x:", "x:"},
       {"prefix and a town", 2, "02 Paris", "02"},
       {"prefix of three", 2, "015", "015"},

@@ -161,11 +161,11 @@ TEST(LineReaderTest, ReadAndCloseFailuresEndTheRunNamingTheFile) {
   ASSERT_GE(writeOnly, 0);
   close(file.fd);
   file.fd = writeOnly;
-  ClearSystemFailureReport();
+  ClearReport();
   RunOutcome readFailure = RunUntilStop([] { HasMoreData(file); });
   EXPECT_TRUE(readFailure.stopped);
   EXPECT_EQ(readFailure.status, kStatusSystemFailure);
-  EXPECT_NE(SystemFailureReport().find("a.log"), std::string_view::npos) << SystemFailureReport();
+  EXPECT_NE(Report().find("a.log"), std::string_view::npos) << Report();
   CloseTextFile(file);
 
   ASSERT_TRUE(OpenTextFile(file, dir.FilePath("a.log")));
@@ -173,7 +173,7 @@ TEST(LineReaderTest, ReadAndCloseFailuresEndTheRunNamingTheFile) {
   RunOutcome closeFailure = RunUntilStop([] { CloseTextFile(file); });
   EXPECT_EQ(closeFailure.status, kStatusSystemFailure);
   EXPECT_EQ(file.fd, -1);
-  ClearSystemFailureReport();
+  ClearReport();
 }
 
 TEST(LineReaderTest, AClosedFileCanBeOpenedAgainFromItsStart) {
