@@ -10,8 +10,9 @@
 # with standard input from /dev/null (so it ends at once instead of waiting for Enter)
 # and its screen going to /dev/null. A whole run of zentik includes the title screen's
 # animation, about two seconds of pauses; so zentik is also timed with those pauses
-# skipped (libskip_pauses.so preloaded, nanosleep returning at once). /usr/bin/time -v
-# gives the peak resident memory of each process.
+# skipped (libskip_pauses.so preloaded, nanosleep returning at once); and `zentik --csv`,
+# every call priced as CSV to /dev/null. /usr/bin/time -v gives the peak resident memory
+# of each process.
 #
 # Usage: bench/compare_wc.sh [SIZE] [BUILD_DIR]
 #   SIZE       size of the large log: bytes, or with a K, M or G suffix (powers of 1024)
@@ -95,19 +96,21 @@ for logSize in 1M "$size"; do
   : >"$work/totals.txt"
   : >"$work/zentik.txt"
   : >"$work/fast.txt"
+  : >"$work/csv.txt"
   one_run /dev/null "$directory" wc -l QMODEM.LOG
   scan_run /dev/null "$directory"
   one_run /dev/null "$directory" env LD_PRELOAD="$skipPauses" "$zentik"
   for ((i = 0; i < reps; i++)); do
     # Every other round in the opposite order, so that no program always runs right
     # after the same other one.
-    if ((i % 2 == 0)); then order=(wc scan zentik fast); else order=(fast zentik scan wc); fi
+    if ((i % 2 == 0)); then order=(wc scan zentik fast csv); else order=(csv fast zentik scan wc); fi
     for program in "${order[@]}"; do
       case $program in
         wc) one_run "$work/wc.txt" "$directory" wc -l QMODEM.LOG ;;
         scan) scan_run "$work/scan.txt" "$directory" ;;
         zentik) one_run "$work/zentik.txt" "$directory" "$zentik" ;;
         fast) one_run "$work/fast.txt" "$directory" env LD_PRELOAD="$skipPauses" "$zentik" ;;
+        csv) one_run "$work/csv.txt" "$directory" "$zentik" --csv ;;
       esac
     done
   done
@@ -122,7 +125,8 @@ for logSize in 1M "$size"; do
     'BEGIN { printf "  %-24s %10.1f ms   ratio to wc -l %.2f\n", "ScanLog, in process", scan / 1e6, scan / wc }'
   report "zentik" "$work/zentik.txt"
   report "zentik, pauses skipped" "$work/fast.txt"
+  report "zentik --csv" "$work/csv.txt"
   awk -v wc="$(median "$work/wc.txt" 1)" -v whole="$(median "$work/zentik.txt" 1)" \
-    -v fast="$(median "$work/fast.txt" 1)" \
-    'BEGIN { printf "  ratio of zentik to wc -l: whole run %.2f, pauses skipped %.2f\n\n", whole / wc, fast / wc }'
+    -v fast="$(median "$work/fast.txt" 1)" -v csv="$(median "$work/csv.txt" 1)" \
+    'BEGIN { printf "  ratio of zentik to wc -l: whole run %.2f, pauses skipped %.2f, --csv %.2f\n\n", whole / wc, fast / wc, csv / wc }'
 done

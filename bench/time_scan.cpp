@@ -29,8 +29,7 @@ std::int64_t NowNanoseconds() {
 
 int main(int argc, char** argv) {
   int runs = argc > 1 ? std::atoi(argv[1]) : 1;
-  char* noArguments[] = {argv[0], nullptr};
-  SetCommandLine(1, noArguments);
+  SetFirstArgument(nullptr);
   try {
     InitConsoleModelOnly();
     OpenConfig();

@@ -17,10 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     --size;
   }
   WriteFuzzFile("zentik.cfg", data, size);
-  char program[] = "zentik";
-  char today[] = "/A";
-  char* argv[] = {program, today, nullptr};
-  SetCommandLine(analyseToday ? 2 : 1, argv);
+  SetFirstArgument(analyseToday ? "/A" : nullptr);
   try {
     OpenConfig();
     ReadConfig();

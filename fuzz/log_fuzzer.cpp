@@ -1,14 +1,24 @@
-// The log scan with charging and the results on arbitrary log bytes, behind a fixed
-// valid configuration. The first byte chooses the log's date format and the range; a
-// fatal stop is a normal outcome.
+// The log scan with charging, the list of calls (--csv) and the results on arbitrary log
+// bytes, behind a fixed valid configuration. The first byte chooses the log's date format
+// and the range; a fatal stop is a normal outcome. Every list must hold no control
+// character but its line feeds, and, when the scan ran to its end, the costs of its rows
+// must add up to the cost of its totals row, which is the scan's.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
+#include "analysis/call_list.h"
 #include "analysis/log_scanner.h"
 #include "analysis/results_display.h"
-#include "text/run_end.h"
+#include "analysis/totals.h"
 #include "config/settings.h"
 #include "fuzz_support.h"
+#include "text/run_end.h"
 
 namespace {
 
@@ -27,6 +37,39 @@ void SetFixedConfiguration(std::uint8_t choice) {
   zoneTable.entries[2].Assign("016");
 }
 
+// What the list wrote, read back from its memory file.
+std::string ListWritten(int fd) {
+  std::string text(static_cast<std::size_t>(lseek(fd, 0, SEEK_CUR)), '\0');
+  if (pread(fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) std::abort();
+  return text;
+}
+
+// The checks of the list: only line feeds among the control characters; and after the
+// whole list, the totals row last, whose cost is the scan's and the sum of the rows'.
+void CheckList(const std::string& list, bool listEnded) {
+  for (unsigned char byte : list)
+    if ((byte < 32 && byte != '\n') || byte == 127) std::abort();
+  if (!listEnded) return;
+  std::int64_t sum = 0;
+  std::string_view rest = list;
+  rest.remove_prefix(rest.find('\n') + 1);  // the header
+  std::string_view totalsRow;
+  while (!rest.empty()) {
+    std::string_view row = rest.substr(0, rest.find('\n'));
+    rest.remove_prefix(row.size() + 1);
+    if (rest.empty()) {
+      totalsRow = row;
+    } else {
+      sum += std::atoll(std::string(row.substr(row.rfind(';') + 1)).c_str());
+    }
+  }
+  if (totalsRow.substr(0, 6) != "total;") std::abort();
+  // The cost is the totals row's ninth figure, before the amount with VAT.
+  std::string_view figures = totalsRow.substr(0, totalsRow.rfind(';'));
+  std::int64_t cost = std::atoll(std::string(figures.substr(figures.rfind(';') + 1)).c_str());
+  if (cost != totals.totalCost || sum != totals.totalCost) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -38,13 +81,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   SetFixedConfiguration(choice);
   WriteFuzzFile("QMODEM.LOG", data, size);
+  callList = CallList{};
+  callList.active = true;
+  callList.fd = memfd_create("call-list", MFD_CLOEXEC);
+  if (callList.fd < 0) std::abort();
+  bool listEnded = false;
   try {
     OpenLog();
+    StartCallList();
     ScanLog();
+    EndCallList();
+    listEnded = true;
     ShowResults();
   } catch (const RunEnded&) {
+    try {
+      FlushCallList();
+    } catch (const RunEnded&) {
+    }
     ClearReport();
   }
+  CheckList(ListWritten(callList.fd), listEnded);
+  close(callList.fd);
+  callList = CallList{};
   CloseLog();
   return 0;
 }

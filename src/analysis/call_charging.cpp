@@ -50,12 +50,6 @@ inline std::int32_t ConvertChecked(const BoundedString<8>& text, std::size_t fir
 
 // ---- Steps ----
 
-// The first three characters of the number are "078", or its first two are "00".
-bool IsNeverCharged(const BoundedString<20>& number) {
-  return (number.At(1) == '0' && number.At(2) == '7' && number.At(3) == '8') ||
-         (number.At(1) == '0' && number.At(2) == '0');
-}
-
 // The calendar's answer for the last date asked. The calls of a log come in runs of the
 // same day, and the answer depends on the date alone, so the next call of the same day
 // takes it from here. Month 0, which no checked date has, means that none was asked.
@@ -109,6 +103,11 @@ std::int32_t CostOf(std::int16_t units) {
 }
 
 }  // namespace
+
+bool IsNeverCharged(const BoundedString<20>& number) {
+  return (number.At(1) == '0' && number.At(2) == '7' && number.At(3) == '8') ||
+         (number.At(1) == '0' && number.At(2) == '0');
+}
 
 void CheckLogConversion(std::int16_t errorPosition) {
   if (errorPosition != 0) FatalStop(kCorruptLogMessage);

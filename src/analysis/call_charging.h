@@ -41,6 +41,10 @@ ChargeResult ChargeCall(const CallRecord& call);
 // truncate(seconds / (period x seconds per unit) + 0.999), in double precision.
 std::int16_t UnitsFor(std::int32_t seconds, TariffPeriod period, ZoneClass zoneClass);
 
+// True when the number dialled is one that is never charged: its first three characters
+// are "078", or its first two "00". ChargeCall reads nothing else of such a call.
+bool IsNeverCharged(const BoundedString<20>& number);
+
 // The check after each field conversion: a non-zero `errorPosition` stops the run with
 // the corrupt-log message; zero returns.
 void CheckLogConversion(std::int16_t errorPosition);

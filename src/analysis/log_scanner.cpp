@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "analysis/call_charging.h"
+#include "analysis/call_list.h"
 #include "analysis/log_path.h"
 #include "analysis/totals.h"
 #include "config/settings.h"
@@ -157,15 +158,19 @@ void ScanLog() {
     // Searching: a connection line dated inside the range starts a call.
     std::string_view line = ReadCountedLine();
     if (!CarriesMarker(line, kConnectionMarker) || !DatedInRange(line, range)) continue;
-    // Call found. Its texts are taken first, for HasMoreData may read over the line.
+    // Call found. Its texts are taken first, for HasMoreData may read over the line; the
+    // date also as the log writes it, for the list of calls.
     CallRecord call;
     TakeStart(line, call);
+    BoundedString<8> loggedDate(Columns(line, kDateColumn, kClockLength));
     if (!HasMoreData(logFile)) return;  // a connection line as the last line is dropped
     // Number: the very next line, whatever it holds.
     TakeNumber(ReadCountedLine(), call);
     SeekEnd(call);
     // Charging.
-    AddCall(ChargeCall(call));
+    ChargeResult result = ChargeCall(call);
+    AddCall(result);
+    if (callList.active) ListCall(loggedDate.View(), call, result);
   } while (HasMoreData(logFile));
 }
 

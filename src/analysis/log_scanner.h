@@ -14,7 +14,8 @@ extern TextFile logFile;
 void OpenLog();
 
 // Zeroes totals and reads the log to its end, charging each call whose connection line
-// is dated inside the range and adding every charged call (cost above zero) into totals.
+// is dated inside the range and adding every charged call (cost above zero) into totals;
+// with callList.active, every call charged is also listed (ListCall).
 void ScanLog();
 
 // Closes the log; does nothing when it is not open.

@@ -2,11 +2,9 @@
 // screen layout; the amount with VAT is worked out in double precision.
 #include "analysis/results_display.h"
 
-#include <cmath>
 #include <string_view>
 
 #include "analysis/totals.h"
-#include "text/run_end.h"
 #include "config/settings.h"
 #include "console/console.h"
 #include "text/cp437.h"
@@ -25,8 +23,6 @@ constexpr auto kDoubleCallsLabel = Cp437("          \"double durée\": ");
 constexpr auto kZonalLabel = Cp437("UNITES zonales: ");
 constexpr auto kInterzonalALabel = Cp437("Interzonales A: ");
 constexpr auto kInterzonalBLabel = Cp437("Interzonales B: ");
-constexpr auto kAmountLimitReport =
-    Cp437("montant TVA comprise hors de la limite de 32 bits (total x taux de TVA)");
 
 constexpr std::size_t kCountWidth = 5;
 constexpr std::size_t kHourWidth = 4;
@@ -47,19 +43,10 @@ NumberText TwoDigits(std::int64_t value) {
   return digits;
 }
 
-// totalCost with VAT, to the nearest franc, halves away from zero. A result that does
-// not fit 32 bits (or is no number) ends the run rather than being shown wrong.
-std::int32_t AmountWithVat(std::int32_t totalCost, double vatRate) {
-  double cost = totalCost;
-  double amount = RoundHalfAway(cost + cost * vatRate / 100);
-  if (!(amount >= -2147483648.0 && amount <= 2147483647.0)) StopOnLimitExceeded(kAmountLimitReport);
-  return static_cast<std::int32_t>(amount);
-}
-
 void WriteBill() {
   MoveCursor(18, 22);
   SetTextColor(kBillColor);
-  std::int32_t amount = AmountWithVat(totals.totalCost, settings.vatRate);
+  std::int32_t amount = AmountWithVat(totals.totalCost);
   WriteText("Note ZRK: ");
   WriteText(FormatInteger(totals.totalCost, 0).View());
   WriteText(" frs (");

@@ -1,6 +1,7 @@
 // Totals: the nine counters of the analysis. ScanLog zeroes and fills them; ShowResults
-// reads them afterwards. Every sum wraps around in 32 bits, explicitly.
-// May touch: nothing but the record itself.
+// (and the CSV list of calls) reads them afterwards. Every sum wraps around in 32 bits,
+// explicitly.
+// May touch: nothing but the record itself; AmountWithVat reads settings.vatRate.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,12 @@ struct Totals {
 };
 
 extern Totals totals;
+
+// `totalCost` with VAT at settings.vatRate: totalCost + totalCost x vatRate / 100 in
+// floating point, to the nearest franc, halves away from zero. A result that does not
+// fit 32 bits (or is no number) ends the run (StopOnLimitExceeded) rather than being
+// shown wrong.
+std::int32_t AmountWithVat(std::int32_t totalCost);
 
 // Adds `amount` to `counter` modulo 2^32: past the largest value the sum goes on from the
 // smallest, as a defined result rather than an overflow.

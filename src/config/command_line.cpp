@@ -2,10 +2,10 @@
 
 CommandLine commandLine;
 
-void SetCommandLine(int argc, char** argv) {
+void SetFirstArgument(const char* argument) {
   commandLine = CommandLine{};
-  if (argc > 1 && argv[1] != nullptr) {
+  if (argument != nullptr) {
     commandLine.hasFirstArgument = true;
-    commandLine.firstArgument = argv[1];
+    commandLine.firstArgument = argument;
   }
 }

@@ -1,5 +1,5 @@
-// The program's command line, as the driver received it, kept for the configuration
-// reader: only the first argument is ever read, for the "/A" switch.
+// The program's command line as the configuration reader sees it: only the first
+// argument left once the driver has taken out its own options, for the "/A" switch.
 // May touch: nothing but the record itself.
 #pragma once
 
@@ -12,4 +12,5 @@ struct CommandLine {
 
 extern CommandLine commandLine;
 
-void SetCommandLine(int argc, char** argv);
+// The first argument, or nullptr when there is none.
+void SetFirstArgument(const char* argument);

@@ -1,21 +1,50 @@
 // The console operations the phases call. Each one that touches the screen, the
 // keyboard or the clock first acts on pending signals, then changes the model, then (on
 // a real terminal) presents what changed; the colour operations only set the colours.
+#include <fcntl.h>
+
+#include <cerrno>
+
 #include "console/console_internal.h"
 #include "text/run_end.h"
 
+namespace {
+
+bool started = false;
+ConsoleOutput shownOn = ConsoleOutput::Terminal;
+
+// A standard descriptor the caller closed is filled with /dev/null, so that no file the
+// program opens later can take its place (and be read as the keyboard, say). A closed
+// standard output is a failure of its own: nothing could be shown.
+void GuardStandardDescriptors() {
+  bool outputClosed = fcntl(1, F_GETFD) < 0;
+  for (int fd = 0; fd <= 2; ++fd)
+    if (fcntl(fd, F_GETFD) < 0) open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+  if (outputClosed) StopOnSystemFailure("écriture sur", "la sortie standard", EBADF);
+}
+
+}  // namespace
+
+ConsoleOutput ConsoleShownOn() { return shownOn; }
+
 // The signals are caught before the terminal's first write: a pipe nobody reads must
 // fail that write (and have the keyboard given back) instead of killing the process.
-void InitConsole() {
+void InitConsole(ConsoleOutput output) {
+  shownOn = output;
   ResetConsoleModel();
+  GuardStandardDescriptors();
+  started = true;
   CatchSignals();
-  StartTerminal();
+  if (output == ConsoleOutput::Terminal) StartTerminal();
 }
 
 void ShutdownConsole(bool screenLeftFull) {
-  if (!TerminalActive()) return;
-  ReportCutScreen();
-  StopTerminal(screenLeftFull && !Report().empty());
+  if (!started) return;
+  started = false;
+  if (TerminalActive()) {
+    ReportCutScreen();
+    StopTerminal(screenLeftFull && !Report().empty());
+  }
   ReleaseSignals();
 }
 

@@ -48,10 +48,18 @@ extern ConsoleModel console;
 constexpr std::size_t kKeyboardLineCapacity = 126;
 using KeyboardLine = BoundedString<kKeyboardLineCapacity>;
 
-// Starts the console on the real terminal (standard input and output): takes the normal
-// colours, puts the keyboard in non-canonical mode without echo, turns autowrap off and
-// catches the signals. Called once, first.
-void InitConsole();
+// Where the screen is shown.
+enum class ConsoleOutput : std::uint8_t {
+  Terminal,  // standard output is a terminal: the screen is drawn on it as it changes
+  Text,      // it is no terminal: nothing is sent and nothing paused while the run goes
+             // on; the 25 rows are written as text when the prompt is reached
+  None,      // nothing is shown at all (the calls listed as CSV instead)
+};
+
+// Starts the console, with the normal colours and the signals caught. On a terminal it
+// also puts the keyboard in non-canonical mode without echo and turns autowrap off; in
+// the other two ways the terminal's modes are never touched. Called once, first.
+void InitConsole(ConsoleOutput output);
 
 // Gives the terminal back as it was found: modes, autowrap, cursor, colours. Safe to
 // call more than once and when InitConsole was never called. When the terminal was ever
@@ -75,4 +83,13 @@ void PauseMs(std::uint16_t milliseconds);
 void WriteText(std::string_view text);
 void WriteText(char character);
 void WriteLine(std::string_view text);
+// In the Text way, first writes the 25 rows of the screen as text on standard output.
 KeyboardLine ReadKeyboardLine();
+
+// Rows 1 to `lastRow` of the screen as UTF-8 text on `fd`: each cell's glyph, each row
+// without its trailing blanks and ended by a line feed. A failed write ends the run
+// through StopOnSystemFailure.
+void WriteScreenText(int fd, int lastRow);
+
+// The last row that holds anything but blanks; 0 when the screen is blank.
+int LastWrittenRow();

@@ -7,6 +7,9 @@
 
 #include "console/console.h"
 
+// The way the console shows its screen, from InitConsole on (Terminal before it).
+ConsoleOutput ConsoleShownOn();
+
 // ---- Model (console_model.cpp): change `console` only, never the terminal ----
 void ResetConsoleModel();  // a blank screen in the normal colours, light grey on black
 void ModelClear();

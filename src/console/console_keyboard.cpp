@@ -100,6 +100,7 @@ void EraseKeys(KeyboardLine& line, std::size_t count) {
 
 KeyboardLine ReadKeyboardLine() {
   HandlePendingSignals();
+  if (ConsoleShownOn() == ConsoleOutput::Text) WriteScreenText(1, kScreenRows);
   KeyboardLine line;
   for (;;) {
     int byte = NextByte(kWaitForever);

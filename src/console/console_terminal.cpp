@@ -119,11 +119,7 @@ void EmitPen(const CellColors& colors) {
   terminal.pen = colors;
 }
 
-void EmitGlyph(unsigned char byte) {
-  char utf8[4];
-  std::size_t length = EncodeUtf8(kCp437Glyph[byte], utf8);
-  Emit(std::string_view(utf8, length));
-}
+void EmitGlyph(unsigned char byte) { Emit(kCp437Utf8[byte].View()); }
 
 void ReadWindowSize() {
   winsize size{};
@@ -193,19 +189,6 @@ void GiveBack() {
   RestoreKeyboardModes();
 }
 
-// A standard descriptor the caller closed is filled with /dev/null, so that no file the
-// program opens later can take its place (and be read as the keyboard, say). A closed
-// standard output is a failure of its own: nothing could be shown.
-void GuardStandardDescriptors() {
-  bool outputClosed = fcntl(kOutputFd, F_GETFD) < 0;
-  for (int fd = 0; fd <= 2; ++fd)
-    if (fcntl(fd, F_GETFD) < 0) open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-  if (outputClosed) {
-    terminal.outputBroken = true;
-    StopOnSystemFailure("écriture sur", "la sortie standard", EBADF);
-  }
-}
-
 }  // namespace
 
 bool TerminalActive() { return terminal.active; }
@@ -215,7 +198,6 @@ void StartTerminal() {
   terminal.outputBroken = false;
   terminal.fewestRows = kScreenRows;
   terminal.fewestColumns = kScreenColumns;
-  GuardStandardDescriptors();
   terminal.shownValid = false;
   terminal.outLength = 0;
   terminal.bellsRung = console.bellsRung;

@@ -4,7 +4,9 @@
 // so that messages read in the source as they read on the screen.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 // The glyph of every byte, as the PC text screen shows it (0 and 255 show blank).
@@ -69,6 +71,24 @@ constexpr std::size_t EncodeUtf8(char32_t codePoint, char* out) {
   out[3] = static_cast<char>(0x80 | (codePoint & 0x3F));
   return 4;
 }
+
+// The UTF-8 form of one glyph: every CP437 glyph lies in the Basic Multilingual Plane,
+// so it takes at most 3 bytes; the fourth is there so that all four can be copied at once.
+struct Utf8Glyph {
+  char bytes[4];
+  std::uint8_t length;
+
+  std::string_view View() const { return {bytes, length}; }
+};
+
+// The UTF-8 form of every byte's glyph, worked out when compiling: how each byte of a
+// file or of the screen goes out as text.
+inline constexpr auto kCp437Utf8 = [] {
+  std::array<Utf8Glyph, 256> glyphs{};
+  for (std::size_t byte = 0; byte < 256; ++byte)
+    glyphs[byte].length = static_cast<std::uint8_t>(EncodeUtf8(kCp437Glyph[byte], glyphs[byte].bytes));
+  return glyphs;
+}();
 
 // A CP437 text made at compile time from a UTF-8 literal.
 template <std::size_t N>

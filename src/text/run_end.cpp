@@ -16,11 +16,7 @@ BoundedString<2048> report;
 }  // namespace
 
 void AppendCp437(ReportLine& line, std::string_view bytes) {
-  for (char byte : bytes) {
-    char utf8[4];
-    std::size_t length = EncodeUtf8(kCp437Glyph[static_cast<unsigned char>(byte)], utf8);
-    line.Append(std::string_view(utf8, length));
-  }
+  for (char byte : bytes) line.Append(kCp437Utf8[static_cast<unsigned char>(byte)].View());
 }
 
 void AddReportLine(const ReportLine& line) {

@@ -35,6 +35,18 @@ std::string DescribeTotals(const Totals& t) {
          std::to_string(t.doubleDurationCalls);
 }
 
+std::string ConnectionLine(std::string_view date, std::string_view time) {
+  return std::string(time) + "  " + std::string(date) + "  Connected With CONNECT 2400/ARQ";
+}
+
+std::string NumberLine(std::string_view number) { return "10:00:00  10/03/92  Number dialed   : " + std::string(number); }
+
+std::string EndLine(std::string_view duration, std::string_view date) {
+  return "10:06:01  " + std::string(date) + "  Elapsed Online " + std::string(duration);
+}
+
+std::string OtherLine(std::string_view text) { return "10:00:00  10/03/92  " + std::string(text); }
+
 std::string CrLfLines(const std::vector<std::string>& lines) { return JoinedLines(lines, {"\r\n"}); }
 
 std::string JoinedLines(const std::vector<std::string>& lines, const std::vector<std::string>& lineEnds) {

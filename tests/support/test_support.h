@@ -23,6 +23,13 @@ bool ModelScreenBlank();
 // The nine counters, named, in one line: what a failed comparison of totals shows.
 std::string DescribeTotals(const Totals& totals);
 
+// ---- Lines of a Qmodem log: marker in columns 21-34, number from 39, duration 36-43 ----
+
+std::string ConnectionLine(std::string_view date, std::string_view time = "10:00:00");
+std::string NumberLine(std::string_view number);
+std::string EndLine(std::string_view duration, std::string_view date = "10/03/92");
+std::string OtherLine(std::string_view text);
+
 // Lines joined with CR LF after each, as DOS text files are written; or with the line
 // ends given, taken in turn (a Linux file: {"\n"}; a mixed one: {"\r\n", "\n", "\r"}).
 std::string CrLfLines(const std::vector<std::string>& lines);

@@ -16,20 +16,6 @@
 
 namespace {
 
-// ---- Lines of a Qmodem log: marker in columns 21-34, number from 39, duration 36-43 ----
-
-std::string Connection(std::string_view date, std::string_view time = "10:00:00") {
-  return std::string(time) + "  " + std::string(date) + "  Connected With CONNECT 2400/ARQ";
-}
-
-std::string NumberLine(std::string_view number) { return "10:00:00  10/03/92  Number dialed   : " + std::string(number); }
-
-std::string EndLine(std::string_view duration, std::string_view date = "10/03/92") {
-  return "10:06:01  " + std::string(date) + "  Elapsed Online " + std::string(duration);
-}
-
-std::string Other(std::string_view text) { return "10:00:00  10/03/92  " + std::string(text); }
-
 const std::string kLogPath = "C:QMODEM.LOG";
 const std::string kCannotOpen = std::string(Cp437("Impossible d'ouvrir C:QMODEM.LOG. Programme aborté !").View());
 const std::string kAbnormalEnd = "Terminaison anormale du fichier C:QMODEM.LOG.";
@@ -84,64 +70,64 @@ TEST_F(LogScannerTest, TotalsOfSmallLogs) {
   const std::string longText(300, 'x');
   const ScanCase cases[] = {
       {"no call in range; a day outside each end; a long line is one line",
-       CrLfLines({Other("Qmodem 4.3 started"), Connection("29/02/92"), NumberLine("5123456"), EndLine("00:06:01", "01/03/92"),
-            Other(longText), Connection("01/04/92"), NumberLine("5123456"), EndLine("00:06:01", "31/03/92")}),
+       CrLfLines({OtherLine("Qmodem 4.3 started"), ConnectionLine("29/02/92"), NumberLine("5123456"), EndLine("00:06:01", "01/03/92"),
+            OtherLine(longText), ConnectionLine("01/04/92"), NumberLine("5123456"), EndLine("00:06:01", "31/03/92")}),
        false, Totals{8, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"first and last day of the range; the end line's later date plays no part",
-       CrLfLines({Connection("01/03/92"), NumberLine("5123456"), EndLine("00:06:01"), Connection("31/03/92"),
+       CrLfLines({ConnectionLine("01/03/92"), NumberLine("5123456"), EndLine("00:06:01"), ConnectionLine("31/03/92"),
             NumberLine("5123456"), EndLine("00:06:01", "01/04/92")}),
        false, Totals{6, 3, 3, 722, 3, 0, 0, 1, 1}},
       {"one call of each zone class among other lines",
-       CrLfLines({Other("Qmodem 4.3 started"), Connection("10/03/92"), NumberLine("5123456"), Other("Download complete"),
-            EndLine("00:06:01"), Other("Dialing BBS"), Connection("10/03/92", "19:00:00"), NumberLine("016123456"),
-            EndLine("00:00:41"), Connection("10/03/92"), NumberLine("015123456"), EndLine("00:03:01"),
-            Other("Qmodem exited")}),
+       CrLfLines({OtherLine("Qmodem 4.3 started"), ConnectionLine("10/03/92"), NumberLine("5123456"), OtherLine("Download complete"),
+            EndLine("00:06:01"), OtherLine("Dialing BBS"), ConnectionLine("10/03/92", "19:00:00"), NumberLine("016123456"),
+            EndLine("00:00:41"), ConnectionLine("10/03/92"), NumberLine("015123456"), EndLine("00:03:01"),
+            OtherLine("Qmodem exited")}),
        false, Totals{13, 5, 5, 583, 2, 2, 1, 2, 1}},
       {"month-first dates: keyed and charged as 14 March; 04/01/92 is 1 April",
-       CrLfLines({Connection("03/14/92"), NumberLine("5123456"), EndLine("00:06:01", "03/14/92"), Connection("04/01/92"),
+       CrLfLines({ConnectionLine("03/14/92"), NumberLine("5123456"), EndLine("00:06:01", "03/14/92"), ConnectionLine("04/01/92"),
             NumberLine("5123456"), EndLine("00:06:01", "04/01/92")}),
        true, Totals{6, 1, 1, 361, 1, 0, 0, 0, 1}},
       {"day-first dates: 03/14/92 has month 14 and is out of range",
-       CrLfLines({Connection("03/14/92"), NumberLine("5123456"), EndLine("00:06:01")}), false,
+       CrLfLines({ConnectionLine("03/14/92"), NumberLine("5123456"), EndLine("00:06:01")}), false,
        Totals{3, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"a connection line as the last line is dropped without a message",
-       CrLfLines({Connection("10/03/92"), NumberLine("5123456"), EndLine("00:06:01"), Connection("10/03/92")}), false,
+       CrLfLines({ConnectionLine("10/03/92"), NumberLine("5123456"), EndLine("00:06:01"), ConnectionLine("10/03/92")}), false,
        Totals{4, 2, 2, 361, 2, 0, 0, 1, 0}},
       {"an end line as the last line, without a line end, is charged",
-       CrLfLines({Connection("10/03/92"), NumberLine("5123456")}) + EndLine("00:06:01"), false,
+       CrLfLines({ConnectionLine("10/03/92"), NumberLine("5123456")}) + EndLine("00:06:01"), false,
        Totals{3, 2, 2, 361, 2, 0, 0, 1, 0}},
       {"a number line shorter than 39 characters gives no number: zonal",
-       CrLfLines({Connection("10/03/92"), "10:00:00  10/03/92  Number dialed", EndLine("00:00:41")}), false,
+       CrLfLines({ConnectionLine("10/03/92"), "10:00:00  10/03/92  Number dialed", EndLine("00:00:41")}), false,
        Totals{3, 1, 1, 41, 1, 0, 0, 1, 0}},
       {"only the digits from column 39 on are kept",
-       CrLfLines({Connection("10/03/92"), NumberLine("(016) 12-34/56 ab"), EndLine("00:00:41"), Connection("10/03/92"),
+       CrLfLines({ConnectionLine("10/03/92"), NumberLine("(016) 12-34/56 ab"), EndLine("00:00:41"), ConnectionLine("10/03/92"),
             std::string(37, ' ') + "015 12 34", EndLine("00:00:41")}),
        false, Totals{6, 3, 3, 82, 1, 0, 2, 2, 0}},
       {"digits past column 80 are lost",
-       CrLfLines({Connection("10/03/92"), NumberLine(std::string(42, ' ') + "016123456"), EndLine("00:00:41")}), false,
+       CrLfLines({ConnectionLine("10/03/92"), NumberLine(std::string(42, ' ') + "016123456"), EndLine("00:00:41")}), false,
        Totals{3, 1, 1, 41, 1, 0, 0, 1, 0}},
       {"the markers count only in columns 21-34 and with their letter case",
        CrLfLines({"10:00:00  10/03/92  connected with CONNECT 2400/ARQ", NumberLine("5123456"), EndLine("00:06:01"),
             "10:00:00  10/03/92   Connected With CONNECT 2400/ARQ", NumberLine("5123456"), EndLine("00:06:01"),
-            Connection("10/03/92", "19:00:00"), NumberLine("016123456"), "10:06:01  10/03/92  Elapsed online 00:06:01",
+            ConnectionLine("10/03/92", "19:00:00"), NumberLine("016123456"), "10:06:01  10/03/92  Elapsed online 00:06:01",
             " 10:06:01  10/03/92  Elapsed Online 00:06:01", EndLine("00:00:41")}),
        false, Totals{11, 1, 1, 41, 0, 0, 1, 0, 1}},
       {"a call without its end line takes the next call's end; that call is lost",
-       CrLfLines({Connection("10/03/92"), NumberLine("5123456"), Other("Carrier lost"), Connection("10/03/92", "19:00:00"),
+       CrLfLines({ConnectionLine("10/03/92"), NumberLine("5123456"), OtherLine("Carrier lost"), ConnectionLine("10/03/92", "19:00:00"),
             NumberLine("016123456"), EndLine("00:00:41")}),
        false, Totals{6, 1, 1, 41, 1, 0, 0, 1, 0}},
       {"a connection line directly after one is its number line",
-       CrLfLines({Connection("10/03/92"), Connection("10/03/92", "19:00:00"), NumberLine("016123456"),
+       CrLfLines({ConnectionLine("10/03/92"), ConnectionLine("10/03/92", "19:00:00"), NumberLine("016123456"),
             EndLine("00:06:01")}),
        false, Totals{4, 2, 2, 361, 2, 0, 0, 1, 0}},
       {"calls that cost nothing add to no counter",
-       CrLfLines({Connection("10/03/92"), NumberLine("0781234567"), EndLine("00:06:01"), Connection("10/03/92"),
-            NumberLine("00 32 12 34 56"), EndLine("xx:yy:zz"), Connection("10/03/92"), NumberLine("5123456"),
+       CrLfLines({ConnectionLine("10/03/92"), NumberLine("0781234567"), EndLine("00:06:01"), ConnectionLine("10/03/92"),
+            NumberLine("00 32 12 34 56"), EndLine("xx:yy:zz"), ConnectionLine("10/03/92"), NumberLine("5123456"),
             EndLine("00:00:00")}),
        false, Totals{9, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"a Ctrl-Z ends the data: the lines after it are never read",
-       CrLfLines({Connection("10/03/92"), NumberLine("5123456"), EndLine("00:06:01")}) + "\x1a" +
-           CrLfLines({Connection("10/03/92"), NumberLine("5123456"), EndLine("00:06:01")}),
+       CrLfLines({ConnectionLine("10/03/92"), NumberLine("5123456"), EndLine("00:06:01")}) + "\x1a" +
+           CrLfLines({ConnectionLine("10/03/92"), NumberLine("5123456"), EndLine("00:06:01")}),
        false, Totals{3, 2, 2, 361, 2, 0, 0, 1, 0}},
   };
   for (const ScanCase& c : cases) {
@@ -162,14 +148,14 @@ struct StopCase {
 TEST_F(LogScannerTest, StopsWithItsMessage) {
   const StopCase cases[] = {
       {"an empty log", "", kCannotOpen},
-      {"a Ctrl-Z first", "\x1a" + CrLfLines({Connection("10/03/92"), NumberLine("5123456"), EndLine("00:06:01")}),
+      {"a Ctrl-Z first", "\x1a" + CrLfLines({ConnectionLine("10/03/92"), NumberLine("5123456"), EndLine("00:06:01")}),
        kCannotOpen},
-      {"the log ends after the number line", CrLfLines({Connection("10/03/92"), NumberLine("5123456")}), kAbnormalEnd},
+      {"the log ends after the number line", CrLfLines({ConnectionLine("10/03/92"), NumberLine("5123456")}), kAbnormalEnd},
       {"the log ends while the end line is sought",
-       CrLfLines({Connection("10/03/92"), NumberLine("5123456"), Other("Carrier lost"), Connection("10/03/92")}),
+       CrLfLines({ConnectionLine("10/03/92"), NumberLine("5123456"), OtherLine("Carrier lost"), ConnectionLine("10/03/92")}),
        kAbnormalEnd},
       {"a Ctrl-Z before the end line",
-       CrLfLines({Connection("10/03/92"), NumberLine("5123456")}) + "\x1a" + CrLfLines({EndLine("00:06:01")}), kAbnormalEnd},
+       CrLfLines({ConnectionLine("10/03/92"), NumberLine("5123456")}) + "\x1a" + CrLfLines({EndLine("00:06:01")}), kAbnormalEnd},
   };
   for (const StopCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -198,15 +184,15 @@ TEST_F(LogScannerTest, ShortRangeDatesCompareAsTexts) {
   // "01/03/9" has the key "90301": 10/03/92 (key 920310) sorts after it, 01/01/90 (key
   // 900101) before it.
   settings.startDate.Assign("01/03/9");
-  RunOutcome outcome = Scan(CrLfLines({Connection("01/01/90"), NumberLine("5123456"), EndLine("00:06:01"),
-                                 Connection("10/03/92"), NumberLine("5123456"), EndLine("00:06:01")}));
+  RunOutcome outcome = Scan(CrLfLines({ConnectionLine("01/01/90"), NumberLine("5123456"), EndLine("00:06:01"),
+                                 ConnectionLine("10/03/92"), NumberLine("5123456"), EndLine("00:06:01")}));
   EXPECT_FALSE(outcome.stopped);
   EXPECT_EQ(DescribeTotals(totals), DescribeTotals(Totals{6, 2, 2, 361, 2, 0, 0, 1, 0}));
 }
 
 TEST_F(LogScannerTest, ScanStartsFromZeroTotals) {
   totals = Totals{5, 5, 5, 5, 5, 5, 5, 5, 5};
-  RunOutcome outcome = Scan(CrLfLines({Other("Qmodem 4.3 started")}));
+  RunOutcome outcome = Scan(CrLfLines({OtherLine("Qmodem 4.3 started")}));
   EXPECT_FALSE(outcome.stopped);
   EXPECT_EQ(DescribeTotals(totals), DescribeTotals(Totals{1, 0, 0, 0, 0, 0, 0, 0, 0}));
 }

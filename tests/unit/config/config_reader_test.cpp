@@ -113,12 +113,9 @@ ReadResult RunReaderOn(const std::string& bytes) {
   return RunReader(dir);
 }
 
-// As main would receive them; the strings outlive the test.
+// As main would receive them, the program's name first; the strings outlive the test.
 void SetArguments(std::vector<const char*> arguments) {
-  std::vector<char*> argv;
-  for (const char* argument : arguments) argv.push_back(const_cast<char*>(argument));
-  argv.push_back(nullptr);
-  SetCommandLine(static_cast<int>(arguments.size()), argv.data());
+  SetFirstArgument(arguments.size() > 1 ? arguments[1] : nullptr);
 }
 
 class ConfigReaderTest : public ::testing::Test {

@@ -3,6 +3,8 @@
 // reckoned from the fields it chose, without the program's charging. Neither the size of
 // the reads nor the kind of line ends plays a part in the result.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/call_list.h"
 #include "analysis/log_scanner.h"
 #include "analysis/totals.h"
 #include "config/settings.h"
@@ -211,6 +214,52 @@ TEST(ScanPropertiesTest, TotalsAreTheTariffsOfTheGeneratedCallsAtEveryReadSize) 
     }
   }
   EXPECT_GT(chargedInAll, 1000);  // the logs really hold charged calls
+}
+
+// The same generated logs listed as --csv lists them: a row per call passed to the
+// charging, whose costs add up to the total of the last row, which is the expected cost.
+TEST(ScanPropertiesTest, TheListOfCallsAddsUpToTheTotals) {
+  InitConsoleModelOnly();
+  TempDir directory;
+  UseFixedConfiguration(directory.FilePath("q.log"));
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    GeneratedLog log = LogGenerator(seed).Make();
+    if (log.expected.linesRead == 0) continue;
+    directory.WriteFile("q.log", CrLfLines(log.lines));
+    callList = CallList{};
+    callList.active = true;
+    callList.fd = memfd_create("call-list", MFD_CLOEXEC);
+    ASSERT_GE(callList.fd, 0);
+    OpenLog();
+    StartCallList();
+    ScanLog();
+    EndCallList();
+    CloseLog();
+    std::string text(static_cast<std::size_t>(lseek(callList.fd, 0, SEEK_CUR)), '\0');
+    ASSERT_EQ(pread(callList.fd, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
+    close(callList.fd);
+    callList = CallList{};
+
+    // Rows after the header; the cost is each row's last field, the total's the 9th.
+    std::vector<std::string> rows;
+    for (std::size_t start = text.find('\n') + 1; start < text.size(); start = text.find('\n', start) + 1)
+      rows.push_back(text.substr(start, text.find('\n', start) - start));
+    ASSERT_FALSE(rows.empty());
+    std::string last = rows.back();
+    rows.pop_back();
+    ASSERT_EQ(last.rfind("total;", 0), 0u) << last;
+    long sum = 0;
+    for (const std::string& row : rows) sum += std::stol(row.substr(row.rfind(';') + 1));
+    std::vector<long> figures;
+    for (std::size_t at = last.find(';'); at != std::string::npos; at = last.find(';', at + 1))
+      figures.push_back(std::stol(last.substr(at + 1)));
+    ASSERT_EQ(figures.size(), 9u) << last;
+    EXPECT_EQ(sum, log.expected.totalCost);
+    EXPECT_EQ(figures[7], log.expected.totalCost) << last;
+    EXPECT_EQ(figures[0], log.expected.normalCalls + log.expected.doubleDurationCalls) << last;
+    EXPECT_EQ(figures[6], log.expected.totalSeconds) << last;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,131 @@
+#include "analysis/call_list.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstring>
+
+#include "analysis/totals.h"
+#include "text/cp437.h"
+#include "text/run_end.h"
+#include "text/write_out.h"
+
+CallList callList;
+
+namespace {
+
+constexpr std::string_view kHeader = "date;heure;numéro;durée;secondes;période;zone;unités;coût\n";
+
+// The longest row: four texts of 8 bytes, each byte at most 3 bytes of UTF-8, doubled
+// quotes and their quotes, 20 digits, numbers, the longest names.
+constexpr std::size_t kLongestRow = 4 * (8 * 3 * 2 + 2) + 20 + 4 * 12 + 40;
+
+// ---- Writing into the buffer ----
+// Each piece is written from `out` on, and gives back where it ended: the row is put
+// together through a pointer of its own, and its length set once it is whole.
+
+char* Put(char* out, std::string_view bytes) {
+  std::memcpy(out, bytes.data(), bytes.size());
+  return out + bytes.size();
+}
+
+char* Put(char* out, char c) {
+  *out = c;
+  return out + 1;
+}
+
+char* PutNumber(char* out, std::int64_t value) { return std::to_chars(out, out + 24, value).ptr; }
+
+// A text taken from a file: each byte as its CP437 glyph, a double quote doubled, and the
+// whole in double quotes when it holds the separator or a double quote. It is written in
+// one pass one place on, where its opening quote would stand, and moved back when it
+// needs none. Each glyph is copied as its four bytes and the row moves on by its length
+// (the room for a whole row is kept before it is begun).
+char* PutFileText(char* out, std::string_view bytes) {
+  char* text = out + 1;
+  bool quoted = false;
+  for (char byte : bytes) {
+    quoted |= byte == ';' || byte == '"';
+    if (byte == '"') *text++ = '"';
+    const Utf8Glyph& glyph = kCp437Utf8[static_cast<unsigned char>(byte)];
+    std::memcpy(text, glyph.bytes, sizeof glyph.bytes);
+    text += glyph.length;
+  }
+  if (!quoted) {
+    std::memmove(out, out + 1, static_cast<std::size_t>(text - (out + 1)));
+    return text - 1;
+  }
+  *out = '"';
+  *text = '"';
+  return text + 1;
+}
+
+// Where the next row begins, after writing out what is there when the buffer has no room
+// left for a whole row.
+char* RowStart() {
+  if (callList.length + kLongestRow > callList.buffer.size()) FlushCallList();
+  return callList.buffer.data() + callList.length;
+}
+
+// Ends the row that began at RowStart() at `out`.
+void RowEnd(char* out) { callList.length = static_cast<std::size_t>(out - callList.buffer.data()); }
+
+std::string_view PeriodName(TariffPeriod period) {
+  return period == TariffPeriod::DoubleDuration ? "double durée" : "normale";
+}
+
+std::string_view ZoneName(ZoneClass zoneClass) {
+  if (zoneClass == ZoneClass::Zonal) return "zonale";
+  if (zoneClass == ZoneClass::InterzonalA) return "interzonale A";
+  return "interzonale B";
+}
+
+}  // namespace
+
+void StartCallList() { RowEnd(Put(RowStart(), kHeader)); }
+
+void ListCall(std::string_view loggedDate, const CallRecord& call, const ChargeResult& result) {
+  bool charged = result.cost > 0;
+  char* out = RowStart();
+  out = Put(PutFileText(out, loggedDate), ';');
+  out = Put(PutFileText(out, call.timeText.View()), ';');
+  out = Put(Put(out, call.numberText.View()), ';');  // digits only
+  out = Put(PutFileText(out, call.durationText.View()), ';');
+  if (!IsNeverCharged(call.numberText)) out = PutNumber(out, result.seconds);
+  out = Put(out, ';');
+  if (charged) out = Put(out, PeriodName(result.period));
+  out = Put(out, ';');
+  if (charged) out = Put(out, ZoneName(result.zoneClass));
+  out = Put(out, ';');
+  if (charged) out = PutNumber(out, result.units);
+  out = Put(out, ';');
+  out = PutNumber(out, charged ? result.cost : 0);
+  RowEnd(Put(out, '\n'));
+}
+
+void EndCallList() {
+  char* out = Put(RowStart(), "total;");
+  const std::int64_t figures[] = {
+      static_cast<std::int64_t>(totals.normalCalls) + totals.doubleDurationCalls,
+      totals.normalCalls,
+      totals.doubleDurationCalls,
+      totals.zonalUnits,
+      totals.interzonalAUnits,
+      totals.interzonalBUnits,
+      totals.totalSeconds,
+      totals.totalCost,
+      AmountWithVat(totals.totalCost),
+  };
+  for (std::size_t i = 0; i < std::size(figures); ++i) {
+    if (i > 0) out = Put(out, ';');
+    out = PutNumber(out, figures[i]);
+  }
+  RowEnd(Put(out, '\n'));
+  FlushCallList();
+}
+
+void FlushCallList() {
+  std::string_view pending(callList.buffer.data(), callList.length);
+  callList.length = 0;
+  int error = WriteOut(callList.fd, pending);
+  if (error != 0) StopOnSystemFailure("écriture sur", "la sortie standard", error);
+}

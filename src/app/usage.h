@@ -1,0 +1,9 @@
+// What --help and --version print: the program's usage in French, and its version.
+// May touch: standard output.
+#pragma once
+
+// Writes the usage on standard output; false when it could not be written.
+bool WriteUsage();
+
+// Writes "zentik 1.5" on standard output; false when it could not be written.
+bool WriteVersion();

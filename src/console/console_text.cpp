@@ -1,0 +1,42 @@
+// The screen as text, for an output that is no terminal: each cell's CP437 glyph in
+// UTF-8 (so that no byte of a file goes out as a control character), rows without their
+// trailing blanks, a line feed after each, and no escape sequence.
+#include <cerrno>
+
+#include "console/console_internal.h"
+#include "text/cp437.h"
+#include "text/run_end.h"
+#include "text/write_out.h"
+
+namespace {
+
+// One row as text: at most 4 bytes of UTF-8 for each of its cells, and the line feed.
+using RowText = BoundedString<kScreenColumns * 4 + 1>;
+
+bool BlankCell(const Cell& cell) { return kCp437Glyph[cell.character] == U' '; }
+
+RowText TextOfRow(int row) {
+  const Cell* cells = console.cells[row - 1];
+  int end = kScreenColumns;
+  while (end > 0 && BlankCell(cells[end - 1])) --end;
+  RowText text;
+  for (int column = 0; column < end; ++column) text.Append(kCp437Utf8[cells[column].character].View());
+  text.Append('\n');
+  return text;
+}
+
+}  // namespace
+
+void WriteScreenText(int fd, int lastRow) {
+  for (int row = 1; row <= lastRow && row <= kScreenRows; ++row) {
+    int error = WriteOut(fd, TextOfRow(row).View());
+    if (error != 0) StopOnSystemFailure("écriture sur", fd == 2 ? "la sortie d'erreur" : "la sortie standard", error);
+  }
+}
+
+int LastWrittenRow() {
+  for (int row = kScreenRows; row >= 1; --row)
+    for (const Cell& cell : console.cells[row - 1])
+      if (!BlankCell(cell)) return row;
+  return 0;
+}

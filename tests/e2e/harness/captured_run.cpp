@@ -1,0 +1,85 @@
+#include "harness/captured_run.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+namespace e2e {
+
+namespace {
+
+[[noreturn]] void ChildFailed(const char* what) {
+  const char prefix[] = "captured run: ";
+  ssize_t ignored = write(2, prefix, sizeof prefix - 1);
+  ignored = write(2, what, __builtin_strlen(what));
+  (void)ignored;
+  _exit(127);
+}
+
+// Reads what is there on `fd` into `text`; false once the pipe is at its end.
+bool Drain(int fd, std::string& text) {
+  char buffer[65536];
+  ssize_t count = read(fd, buffer, sizeof buffer);
+  if (count > 0) {
+    text.append(buffer, static_cast<std::size_t>(count));
+    return true;
+  }
+  return count < 0 && errno == EINTR;
+}
+
+}  // namespace
+
+CapturedRun RunCaptured(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::string& directory, const std::string& standardInput,
+                        std::chrono::milliseconds deadline) {
+  int output[2];
+  int error[2];
+  if (pipe2(output, O_CLOEXEC) != 0 || pipe2(error, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    int input = open(standardInput.c_str(), O_RDONLY);
+    if (input < 0 || dup2(input, 0) < 0 || dup2(output[1], 1) < 0 || dup2(error[1], 2) < 0) ChildFailed("dup2");
+    if (chdir(directory.c_str()) != 0) ChildFailed("chdir");
+    setsid();  // no controlling terminal: nothing of the test's own terminal is reachable
+    execv(program.c_str(), argv.data());
+    ChildFailed("execv");
+  }
+  close(output[1]);
+  close(error[1]);
+
+  CapturedRun run;
+  auto until = std::chrono::steady_clock::now() + deadline;
+  bool outputOpen = true;
+  bool errorOpen = true;
+  while (outputOpen || errorOpen) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd fds[2] = {{outputOpen ? output[0] : -1, POLLIN, 0}, {errorOpen ? error[0] : -1, POLLIN, 0}};
+    if (poll(fds, 2, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
+    if (fds[0].revents != 0) outputOpen = Drain(output[0], run.standardOutput);
+    if (fds[1].revents != 0) errorOpen = Drain(error[0], run.standardError);
+  }
+  close(output[0]);
+  close(error[0]);
+  if (outputOpen || errorOpen) kill(pid, SIGKILL);
+  int waitStatus = 0;
+  while (waitpid(pid, &waitStatus, 0) < 0 && errno == EINTR) {
+  }
+  run.ended = !(outputOpen || errorOpen);
+  run.exited = WIFEXITED(waitStatus);
+  run.status = run.exited ? WEXITSTATUS(waitStatus) : 0;
+  run.signal = WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : 0;
+  return run;
+}
+
+}  // namespace e2e

@@ -1,0 +1,28 @@
+// The program run without a terminal, its standard output and standard error each read
+// whole from a pipe, for the end-to-end tests of its text and CSV outputs: what a shell
+// pipeline, a redirection or a cron job would get.
+// May touch: the child it starts, in the directory it is given.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct CapturedRun {
+  bool ended = false;   // false: the deadline passed and the child was killed
+  bool exited = false;  // ended by exit(): `status` holds the exit status
+  int status = 0;
+  int signal = 0;       // ended by this signal
+  std::string standardOutput;
+  std::string standardError;
+};
+
+// Runs `program` with `arguments` in `directory`, standard input from `standardInput`
+// (a path: "/dev/null", a file), and waits for its end within `deadline`.
+CapturedRun RunCaptured(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::string& directory, const std::string& standardInput = "/dev/null",
+                        std::chrono::milliseconds deadline = std::chrono::milliseconds(20000));
+
+}  // namespace e2e

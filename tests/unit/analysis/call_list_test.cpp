@@ -1,0 +1,163 @@
+// The list of calls as CSV (--csv): the rows of small logs, their fields and quotes, the
+// totals row, and the rows that stay after a stop.
+#include "analysis/call_list.h"
+
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "analysis/log_scanner.h"
+#include "analysis/totals.h"
+#include "config/settings.h"
+#include "support/test_support.h"
+
+namespace {
+
+const std::string kHeader = "date;heure;numéro;durée;secondes;période;zone;unités;coût";
+
+// Unit price 1.5, VAT 18.6 %, zones 03 and 015; March 1992.
+class CallListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitConsoleModelOnly();
+    settings = Settings{};
+    settings.logPath.Assign("C:QMODEM.LOG");
+    settings.unitPrice = 1.5;
+    settings.vatRate = 18.6;
+    settings.startDate.Assign("01/03/92");
+    settings.endDate.Assign("31/03/92");
+    zoneTable = ZoneTable{};
+    zoneTable.entries[0].Assign("03");
+    zoneTable.entries[1].Assign("015");
+    callList.fd = memfd_create("call-list", MFD_CLOEXEC);
+    ASSERT_GE(callList.fd, 0);
+  }
+  void TearDown() override {
+    CloseLog();
+    close(callList.fd);
+    callList = CallList{};
+    settings = Settings{};
+    zoneTable = ZoneTable{};
+    totals = Totals{};
+    ClearReport();
+  }
+
+  // Lists the calls of `log` as --csv does; the lines written, and how the run ended.
+  std::vector<std::string> List(const std::string& log, RunOutcome& outcome) {
+    directory_.WriteFile("QMODEM.LOG", log);
+    directory_.Enter();
+    callList.active = true;
+    outcome = RunUntilStop([] {
+      OpenLog();
+      StartCallList();
+      ScanLog();
+      EndCallList();
+    });
+    if (outcome.stopped) FlushCallList();
+    std::string text(static_cast<std::size_t>(lseek(callList.fd, 0, SEEK_CUR)), '\0');
+    EXPECT_EQ(pread(callList.fd, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+      std::size_t end = text.find('\n', start);
+      EXPECT_NE(end, std::string::npos) << "every line ends with a line feed";
+      if (end == std::string::npos) break;
+      lines.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    return lines;
+  }
+
+  TempDir directory_;
+};
+
+TEST_F(CallListTest, EachCallHasItsRowAndTheTotalsComeLast) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> logLines;
+    bool usDateFormat;
+    std::vector<std::string> rows;  // after the header
+  } cases[] = {
+      {"one call of each kind, among other lines",
+       {"10:00:00  10/03/92  Qmodem started", ConnectionLine("10/03/92"), NumberLine("51 23 45 6"), EndLine("00:06:01"),
+        ConnectionLine("10/03/92", "19:00:00"), NumberLine("(016) 12 34 56"), EndLine("00:00:41"),
+        ConnectionLine("14/03/92"), NumberLine("015123456"), EndLine("00:03:01"),
+        ConnectionLine("10/03/92"), NumberLine("078 12 34 56"), EndLine("xx:yy:zz"),
+        ConnectionLine("10/03/92"), NumberLine("5123456"), EndLine("00:00:00"),
+        ConnectionLine("01/04/92"), NumberLine("5123456"), EndLine("00:06:01")},
+       false,
+       {"10/03/92;10:00:00;5123456;00:06:01;361;normale;zonale;2;3",
+        "10/03/92;19:00:00;016123456;00:00:41;41;double durée;interzonale B;1;2",
+        "14/03/92;10:00:00;015123456;00:03:01;181;double durée;interzonale A;1;2",
+        "10/03/92;10:00:00;078123456;xx:yy:zz;;;;;0",
+        "10/03/92;10:00:00;5123456;00:00:00;0;;;;0",
+        "total;3;1;2;2;1;1;583;7;8"}},
+      {"month-first: the date as the log writes it",
+       {ConnectionLine("03/14/92"), NumberLine("5123456"), EndLine("00:06:01")},
+       true,
+       {"03/14/92;10:00:00;5123456;00:06:01;361;double durée;zonale;1;2", "total;1;0;1;1;0;0;361;2;2"}},
+      {"the first 20 digits; no digit at all",
+       {ConnectionLine("10/03/92"), NumberLine("0 1234567890 1234567890 123"), EndLine("00:00:40"),
+        ConnectionLine("10/03/92"), "short", EndLine("00:06:00")},
+       false,
+       {"10/03/92;10:00:00;01234567890123456789;00:00:40;40;normale;interzonale B;1;2",
+        "10/03/92;10:00:00;;00:06:00;360;normale;zonale;1;2", "total;2;2;0;1;0;1;400;4;5"}},
+      {"no call: the totals alone", {"10:00:00  10/03/92  Qmodem started"}, false, {"total;0;0;0;0;0;0;0;0;0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.usDateFormat = c.usDateFormat;
+    RunOutcome outcome;
+    std::vector<std::string> lines = List(CrLfLines(c.logLines), outcome);
+    EXPECT_FALSE(outcome.stopped);
+    std::vector<std::string> expected = {kHeader};
+    expected.insert(expected.end(), c.rows.begin(), c.rows.end());
+    EXPECT_EQ(lines, expected);
+    CloseLog();
+    ASSERT_EQ(ftruncate(callList.fd, 0), 0);
+    lseek(callList.fd, 0, SEEK_SET);
+  }
+}
+
+// The texts of the log are written as their glyphs: no control character, no raw byte of
+// the file; a field that holds ";" or a double quote is quoted, its quotes doubled.
+TEST_F(CallListTest, FileBytesAreGlyphsAndFieldsAreQuotedWhereNeeded) {
+  RunOutcome outcome;
+  std::vector<std::string> lines = List(CrLfLines({"10:00;00  10/03/92  Connected With 2400",
+                                                   NumberLine("5123456"),
+                                                   "10:06:01  10/03/92  Elapsed Online 00\"06\x1b" "01"}),
+                                        outcome);
+  ASSERT_FALSE(outcome.stopped);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "10/03/92;\"10:00;00\";5123456;\"00\"\"06←01\";361;normale;zonale;2;3");
+  for (const std::string& line : lines)
+    for (unsigned char byte : line) EXPECT_FALSE(byte < 32 || byte == 127) << line;
+}
+
+// A stop in the log ends the list where it is: the rows already listed stay, no totals.
+TEST_F(CallListTest, RowsListedBeforeAStopStay) {
+  RunOutcome outcome;
+  std::vector<std::string> lines =
+      List(CrLfLines({ConnectionLine("10/03/92"), NumberLine("5123456"), EndLine("00:06:01"), ConnectionLine("10/03/92"),
+                      NumberLine("5123456")}),
+           outcome);
+  EXPECT_TRUE(outcome.stopped);
+  EXPECT_EQ(outcome.status, kStatusFatalMessage);
+  EXPECT_EQ(lines, (std::vector<std::string>{kHeader, "10/03/92;10:00:00;5123456;00:06:01;361;normale;zonale;2;3"}));
+}
+
+// A call that adds nothing to the bill (a price of zero or below) shows cost 0, so that
+// the cost column always adds up to the total.
+TEST_F(CallListTest, ACallThatAddsNothingShowsCostZero) {
+  settings.unitPrice = -1.5;
+  RunOutcome outcome;
+  std::vector<std::string> lines =
+      List(CrLfLines({ConnectionLine("10/03/92"), NumberLine("5123456"), EndLine("00:06:01")}), outcome);
+  ASSERT_FALSE(outcome.stopped);
+  EXPECT_EQ(lines, (std::vector<std::string>{kHeader, "10/03/92;10:00:00;5123456;00:06:01;361;;;;0",
+                                             "total;0;0;0;0;0;0;0;0;0"}));
+}
+
+}  // namespace
