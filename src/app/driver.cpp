@@ -51,7 +51,7 @@ void RunCallList() {
 
 // The report on standard error, best effort: the run is over, and nothing is left to
 // tell a failure to.
-void WriteReport() { WriteOut(2, Report()); }
+void WriteReport() { WriteOutBeforeExit(2, Report(), -1); }
 
 ConsoleOutput OutputFor(const Options& options) {
   if (options.csv) return ConsoleOutput::None;
@@ -96,7 +96,10 @@ int RunZentik(int argc, char** argv) {
     }
   }
   // A normal end and a fatal stop leave a cleared screen; any other end leaves it full.
-  ShutdownConsole(end.status != kStatusNormal && end.status != kStatusFatalMessage);
+  ConsoleEnd consoleEnd;
+  consoleEnd.screenLeftFull = end.status != kStatusNormal && end.status != kStatusFatalMessage;
+  consoleEnd.hurried = end.signalNumber != 0 || end.status == kStatusInterrupted;
+  ShutdownConsole(consoleEnd);
   WriteReport();
   if (end.signalNumber != 0) {
     signal(end.signalNumber, SIG_DFL);

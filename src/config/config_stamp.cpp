@@ -25,6 +25,6 @@ void StoreConfigStamp(std::time_t modified) {
 
 void StoreConfigStamp(const TextFile& file) {
   struct stat status;
-  if (fstat(file.fd, &status) != 0) StopOnSystemFailure("lecture de la date de", file.name.View(), errno);
+  if (fstat(file.fd, &status) != 0) StopOnFileFailure("lecture de la date de", file.name.View(), errno);
   StoreConfigStamp(status.st_mtime);
 }

@@ -38,12 +38,13 @@ void InitConsole(ConsoleOutput output) {
   if (output == ConsoleOutput::Terminal) StartTerminal();
 }
 
-void ShutdownConsole(bool screenLeftFull) {
+void ShutdownConsole(ConsoleEnd end) {
   if (!started) return;
   started = false;
   if (TerminalActive()) {
     ReportCutScreen();
-    StopTerminal(screenLeftFull && !Report().empty());
+    constexpr int kHurriedWaitMs = 250;
+    StopTerminal(end.screenLeftFull && !Report().empty(), end.hurried ? kHurriedWaitMs : -1);
   }
   ReleaseSignals();
 }

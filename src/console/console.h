@@ -61,13 +61,20 @@ enum class ConsoleOutput : std::uint8_t {
 // the other two ways the terminal's modes are never touched. Called once, first.
 void InitConsole(ConsoleOutput output);
 
+// How a run's end lets the console give the terminal back.
+struct ConsoleEnd {
+  // The run ended on a drawn screen, not a cleared one: a report to follow goes on a new
+  // line below it, where it cannot be mistaken for part of the screen.
+  bool screenLeftFull = false;
+  // The run ended by a signal or the interrupt key: the last writes wait for a stuck
+  // output only a moment, so that it cannot keep the run from ending.
+  bool hurried = false;
+};
+
 // Gives the terminal back as it was found: modes, autowrap, cursor, colours. Safe to
 // call more than once and when InitConsole was never called. When the terminal was ever
-// smaller than the screen during the run, adds a line saying so to the report. With
-// `screenLeftFull` (the run ended on a drawn screen, not a cleared one) and a report to
-// follow, the cursor is first put on a new line below the screen, where the report on
-// standard error cannot be mistaken for part of it.
-void ShutdownConsole(bool screenLeftFull = false);
+// smaller than the screen during the run, adds a line saying so to the report.
+void ShutdownConsole(ConsoleEnd end = {});
 
 void ClearScreen();
 void MoveCursor(std::uint8_t column, std::uint8_t row);

@@ -21,8 +21,11 @@ void ModelEraseBack();  // the cell before the cursor becomes blank, cursor on i
 // ---- Terminal mirror (console_terminal.cpp) ----
 bool TerminalActive();
 void StartTerminal();       // modes, autowrap off, window size
-void StopTerminal(bool belowScreen);  // modes and autowrap back as found (the cursor
-                                     // first on a new line below the screen); best effort
+// The terminal back as found: what the model holds and the terminal not yet (a "^C"),
+// the cursor on a new line below the screen when `belowScreen`, the modes, the pen,
+// autowrap and the cursor; the output is waited for at most `waitMs` at each stall (-1:
+// as long as it takes), and nothing ends the run on the way.
+void StopTerminal(bool belowScreen, int waitMs);
 void SuspendTerminal();     // before the process stops (Ctrl-Z)
 void ResumeTerminal();      // after it continues: modes again, whole screen redrawn
 void RedrawTerminal();      // size read again, whole screen redrawn
@@ -33,9 +36,10 @@ void PresentChanges();      // sends what changed since the last present, in one
 // ---- Signals (console_signals.cpp) ----
 void CatchSignals();
 void ReleaseSignals();
-// Acts on the signals that arrived since the last check: the interrupt key writes "^C"
-// and ends the run with 255, SIGTERM/SIGHUP/SIGQUIT end it by that signal, Ctrl-Z stops
-// the process with the terminal given back, resize and continue redraw the screen.
+// Acts on the signals that arrived since the last check: SIGTERM/SIGHUP/SIGQUIT end the
+// run by that signal, the interrupt key puts "^C" and a line end in the model and ends
+// it with 255, Ctrl-Z stops the process with the terminal given back, resize and
+// continue redraw the screen. Signals the parent left ignored are not caught.
 void HandlePendingSignals();
 
 // ---- Waiting (console_sleep.cpp) ----

@@ -2,7 +2,8 @@
 // arrive one byte at a time (non-canonical mode, no echo): printable keys are shown at
 // the cursor in the current colours and kept (at most 126), Backspace removes the last,
 // Esc all; the escape sequences of cursor and function keys are read whole and ignored.
-// A lone Esc is told from the start of a sequence by a short wait for the next byte.
+// A lone Esc is told from the start of a sequence by a short wait for the next byte, and a
+// byte that cannot go on with a sequence (an Enter) ends it and counts as itself.
 // When standard input is not a terminal the same rules read one line from it, and the
 // end of input counts as Enter.
 #include <poll.h>
@@ -11,9 +12,9 @@
 #include <cerrno>
 #include <string_view>
 
-#include "text/run_end.h"
 #include "console/console_internal.h"
 #include "text/cp437.h"
+#include "text/run_end.h"
 
 namespace {
 
@@ -28,8 +29,23 @@ constexpr int kEscape = 27;
 constexpr int kBackspace = 8;
 constexpr int kDelete = 127;
 
-// The next input byte, waiting at most `waitMs` (kWaitForever: until one comes).
+// A byte read as part of a key sequence that cannot belong to it: it is read again as
+// the next key, so that an Enter right after an Esc, say, still counts.
+int heldBack = kNoByte;
+
+void HoldBack(int byte) {
+  if (byte != kNoByte) heldBack = byte;
+}
+
+// The next input byte, waiting at most `waitMs` (kWaitForever: until one comes). At the
+// end of the input, a pending signal is acted on first: a hangup ends the run by its
+// SIGHUP rather than as an Enter.
 int NextByte(int waitMs) {
+  if (heldBack != kNoByte) {
+    int byte = heldBack;
+    heldBack = kNoByte;
+    return byte;
+  }
   for (;;) {
     HandlePendingSignals();
     pollfd input{0, POLLIN, 0};
@@ -40,42 +56,64 @@ int NextByte(int waitMs) {
     unsigned char byte = 0;
     ssize_t n = read(0, &byte, 1);
     if (n == 1) return byte;
-    if (n == 0) return kEndOfInput;
-    if (errno == EINTR || errno == EAGAIN) continue;
-    if (errno == EIO) return kEndOfInput;  // the terminal hung up
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n == 0 || errno == EIO) {  // the input is closed, or the terminal hung up
+      HandlePendingSignals();
+      return kEndOfInput;
+    }
     StopOnSystemFailure("lecture de", "l'entrée standard", errno);
   }
 }
 
-// Reads the rest of a cursor or function key sequence after its Esc. Returns false
-// when the Esc stood alone.
+bool IsFinalByte(int byte) { return byte >= 0x40 && byte <= 0x7E; }
+
+// Reads the final byte of a sequence; one that is none is read again as the next key.
+void SkipFinalByte() {
+  int byte = NextByte(kEscapeWaitMs);
+  if (!IsFinalByte(byte)) HoldBack(byte);
+}
+
+// Reads the rest of a cursor or function key sequence after its Esc. Returns false when
+// the Esc stood alone: nothing came within the wait, or a key that cannot follow an Esc
+// in a sequence (Enter, another control key), which is then read again as itself.
 bool SkipKeySequence() {
   int byte = NextByte(kEscapeWaitMs);
-  if (byte == kNoByte || byte == kEndOfInput) return false;
+  if (byte == kNoByte) return false;
+  if (byte == kEndOfInput || byte < 0x20 || byte == kDelete) {
+    HoldBack(byte);
+    return false;
+  }
   if (byte == 'O') {  // SS3: one final byte
-    NextByte(kEscapeWaitMs);
+    SkipFinalByte();
     return true;
   }
   if (byte != '[') return true;  // Alt and a key: both ignored
   byte = NextByte(kEscapeWaitMs);
   if (byte == '[') {  // the Linux console's F1-F5: "Esc [ [ letter"
-    NextByte(kEscapeWaitMs);
+    SkipFinalByte();
     return true;
   }
-  // CSI: parameter and intermediate bytes up to a final byte 0x40-0x7E.
+  // CSI: parameter and intermediate bytes up to a final byte 0x40-0x7E; any other byte
+  // ends the sequence and is read again.
   while (byte >= 0x20 && byte < 0x40) byte = NextByte(kEscapeWaitMs);
+  if (!IsFinalByte(byte)) HoldBack(byte);
   return true;
 }
 
 // A key of 128 and up starts a UTF-8 character; it is kept as its CP437 byte, or
-// ignored (-1) when CP437 has no such character or the bytes are not UTF-8.
+// ignored (-1) when CP437 has no such character or the bytes are not UTF-8. A byte that
+// cannot continue the character ends it: the unfinished character is dropped and that
+// byte read again as the next key.
 int DecodeUtf8Key(int lead) {
   int extra = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
   if (extra < 0) return -1;
   char32_t codePoint = static_cast<char32_t>(lead & (0x3F >> extra));
   for (int k = 0; k < extra; ++k) {
     int next = NextByte(kEscapeWaitMs);
-    if (next < 0 || (next & 0xC0) != 0x80) return -1;
+    if (next < 0 || (next & 0xC0) != 0x80) {
+      HoldBack(next);
+      return -1;
+    }
     codePoint = (codePoint << 6) | static_cast<char32_t>(next & 0x3F);
   }
   return Cp437FromUnicode(codePoint);

@@ -28,9 +28,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "text/run_end.h"
 #include "console/console_internal.h"
 #include "text/cp437.h"
+#include "text/run_end.h"
+#include "text/write_out.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ struct TerminalMirror {
   bool active = false;
   bool keyboardModesChanged = false;
   bool outputBroken = false;  // a write failed: nothing more is sent
+  bool closing = false;       // StopTerminal is under way: writes wait at most closingWaitMs
+  int closingWaitMs = -1;
   termios foundModes{};
   int rows = kScreenRows;
   int columns = kScreenColumns;
@@ -63,22 +66,24 @@ constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr int kOutputFd = 1;
 constexpr int kKeyboardFd = 0;
 
-// Sends the buffer; a failure ends the run (the terminal is then given back best effort).
+// Sends the buffer. While the run goes on, a write that a signal cuts short acts on a
+// termination signal or the interrupt key, and a failure ends the run (after a hangup,
+// by its signal); nothing more is sent after a failure. Once the console is stopping,
+// the output takes what it can within the closing wait, and nothing ends the run again.
 void Flush() {
-  if (terminal.outputBroken) terminal.outLength = 0;
-  std::size_t sent = 0;
-  while (sent < terminal.outLength) {
-    ssize_t n = write(kOutputFd, terminal.out + sent, terminal.outLength - sent);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int error = n < 0 ? errno : EIO;
-      terminal.outLength = 0;
-      terminal.outputBroken = true;
-      StopOnSystemFailure("écriture sur", "la sortie standard", error);
-    }
-    sent += static_cast<std::size_t>(n);
-  }
+  std::string_view pending(terminal.out, terminal.outLength);
   terminal.outLength = 0;
+  if (terminal.outputBroken || pending.empty()) return;
+  if (terminal.closing) {
+    if (!WriteOutBeforeExit(kOutputFd, pending, terminal.closingWaitMs)) terminal.outputBroken = true;
+    return;
+  }
+  int error = WriteOut(kOutputFd, pending);
+  if (error != 0) {
+    terminal.outputBroken = true;
+    EndRunIfSignalled();
+    StopOnSystemFailure("écriture sur", "la sortie standard", error);
+  }
 }
 
 void Emit(std::string_view bytes) {
@@ -173,20 +178,20 @@ void ApplyKeyboardModes() {
   if (tcsetattr(kKeyboardFd, TCSANOW, &modes) == 0) terminal.keyboardModesChanged = true;
 }
 
+// TCSANOW: the modes change at once, without waiting for the output to drain, which a
+// stuck output would never do.
 void RestoreKeyboardModes() {
   if (!terminal.keyboardModesChanged) return;
-  tcsetattr(kKeyboardFd, TCSADRAIN, &terminal.foundModes);
+  tcsetattr(kKeyboardFd, TCSANOW, &terminal.foundModes);
   terminal.keyboardModesChanged = false;
 }
 
-// The terminal's own settings back as found; writes are best effort here.
-void GiveBack() {
-  static constexpr char kRestore[] = "\x1b[0m\x1b[?7h\x1b[?25h";
-  if (!terminal.outputBroken) {
-    ssize_t ignored = write(kOutputFd, kRestore, sizeof kRestore - 1);
-    (void)ignored;
-  }
+// The terminal's own settings back as found: the keyboard's modes first, then the pen,
+// autowrap and the cursor, as far as the output takes them within `waitMs`.
+void GiveBack(int waitMs) {
+  static constexpr std::string_view kRestore = "\x1b[0m\x1b[?7h\x1b[?25h";
   RestoreKeyboardModes();
+  if (!terminal.outputBroken && !WriteOutBeforeExit(kOutputFd, kRestore, waitMs)) terminal.outputBroken = true;
 }
 
 }  // namespace
@@ -207,22 +212,24 @@ void StartTerminal() {
   Flush();
 }
 
-void StopTerminal(bool belowScreen) {
+void StopTerminal(bool belowScreen, int waitMs) {
   if (!terminal.active) return;
+  static constexpr std::string_view kBelowScreen = "\x1b[25;1H\r\n";
+  terminal.outLength = 0;  // what a write cut short left unsent is dropped
+  terminal.closing = true;
+  terminal.closingWaitMs = waitMs;
+  PresentChanges();  // what the model holds beyond the terminal: the interrupt key's "^C"
+  if (belowScreen) Emit(kBelowScreen);
+  Flush();
+  GiveBack(waitMs);
+  terminal.closing = false;
   terminal.active = false;
-  terminal.outLength = 0;
-  static constexpr char kBelowScreen[] = "\x1b[25;1H\r\n";
-  if (belowScreen && !terminal.outputBroken) {
-    ssize_t ignored = write(kOutputFd, kBelowScreen, sizeof kBelowScreen - 1);
-    (void)ignored;
-  }
-  GiveBack();
 }
 
 void SuspendTerminal() {
   if (!terminal.active) return;
   Flush();
-  GiveBack();
+  GiveBack(-1);
 }
 
 void ResumeTerminal() {

@@ -31,16 +31,19 @@ std::size_t Find(const TextFile& file, char byte) {
 
 // Reads the next block of the file into the buffer, from its start. A Ctrl-Z ends the
 // data for good: the buffer then ends before it and nothing more is read. False when
-// the data has ended and no byte came.
+// the data has ended and no byte came. The signals that came while the last block was
+// looked at, or that cut a read short (a FIFO whose writer stalls), are acted on first,
+// so that one acts within a block on any file.
 bool ReadBlock(TextFile& file) {
   if (file.dataEnded) return false;
   std::size_t size = file.readSize;
   if (size == 0 || size > file.buffer.size()) size = file.buffer.size();
   ssize_t count;
   do {
+    ActOnPendingSignals();
     count = read(file.fd, file.buffer.data(), size);
   } while (count < 0 && errno == EINTR);
-  if (count < 0) StopOnSystemFailure("lecture de", file.name.View(), errno);
+  if (count < 0) StopOnFileFailure("lecture de", file.name.View(), errno);
   file.position = 0;
   file.filled = static_cast<std::size_t>(count);
   if (count == 0) file.dataEnded = true;
@@ -78,8 +81,10 @@ void PassLineEnd(TextFile& file, std::size_t end) {
 bool OpenTextFile(TextFile& file, std::string_view path) {
   CPath cPath;
   if (!MakeCPath(path, cPath)) return false;
+  // Opening a FIFO waits for a writer; a signal that cuts the wait short is acted on.
   int fd;
   do {
+    ActOnPendingSignals();
     fd = open(cPath.bytes, O_RDONLY | O_CLOEXEC | O_NOCTTY);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return false;
@@ -145,5 +150,5 @@ void CloseTextFile(TextFile& file) {
   file.filled = 0;
   file.dataEnded = true;
   // On Linux the descriptor is released even when close() is interrupted.
-  if (close(fd) != 0 && errno != EINTR) StopOnSystemFailure("fermeture de", file.name.View(), errno);
+  if (close(fd) != 0 && errno != EINTR) StopOnFileFailure("fermeture de", file.name.View(), errno);
 }

@@ -6,8 +6,9 @@
 // keeps its first 80 bytes; the rest of it is skipped. The file is read in large blocks
 // into the TextFile's own buffer, and lines are looked for where they lie in it.
 // May touch: the TextFile given, the line given, and the file through open, read and
-// close. A read or close failure ends the run through StopOnSystemFailure; nothing else
-// is reported.
+// close. A read or close failure ends the run through StopOnFileFailure; nothing else
+// is reported. Before each read and after an open or a read that a signal cut short,
+// the signals caught are acted on (ActOnPendingSignals), which may end the run.
 #pragma once
 
 #include <array>

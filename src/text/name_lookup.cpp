@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "text/run_end.h"
+
 namespace {
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -23,6 +25,7 @@ int OpenDirectory(std::string_view directory) {
   if (!MakeCPath(directory.empty() ? std::string_view(".") : directory, path)) return -1;
   int fd;
   do {
+    ActOnPendingSignals();
     fd = open(path.bytes, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   return fd;
@@ -37,7 +40,10 @@ bool FindNameIgnoringCase(std::string_view directory, std::string_view name, Fil
   alignas(dirent64) char listing[8192];
   for (;;) {
     ssize_t count = getdents64(fd, listing, sizeof listing);
-    if (count < 0 && errno == EINTR) continue;
+    if (count < 0 && errno == EINTR) {
+      ActOnPendingSignals();
+      continue;
+    }
     if (count <= 0) break;
     for (ssize_t offset = 0; offset < count;) {
       const dirent64* entry = reinterpret_cast<const dirent64*>(listing + offset);

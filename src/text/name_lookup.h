@@ -1,6 +1,7 @@
 // Finding a file name without regard to letter case, for names that DOS wrote in capitals
 // (ZENTIK.CFG, QMODEM.LOG) on a file system that tells cases apart.
-// May touch: the file system, only by listing the directory given.
+// May touch: the file system, only by listing the directory given; a signal caught while
+// it waits is acted on (ActOnPendingSignals).
 #pragma once
 
 #include <string_view>

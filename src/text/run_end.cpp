@@ -32,15 +32,35 @@ void EndRun(int status) { throw RunEnded{status, 0}; }
 
 void EndRunBySignal(int signalNumber) { throw RunEnded{128 + signalNumber, signalNumber}; }
 
-void StopOnSystemFailure(std::string_view action, std::string_view fileName, int errorNumber) {
-  ReportLine line("zentik : ");
-  line.Append(action);
-  line.Append(" « ");
-  AppendCp437(line, fileName);
+namespace {
+
+// "zentik : <action> « <what> » impossible : <reason>", `what` already in the line.
+[[noreturn]] void StopWithReport(ReportLine& line, int errorNumber) {
   line.Append(" » impossible : ");
   line.Append(std::strerror(errorNumber));
   AddReportLine(line);
   EndRun(kStatusSystemFailure);
+}
+
+ReportLine ReportStart(std::string_view action) {
+  ReportLine line("zentik : ");
+  line.Append(action);
+  line.Append(" « ");
+  return line;
+}
+
+}  // namespace
+
+void StopOnFileFailure(std::string_view action, std::string_view fileName, int errorNumber) {
+  ReportLine line = ReportStart(action);
+  AppendCp437(line, fileName);
+  StopWithReport(line, errorNumber);
+}
+
+void StopOnSystemFailure(std::string_view action, std::string_view what, int errorNumber) {
+  ReportLine line = ReportStart(action);
+  line.Append(what);
+  StopWithReport(line, errorNumber);
 }
 
 void StopOnLimitExceeded(std::string_view text) {

@@ -30,15 +30,32 @@ struct RunEnded {
 [[noreturn]] void FatalStop(std::string_view line);
 [[noreturn]] void FatalStop(std::string_view firstLine, std::string_view secondLine);
 
-// An input or output failure the program does not test itself: adds a line naming the
-// file and the system's reason (errno) to the report, and ends the run with
-// kStatusSystemFailure.
-[[noreturn]] void StopOnSystemFailure(std::string_view action, std::string_view fileName, int errorNumber);
+// An input or output failure the program does not test itself: adds a line naming what
+// failed and the system's reason (errno) to the report, and ends the run with
+// kStatusSystemFailure. StopOnFileFailure names a file as the configuration writes it,
+// its bytes shown as their CP437 glyphs; StopOnSystemFailure names a stream or the clock
+// in the program's own words (UTF-8), as they stand.
+[[noreturn]] void StopOnFileFailure(std::string_view action, std::string_view fileName, int errorNumber);
+[[noreturn]] void StopOnSystemFailure(std::string_view action, std::string_view what, int errorNumber);
 
 // A failure of the program's own arithmetic limits (a value that does not fit its
 // width): adds `text` (code page 437) to the report and ends the run with
 // kStatusSystemFailure, like an input or output failure.
 [[noreturn]] void StopOnLimitExceeded(std::string_view text);
+
+// ---- Signals while the program waits ----
+// A wait in the system (opening a FIFO, reading a slow file, writing to a terminal that
+// takes nothing) returns early when a signal is caught. These two act on what arrived,
+// as the console's next operation would; they are carried out by the console, which
+// catches the signals (console_signals.cpp).
+
+// After a wait for a file: a termination signal ends the run by it, the interrupt key
+// ends it with "^C" and status 255, Ctrl-Z suspends the run and resumes it.
+void ActOnPendingSignals();
+
+// After a wait for an output: a termination signal or the interrupt key ends the run,
+// and nothing is written on the way (the output may be what is stuck).
+void EndRunIfSignalled();
 
 // ---- The report on standard error ----
 // Lines the driver writes on standard error once the terminal is given back, in UTF-8:

@@ -82,4 +82,46 @@ CapturedRun RunCaptured(const std::string& program, const std::vector<std::strin
   return run;
 }
 
+CapturedRun RunIntoClosedPipe(const std::string& program, const std::vector<std::string>& arguments,
+                              const std::string& directory, std::chrono::milliseconds deadline) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  close(ends[0]);  // the reader is gone
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    int input = open("/dev/null", O_RDONLY);
+    if (input < 0 || dup2(input, 0) < 0 || dup2(ends[1], 1) < 0 || dup2(ends[1], 2) < 0) ChildFailed("dup2");
+    if (chdir(directory.c_str()) != 0) ChildFailed("chdir");
+    setsid();
+    signal(SIGPIPE, SIG_DFL);
+    execv(program.c_str(), argv.data());
+    ChildFailed("execv");
+  }
+  close(ends[1]);
+  CapturedRun run;
+  auto until = std::chrono::steady_clock::now() + deadline;
+  int waitStatus = 0;
+  for (;;) {
+    pid_t done = waitpid(pid, &waitStatus, WNOHANG);
+    if (done == pid) break;
+    if (std::chrono::steady_clock::now() >= until) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &waitStatus, 0);
+      return run;
+    }
+    pollfd none{-1, 0, 0};
+    poll(&none, 0, 1);  // the child has no output to read: look again in a millisecond
+  }
+  run.ended = true;
+  run.exited = WIFEXITED(waitStatus);
+  run.status = run.exited ? WEXITSTATUS(waitStatus) : 0;
+  run.signal = WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : 0;
+  return run;
+}
+
 }  // namespace e2e

@@ -25,4 +25,12 @@ CapturedRun RunCaptured(const std::string& program, const std::vector<std::strin
                         const std::string& directory, const std::string& standardInput = "/dev/null",
                         std::chrono::milliseconds deadline = std::chrono::milliseconds(20000));
 
+// Runs `program` in `directory` with standard input from /dev/null and both standard
+// output and standard error on a pipe whose reader is gone before the program starts
+// (`zentik 2>&1 | head` once head has ended): every write fails with EPIPE, or kills by
+// SIGPIPE a program that does not ignore it.
+CapturedRun RunIntoClosedPipe(const std::string& program, const std::vector<std::string>& arguments,
+                              const std::string& directory,
+                              std::chrono::milliseconds deadline = std::chrono::milliseconds(20000));
+
 }  // namespace e2e

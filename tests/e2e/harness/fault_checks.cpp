@@ -161,6 +161,21 @@ long PeakMemoryKib(pid_t pid) {
   return -1;
 }
 
+long long BytesRead(pid_t pid) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  std::string line;
+  while (std::getline(io, line))
+    if (line.starts_with("rchar:")) return std::stoll(line.substr(6));
+  return -1;
+}
+
+long WaitingSyscall(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+  std::string first;
+  if (!(file >> first) || first.empty() || first[0] < '0' || first[0] > '9') return -1;  // "running"
+  return std::stol(first);
+}
+
 std::string Diagnosis(TerminalHarness& h) {
   bool running = h.StillRunning();
   return "\n" + h.ScreenDump() + "child: " + (running ? "still running" : "ended") + "\n";

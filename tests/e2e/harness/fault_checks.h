@@ -30,6 +30,14 @@ std::string UndocumentedOutput(std::string_view raw);
 // The peak resident memory (VmHWM) of process `pid` in KiB, -1 when it cannot be read.
 long PeakMemoryKib(pid_t pid);
 
+// The bytes process `pid` has read so far (rchar of /proc/<pid>/io), -1 when it cannot
+// be read.
+long long BytesRead(pid_t pid);
+
+// The system call process `pid` is waiting in (SYS_openat, SYS_read, SYS_write, ...), as
+// /proc/<pid>/syscall tells it; -1 while it runs or when it cannot be read.
+long WaitingSyscall(pid_t pid);
+
 // The screen as text and colours and whether the child still runs, for failure messages.
 std::string Diagnosis(TerminalHarness& h);
 

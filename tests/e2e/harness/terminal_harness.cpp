@@ -115,8 +115,18 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   _exit(127);
 }
 
-[[noreturn]] void RunChild(int slave, const char* program, char** argv, char** envp, const char* standardInput,
-                           const char* directory) {
+// What the child does before exec, prepared before the fork.
+struct ChildSetup {
+  const char* standardInput = nullptr;
+  const char* directory = nullptr;
+  int ignoredSignals[16] = {};
+  int ignoredCount = 0;
+  bool nonBlockingTerminal = false;
+};
+
+[[noreturn]] void RunChild(int slave, const char* program, char** argv, char** envp, const ChildSetup& setup) {
+  const char* standardInput = setup.standardInput;
+  const char* directory = setup.directory;
   if (login_tty(slave) != 0) ChildFailed("login_tty");
   if (standardInput != nullptr) {
     int fd = open(standardInput, O_RDONLY);
@@ -129,6 +139,8 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) signal(signalNumber, SIG_DFL);
+  for (int i = 0; i < setup.ignoredCount; ++i) signal(setup.ignoredSignals[i], SIG_IGN);
+  if (setup.nonBlockingTerminal && fcntl(1, F_SETFL, fcntl(1, F_GETFL) | O_NONBLOCK) != 0) ChildFailed("fcntl");
   execve(program, argv, envp);
   ChildFailed(program);
 }
@@ -256,16 +268,43 @@ void TerminalHarness::Start(const RunOptions& options) {
   std::vector<std::string> envStrings = ChildEnvironment(options);
   std::vector<char*> argv = Pointers(argvStrings);
   std::vector<char*> envp = Pointers(envStrings);
-  const char* standardInput = options.standardInputPath ? options.standardInputPath->c_str() : nullptr;
-  const char* directory = options.workingDirectory.empty() ? nullptr : options.workingDirectory.c_str();
+  ChildSetup setup;
+  setup.standardInput = options.standardInputPath ? options.standardInputPath->c_str() : nullptr;
+  setup.directory = options.workingDirectory.empty() ? nullptr : options.workingDirectory.c_str();
+  for (int signalNumber : options.ignoredSignals)
+    if (setup.ignoredCount < 16) setup.ignoredSignals[setup.ignoredCount++] = signalNumber;
+  setup.nonBlockingTerminal = options.nonBlockingTerminal;
 
   pid_ = fork();
   if (pid_ < 0) Fail("fork");
   if (pid_ == 0) {
     close(master_);
-    RunChild(slave_, options.program.c_str(), argv.data(), envp.data(), standardInput, directory);
+    RunChild(slave_, options.program.c_str(), argv.data(), envp.data(), setup);
   }
   pidfd_ = OpenPidfd(pid_);
+}
+
+bool TerminalHarness::WaitWithoutReading(const std::function<bool()>& condition, Milliseconds deadline) {
+  const Clock::time_point end = Clock::now() + deadline;
+  for (;;) {
+    if (condition()) return true;
+    if (reaped_ || Clock::now() >= end) return false;
+    // The pidfd wakes the wait when the child ends; otherwise a millisecond passes.
+    pollfd child{pidfd_, POLLIN, 0};
+    if (poll(&child, pidfd_ >= 0 ? 1 : 0, 1) > 0) {
+      int waitStatus = 0;
+      if (waitpid(pid_, &waitStatus, WNOHANG) == pid_) {
+        Reaped(waitStatus);
+        return condition();
+      }
+    }
+  }
+}
+
+void TerminalHarness::HangUp() {
+  DrainAvailable();
+  if (master_ >= 0) close(master_);
+  master_ = -1;
 }
 
 TerminalHarness::~TerminalHarness() {
@@ -276,7 +315,7 @@ TerminalHarness::~TerminalHarness() {
     }
   }
   if (pidfd_ >= 0) close(pidfd_);
-  close(master_);
+  if (master_ >= 0) close(master_);
   close(slave_);
   vterm_free(vterm_);
 }
@@ -422,8 +461,8 @@ void TerminalHarness::SendSignal(int signalNumber) {
   if (!reaped_ && kill(pid_, signalNumber) != 0) Fail("kill");
 }
 
-void TerminalHarness::Resize(int rows, int columns) {
-  DrainAvailable();  // what the child wrote for the old size is drawn at the old size
+void TerminalHarness::Resize(int rows, int columns, bool drainFirst) {
+  if (drainFirst) DrainAvailable();  // what the child wrote for the old size is drawn at the old size
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows);
   size.ws_col = static_cast<unsigned short>(columns);

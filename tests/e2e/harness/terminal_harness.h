@@ -63,6 +63,11 @@ struct RunOptions {
   // The emulator's own default colours black on white, as an xterm has them, instead of
   // light grey on black. Cells in the default colours still read as -1.
   bool lightTerminal = false;
+  // Signals the child starts with ignored, as nohup or a shell's "&" leave them (every
+  // other one has its default disposition).
+  std::vector<int> ignoredSignals;
+  // The child's terminal left in O_NONBLOCK mode, as a parent program may leave it.
+  bool nonBlockingTerminal = false;
 };
 
 // How the child ended. `ended` is false when a wait ran out before it did.
@@ -125,12 +130,21 @@ class TerminalHarness {
   bool StillRunning();
   // Waits about `duration` while draining (for "nothing happens" checks only).
   void DrainFor(Milliseconds duration);
+  // Waits until `condition` (about the child's process, say its state in /proc) holds,
+  // without reading its output, so that what it writes piles up in the pty; false when
+  // the deadline passes or the child ends first. Looks every millisecond or so.
+  bool WaitWithoutReading(const std::function<bool()>& condition, Milliseconds deadline = kDefaultDeadline);
 
   // ---- Driving the child ----
   void SendKeys(std::string_view bytes);
   void SendSignal(int signalNumber);
   // New window size for the pty (TIOCSWINSZ, which sends SIGWINCH) and the emulator.
-  void Resize(int rows, int columns);
+  // What the child wrote before is drained first, unless `drainFirst` is false (to let
+  // its output pile up).
+  void Resize(int rows, int columns, bool drainFirst = true);
+  // The terminal hangs up, as when a terminal window is closed or a connection drops:
+  // the pty's master side is closed (nothing more is read from it afterwards).
+  void HangUp();
   // Bytes given straight to the emulator, as if the child had written them (e.g. to
   // probe the terminal once the child has ended).
   void FeedEmulator(std::string_view bytes);

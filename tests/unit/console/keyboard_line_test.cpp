@@ -29,6 +29,13 @@ TEST(KeyboardLineTest, KeysTypedBeforeEnter) {
       {"function keys ignored", "a\x1bOP\x1b[15~\x1b[[Ab\r", "ab", "ab        "},
       {"other control keys ignored", "a\x01\x04\tb\r", "ab", "ab        "},
       {"utf-8 letter kept as its glyph", "\xc3\xa9t\xc3\xa9\r", "\x82t\x82", "\x82t\x82       "},
+      // A byte that cannot go on with a sequence ends it and counts as the key it is.
+      {"Enter right after Esc: Esc alone, then Enter", "ab\x1b\rcd\r", "", "          "},
+      {"Enter inside a CSI", "ab\x1b[1\rcd\r", "ab", "ab        "},
+      {"Enter after Esc O", "ab\x1bO\rcd\r", "ab", "ab        "},
+      {"Enter after a UTF-8 lead byte", "ab\xe9\rcd\r", "ab", "ab        "},
+      {"a letter after a UTF-8 lead byte", "ab\xc3z\r", "abz", "abz       "},
+      {"Backspace inside a CSI", "ab\x1b[2\x7f\r", "a", "a         "},
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
