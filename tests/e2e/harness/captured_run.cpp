@@ -32,14 +32,11 @@ bool Drain(int fd, std::string& text) {
   return count < 0 && errno == EINTR;
 }
 
-}  // namespace
-
-CapturedRun RunCaptured(const std::string& program, const std::vector<std::string>& arguments,
-                        const std::string& directory, const std::string& standardInput,
-                        std::chrono::milliseconds deadline) {
-  int output[2];
-  int error[2];
-  if (pipe2(output, O_CLOEXEC) != 0 || pipe2(error, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+// Starts `program` in `directory`, standard input from `standardInput`, standard output
+// and standard error on the descriptors given, without a controlling terminal and with
+// the default disposition of SIGPIPE; returns its pid.
+pid_t StartChild(const std::string& program, const std::vector<std::string>& arguments, const std::string& directory,
+                 const std::string& standardInput, int outputFd, int errorFd) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -48,12 +45,33 @@ CapturedRun RunCaptured(const std::string& program, const std::vector<std::strin
   if (pid < 0) throw std::runtime_error("fork");
   if (pid == 0) {
     int input = open(standardInput.c_str(), O_RDONLY);
-    if (input < 0 || dup2(input, 0) < 0 || dup2(output[1], 1) < 0 || dup2(error[1], 2) < 0) ChildFailed("dup2");
+    if (input < 0 || dup2(input, 0) < 0 || dup2(outputFd, 1) < 0 || dup2(errorFd, 2) < 0) ChildFailed("dup2");
     if (chdir(directory.c_str()) != 0) ChildFailed("chdir");
     setsid();  // no controlling terminal: nothing of the test's own terminal is reachable
+    signal(SIGPIPE, SIG_DFL);
     execv(program.c_str(), argv.data());
     ChildFailed("execv");
   }
+  return pid;
+}
+
+// Fills `run` from the wait status of the child's end.
+void Ended(CapturedRun& run, int waitStatus) {
+  run.ended = true;
+  run.exited = WIFEXITED(waitStatus);
+  run.status = run.exited ? WEXITSTATUS(waitStatus) : 0;
+  run.signal = WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : 0;
+}
+
+}  // namespace
+
+CapturedRun RunCaptured(const std::string& program, const std::vector<std::string>& arguments,
+                        const std::string& directory, const std::string& standardInput,
+                        std::chrono::milliseconds deadline) {
+  int output[2];
+  int error[2];
+  if (pipe2(output, O_CLOEXEC) != 0 || pipe2(error, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  pid_t pid = StartChild(program, arguments, directory, standardInput, output[1], error[1]);
   close(output[1]);
   close(error[1]);
 
@@ -75,10 +93,7 @@ CapturedRun RunCaptured(const std::string& program, const std::vector<std::strin
   int waitStatus = 0;
   while (waitpid(pid, &waitStatus, 0) < 0 && errno == EINTR) {
   }
-  run.ended = !(outputOpen || errorOpen);
-  run.exited = WIFEXITED(waitStatus);
-  run.status = run.exited ? WEXITSTATUS(waitStatus) : 0;
-  run.signal = WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : 0;
+  if (!outputOpen && !errorOpen) Ended(run, waitStatus);
   return run;
 }
 
@@ -87,21 +102,7 @@ CapturedRun RunIntoClosedPipe(const std::string& program, const std::vector<std:
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   close(ends[0]);  // the reader is gone
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("fork");
-  if (pid == 0) {
-    int input = open("/dev/null", O_RDONLY);
-    if (input < 0 || dup2(input, 0) < 0 || dup2(ends[1], 1) < 0 || dup2(ends[1], 2) < 0) ChildFailed("dup2");
-    if (chdir(directory.c_str()) != 0) ChildFailed("chdir");
-    setsid();
-    signal(SIGPIPE, SIG_DFL);
-    execv(program.c_str(), argv.data());
-    ChildFailed("execv");
-  }
+  pid_t pid = StartChild(program, arguments, directory, "/dev/null", ends[1], ends[1]);
   close(ends[1]);
   CapturedRun run;
   auto until = std::chrono::steady_clock::now() + deadline;
@@ -117,10 +118,7 @@ CapturedRun RunIntoClosedPipe(const std::string& program, const std::vector<std:
     pollfd none{-1, 0, 0};
     poll(&none, 0, 1);  // the child has no output to read: look again in a millisecond
   }
-  run.ended = true;
-  run.exited = WIFEXITED(waitStatus);
-  run.status = run.exited ? WEXITSTATUS(waitStatus) : 0;
-  run.signal = WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : 0;
+  Ended(run, waitStatus);
   return run;
 }
 
