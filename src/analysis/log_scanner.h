@@ -1,7 +1,7 @@
 // Scanning the Qmodem log for the calls made in the date range of the settings, having
 // each charged by ChargeCall and adding the results into Totals.
-// May touch: the log file (opened through OpenLogPath), lineBuffer, totals; reads
-// settings.logPath, usDateFormat, startDate and endDate. Stops the run through FatalStop
+// May touch: the log file (opened through OpenLogPath), lineBuffer, totals, the list of
+// calls (with --csv); reads settings.logPath, usDateFormat, startDate and endDate. Stops the run through FatalStop
 // when the log cannot be opened, has no data, or ends while a call's end is sought.
 #pragma once
 

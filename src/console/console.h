@@ -1,6 +1,7 @@
 // The text console: an 80x25 screen of CP437 cells with a cursor and colours, and the
 // keyboard. The in-memory model (`console`) is the truth; on a real terminal every
-// operation ends by sending the cells that changed (console_terminal.cpp says how).
+// operation ends by sending the cells that changed (console_terminal.cpp says how), and
+// without one the screen goes out as text once the prompt is reached (console_text.cpp).
 // Positions are (column, row) from (1, 1) at the top left.
 #pragma once
 

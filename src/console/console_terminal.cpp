@@ -18,7 +18,9 @@
 //   BEL                  the bell byte of the model
 // and each cell's CP437 glyph as UTF-8, so a byte from a file never reaches the terminal
 // raw. A terminal larger than 80x25 shows the screen at its top left; a smaller one is
-// clipped. Each present is one write (or a few, for a whole new picture).
+// clipped. Each present is one write (or a few, for a whole new picture), through
+// WriteOut while the run goes on; at its end, through WriteOutBeforeExit, which a stuck
+// output holds up only as long as the end allows.
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
