@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "analysis/totals.h"
+#include "config/settings.h"
 #include "text/cp437.h"
 #include "text/run_end.h"
 #include "text/write_out.h"
@@ -69,6 +70,16 @@ char* RowStart() {
 // Ends the row that began at RowStart() at `out`.
 void RowEnd(char* out) { callList.length = static_cast<std::size_t>(out - callList.buffer.data()); }
 
+// The call's date as the log writes it. The scanner put a month-first date (MM/DD/YY)
+// into day/month/year order, characters 4-6, 1-3, 7-8 of the log's; this puts it back.
+BoundedString<8> LoggedDate(const BoundedString<8>& dateText) {
+  if (!settings.usDateFormat) return dateText;
+  BoundedString<8> logged(dateText.Copy(4, 3));
+  logged.Append(dateText.Copy(1, 3));
+  logged.Append(dateText.Copy(7, 2));
+  return logged;
+}
+
 std::string_view PeriodName(TariffPeriod period) {
   return period == TariffPeriod::DoubleDuration ? "double durée" : "normale";
 }
@@ -83,10 +94,10 @@ std::string_view ZoneName(ZoneClass zoneClass) {
 
 void StartCallList() { RowEnd(Put(RowStart(), kHeader)); }
 
-void ListCall(std::string_view loggedDate, const CallRecord& call, const ChargeResult& result) {
+void ListCall(const CallRecord& call, const ChargeResult& result) {
   bool charged = result.cost > 0;
   char* out = RowStart();
-  out = Put(PutFileText(out, loggedDate), ';');
+  out = Put(PutFileText(out, LoggedDate(call.dateText).View()), ';');
   out = Put(PutFileText(out, call.timeText.View()), ';');
   out = Put(Put(out, call.numberText.View()), ';');  // digits only
   out = Put(PutFileText(out, call.durationText.View()), ';');

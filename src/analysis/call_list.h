@@ -5,7 +5,7 @@
 // from the files is written as its CP437 glyph, as on the screen, so that no byte of a
 // log reaches a terminal or a spreadsheet as a control character. Rows are formatted in
 // place into one buffer and written out in large blocks.
-// May touch: callList and its output; reads totals and settings.vatRate.
+// May touch: callList and its output; reads totals, settings.usDateFormat and vatRate.
 #pragma once
 
 #include <array>
@@ -27,11 +27,12 @@ extern CallList callList;
 // The header line.
 void StartCallList();
 
-// The row of one call: its date as the log writes it (`loggedDate`), start time, number,
-// duration and seconds, period, zone class, units and cost. A call that adds nothing to
+// The row of one call: its date as the log writes it (month first again when the log is
+// written so), start time, number, duration and seconds, period, zone class, units and
+// cost. A call that adds nothing to
 // the bill (cost 0 or below) shows cost 0 and leaves period, zone and units empty; the
 // seconds are left empty for a number that is never charged, whose fields are never read.
-void ListCall(std::string_view loggedDate, const CallRecord& call, const ChargeResult& result);
+void ListCall(const CallRecord& call, const ChargeResult& result);
 
 // The totals row: "total", the calls, the normal and "double durée" calls, the units of
 // the three zone classes, the seconds on line, the cost and the amount with VAT, as the

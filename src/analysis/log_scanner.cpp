@@ -158,11 +158,9 @@ void ScanLog() {
     // Searching: a connection line dated inside the range starts a call.
     std::string_view line = ReadCountedLine();
     if (!CarriesMarker(line, kConnectionMarker) || !DatedInRange(line, range)) continue;
-    // Call found. Its texts are taken first, for HasMoreData may read over the line; the
-    // date also as the log writes it, for the list of calls.
+    // Call found. Its texts are taken first, for HasMoreData may read over the line.
     CallRecord call;
     TakeStart(line, call);
-    BoundedString<8> loggedDate(Columns(line, kDateColumn, kClockLength));
     if (!HasMoreData(logFile)) return;  // a connection line as the last line is dropped
     // Number: the very next line, whatever it holds.
     TakeNumber(ReadCountedLine(), call);
@@ -170,7 +168,7 @@ void ScanLog() {
     // Charging.
     ChargeResult result = ChargeCall(call);
     AddCall(result);
-    if (callList.active) ListCall(loggedDate.View(), call, result);
+    if (callList.active) ListCall(call, result);
   } while (HasMoreData(logFile));
 }
 
