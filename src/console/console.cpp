@@ -50,13 +50,13 @@ void ShutdownConsole(ConsoleEnd end) {
 }
 
 void ClearScreen() {
-  HandlePendingSignals();
+  ActOnPendingSignals();
   ModelClear();
   PresentChanges();
 }
 
 void MoveCursor(std::uint8_t column, std::uint8_t row) {
-  HandlePendingSignals();
+  ActOnPendingSignals();
   if (column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) return;
   console.cursorColumn = column;
   console.cursorRow = row;
@@ -80,18 +80,18 @@ void UseTerminalColors() {
 }
 
 void InsertLine() {
-  HandlePendingSignals();
+  ActOnPendingSignals();
   ModelInsertLine();
   PresentChanges();
 }
 
 void PauseMs(std::uint16_t milliseconds) {
-  HandlePendingSignals();
+  ActOnPendingSignals();
   SleepMs(milliseconds);
 }
 
 void WriteText(std::string_view text) {
-  HandlePendingSignals();
+  ActOnPendingSignals();
   for (char byte : text) ModelWriteByte(static_cast<unsigned char>(byte));
   PresentChanges();
 }
@@ -99,7 +99,7 @@ void WriteText(std::string_view text) {
 void WriteText(char character) { WriteText(std::string_view(&character, 1)); }
 
 void WriteLine(std::string_view text) {
-  HandlePendingSignals();
+  ActOnPendingSignals();
   for (char byte : text) ModelWriteByte(static_cast<unsigned char>(byte));
   ModelNewLine();
   PresentChanges();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "text/run_end.h"
 
 // The way the console shows its screen, from InitConsole on (Terminal before it).
 ConsoleOutput ConsoleShownOn();
@@ -36,11 +37,11 @@ void PresentChanges();      // sends what changed since the last present, in one
 // ---- Signals (console_signals.cpp) ----
 void CatchSignals();
 void ReleaseSignals();
-// Acts on the signals that arrived since the last check: SIGTERM/SIGHUP/SIGQUIT end the
-// run by that signal, the interrupt key puts "^C" and a line end in the model and ends
-// it with 255, Ctrl-Z stops the process with the terminal given back, resize and
-// continue redraw the screen. Signals the parent left ignored are not caught.
-void HandlePendingSignals();
+// ActOnPendingSignals and EndRunIfSignalled (declared in text/run_end.h) act on them:
+// SIGTERM/SIGHUP/SIGQUIT end the run by that signal, the interrupt key puts "^C" and a
+// line end in the model and ends it with 255, Ctrl-Z stops the process with the terminal
+// given back, resize and continue redraw the screen. Signals the parent left ignored
+// are not caught.
 
 // ---- Waiting (console_sleep.cpp) ----
 // Sleeps `milliseconds` (0: returns at once), acting on the signals that cut it short.

@@ -47,7 +47,7 @@ int NextByte(int waitMs) {
     return byte;
   }
   for (;;) {
-    HandlePendingSignals();
+    ActOnPendingSignals();
     pollfd input{0, POLLIN, 0};
     int ready = poll(&input, 1, waitMs);
     if (ready < 0 && errno == EINTR) continue;
@@ -58,7 +58,7 @@ int NextByte(int waitMs) {
     if (n == 1) return byte;
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n == 0 || errno == EIO) {  // the input is closed, or the terminal hung up
-      HandlePendingSignals();
+      ActOnPendingSignals();
       return kEndOfInput;
     }
     StopOnSystemFailure("lecture de", "l'entrée standard", errno);
@@ -137,7 +137,7 @@ void EraseKeys(KeyboardLine& line, std::size_t count) {
 }  // namespace
 
 KeyboardLine ReadKeyboardLine() {
-  HandlePendingSignals();
+  ActOnPendingSignals();
   if (ConsoleShownOn() == ConsoleOutput::Text) WriteScreenText(1, kScreenRows);
   KeyboardLine line;
   for (;;) {

@@ -1,6 +1,6 @@
 // Signals while the console runs. The handlers only set flags; the console acts on them
-// at its next operation (HandlePendingSignals), never inside a handler, and so do the
-// waits of the ground floor through ActOnPendingSignals and EndRunIfSignalled. Handlers
+// at its next operation (ActOnPendingSignals, declared on the ground floor for the waits
+// there too, as is EndRunIfSignalled), never inside a handler. Handlers
 // are installed without SA_RESTART, so that a pause, a keyboard wait, an open, a read or
 // a write returns to look. A signal that the parent left ignored (nohup, a shell's "&")
 // stays ignored. SIGPIPE is ignored from the start to the very end, so that a closed
@@ -104,7 +104,7 @@ void ReleaseSignals() {
   sigaction(SIGWINCH, &found.resize, nullptr);
 }
 
-void HandlePendingSignals() {
+void ActOnPendingSignals() {
   EndIfEnding();
   if (pendingSuspend != 0) {
     pendingSuspend = 0;
@@ -115,7 +115,5 @@ void HandlePendingSignals() {
     RedrawTerminal();
   }
 }
-
-void ActOnPendingSignals() { HandlePendingSignals(); }
 
 void EndRunIfSignalled() { EndIfEnding(); }

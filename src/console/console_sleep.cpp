@@ -10,5 +10,5 @@
 void SleepMs(std::uint16_t milliseconds) {
   if (milliseconds == 0 || !TerminalActive()) return;
   timespec remaining{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
-  while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) HandlePendingSignals();
+  while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) ActOnPendingSignals();
 }
