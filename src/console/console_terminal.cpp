@@ -32,6 +32,7 @@
 
 #include "console/console_internal.h"
 #include "text/cp437.h"
+#include "text/number_format.h"
 #include "text/run_end.h"
 #include "text/write_out.h"
 
@@ -253,17 +254,18 @@ void ReportCutScreen() {
   bool fewColumns = terminal.fewestColumns < kScreenColumns;
   bool fewRows = terminal.fewestRows < kScreenRows;
   if (!fewColumns && !fewRows) return;
-  char text[160];
-  int length;
-  if (fewColumns && fewRows)
-    length = std::snprintf(text, sizeof text, "%d colonnes sur %d et %d lignes sur %d", terminal.fewestColumns,
-                           kScreenColumns, terminal.fewestRows, kScreenRows);
-  else if (fewColumns)
-    length = std::snprintf(text, sizeof text, "%d colonnes sur %d", terminal.fewestColumns, kScreenColumns);
-  else
-    length = std::snprintf(text, sizeof text, "%d lignes sur %d", terminal.fewestRows, kScreenRows);
   ReportLine line("zentik : l'écran a été coupé, le terminal n'avait par moments que ");
-  line.Append(std::string_view(text, length > 0 ? static_cast<std::size_t>(length) : 0));
+  if (fewColumns) {
+    line.Append(FormatInteger(terminal.fewestColumns, 0).View());
+    line.Append(" colonnes sur ");
+    line.Append(FormatInteger(kScreenColumns, 0).View());
+  }
+  if (fewColumns && fewRows) line.Append(" et ");
+  if (fewRows) {
+    line.Append(FormatInteger(terminal.fewestRows, 0).View());
+    line.Append(" lignes sur ");
+    line.Append(FormatInteger(kScreenRows, 0).View());
+  }
   AddReportLine(line);
 }
 
