@@ -10,9 +10,9 @@
 # with standard input from /dev/null (so it ends at once instead of waiting for Enter)
 # and its screen going to /dev/null. A whole run of zentik includes the title screen's
 # animation, about two seconds of pauses; so zentik is also timed with those pauses
-# skipped (libskip_pauses.so preloaded, nanosleep returning at once); and `zentik --csv`,
-# every call priced as CSV to /dev/null. /usr/bin/time -v gives the peak resident memory
-# of each process.
+# skipped (libskip_pauses.so preloaded: a ppoll that watches no descriptor returns at
+# once); and `zentik --csv`, every call priced as CSV to /dev/null. /usr/bin/time -v
+# gives the peak resident memory of each process.
 #
 # Usage: bench/compare_wc.sh [SIZE] [BUILD_DIR]
 #   SIZE       size of the large log: bytes, or with a K, M or G suffix (powers of 1024)

@@ -21,7 +21,7 @@
 #include "console/console.h"
 #include "support/console_test_hooks.h"
 #include "qmodem_log_writer.h"
-#include "text/line_reader.h"
+#include "system/line_reader.h"
 
 namespace {
 

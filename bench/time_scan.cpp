@@ -11,8 +11,7 @@
 
 #include "analysis/log_scanner.h"
 #include "analysis/totals.h"
-#include "config/command_line.h"
-#include "text/run_end.h"
+#include "system/run_end.h"
 #include "config/config_reader.h"
 #include "console/console.h"
 #include "support/console_test_hooks.h"
@@ -29,7 +28,6 @@ std::int64_t NowNanoseconds() {
 
 int main(int argc, char** argv) {
   int runs = argc > 1 ? std::atoi(argv[1]) : 1;
-  SetFirstArgument(nullptr);
   try {
     InitConsoleModelOnly();
     OpenConfig();

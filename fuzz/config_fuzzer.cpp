@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "config/command_line.h"
-#include "text/run_end.h"
 #include "config/config_display.h"
 #include "config/config_reader.h"
 #include "fuzz_support.h"
+#include "system/report.h"
+#include "system/run_end.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   PrepareFuzzDirectory();
@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     --size;
   }
   WriteFuzzFile("zentik.cfg", data, size);
-  SetFirstArgument(analyseToday ? "/A" : nullptr);
+  configRequest.today = analyseToday;
   try {
     OpenConfig();
     ReadConfig();

@@ -18,7 +18,8 @@
 #include "analysis/totals.h"
 #include "config/settings.h"
 #include "fuzz_support.h"
-#include "text/run_end.h"
+#include "system/report.h"
+#include "system/run_end.h"
 
 namespace {
 
@@ -82,15 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SetFixedConfiguration(choice);
   WriteFuzzFile("QMODEM.LOG", data, size);
   callList = CallList{};
-  callList.active = true;
-  callList.fd = memfd_create("call-list", MFD_CLOEXEC);
-  if (callList.fd < 0) std::abort();
+  const int listFd = memfd_create("call-list", MFD_CLOEXEC);
+  if (listFd < 0) std::abort();
   bool listEnded = false;
   try {
     OpenLog();
-    StartCallList();
+    StartCallList(listFd);
     ScanLog();
-    EndCallList();
+    ListTotals();
     listEnded = true;
     ShowResults();
   } catch (const RunEnded&) {
@@ -100,8 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ClearReport();
   }
-  CheckList(ListWritten(callList.fd), listEnded);
-  close(callList.fd);
+  CheckList(ListWritten(listFd), listEnded);
+  close(listFd);
   callList = CallList{};
   CloseLog();
   return 0;

@@ -8,9 +8,10 @@
 #include "analysis/field_conversion.h"
 #include "calendar/calendar.h"
 #include "config/settings.h"
+#include "config/zone_codes.h"
+#include "system/run_end.h"
 #include "text/cp437.h"
 #include "text/number_format.h"
-#include "text/run_end.h"
 
 namespace {
 
@@ -80,13 +81,12 @@ bool HoldsCode(const BoundedString<3>& entry, std::string_view code) {
   return true;
 }
 
-// Zonal without a leading "0"; otherwise InterzonalA when the zone code ("02", "03" or
-// the first three digits, fewer when the number is shorter) is an entry of the zone
-// table before its first empty one, InterzonalB when not.
+// Zonal without a leading "0"; otherwise InterzonalA when the zone code (its first
+// characters by the code length rule, fewer when the number is shorter) is an entry of
+// the zone table before its first empty one, InterzonalB when not.
 ZoneClass ZoneOf(const BoundedString<20>& number) {
   if (number.At(1) != '0') return ZoneClass::Zonal;
-  std::size_t codeLength = number.At(2) == '2' || number.At(2) == '3' ? 2 : 3;
-  std::string_view code = number.Copy(1, codeLength);
+  std::string_view code = number.Copy(1, CodeLength(number.View()));
   for (const BoundedString<3>& entry : zoneTable.entries) {
     if (entry.Empty()) break;
     if (HoldsCode(entry, code)) return ZoneClass::InterzonalA;
@@ -102,12 +102,14 @@ std::int32_t CostOf(std::int16_t units) {
   return static_cast<std::int32_t>(cost);
 }
 
-}  // namespace
-
+// True when the number dialled is one that is never charged: its first three characters
+// are "078", or its first two "00".
 bool IsNeverCharged(const BoundedString<20>& number) {
   return (number.At(1) == '0' && number.At(2) == '7' && number.At(3) == '8') ||
          (number.At(1) == '0' && number.At(2) == '0');
 }
+
+}  // namespace
 
 void CheckLogConversion(std::int16_t errorPosition) {
   if (errorPosition != 0) FatalStop(kCorruptLogMessage);
@@ -124,7 +126,10 @@ std::int16_t UnitsFor(std::int32_t seconds, TariffPeriod period, ZoneClass zoneC
 ChargeResult ChargeCall(const CallRecord& call) {
   ChargeResult result;
   // 1. Numbers that are never charged: nothing else is converted or checked.
-  if (IsNeverCharged(call.numberText)) return result;
+  if (IsNeverCharged(call.numberText)) {
+    result.neverCharged = true;
+    return result;
+  }
 
   // 2. The date fields, each checked as it is converted.
   std::uint8_t day = LowByte(ConvertChecked(call.dateText, 1));

@@ -9,12 +9,14 @@
 
 #include "text/bounded_string.h"
 
-// The four texts of one call as the log scanner found them; ChargeCall changes none.
+// The four texts of one call as the log scanner found them, and its date as the log
+// writes it; ChargeCall changes none of them and reads no loggedDate.
 struct CallRecord {
   BoundedString<8> dateText;      // DD/MM/YY, start of the call
   BoundedString<8> timeText;      // HH:MM:SS, start of the call
   BoundedString<20> numberText;   // the digits dialled, possibly none
   BoundedString<8> durationText;  // HH:MM:SS
+  BoundedString<8> loggedDate;    // the date as the log writes it (MM/DD/YY month first)
 };
 
 // The numeric value multiplies the length of a unit.
@@ -22,14 +24,15 @@ enum class TariffPeriod : std::uint8_t { Normal = 1, DoubleDuration = 2 };
 
 enum class ZoneClass : std::uint8_t { Zonal = 0, InterzonalA = 1, InterzonalB = 2 };
 
-// What one call costs. A number that is never charged gives cost 0 and every other
-// field 0 (period and zone class then hold no named value).
+// What one call costs. A number that is never charged gives neverCharged, cost 0 and
+// every other field 0 (period and zone class then hold no named value).
 struct ChargeResult {
   TariffPeriod period{};
   ZoneClass zoneClass{};
   std::int32_t cost = 0;     // whole francs without VAT; 0: not charged
   std::int32_t seconds = 0;  // duration, 0 to 933,555
   std::int16_t units = 0;    // telephone units, 0 to 23,339
+  bool neverCharged = false;  // a number beginning "078" or "00": nothing else was read
 };
 
 // Charges `call` at settings.unitPrice against zoneTable. A date, time or duration field
@@ -40,10 +43,6 @@ ChargeResult ChargeCall(const CallRecord& call);
 // The telephone units of a call of `seconds` (0 to 933,555) in `period` and `zoneClass`:
 // truncate(seconds / (period x seconds per unit) + 0.999), in double precision.
 std::int16_t UnitsFor(std::int32_t seconds, TariffPeriod period, ZoneClass zoneClass);
-
-// True when the number dialled is one that is never charged: its first three characters
-// are "078", or its first two "00". ChargeCall reads nothing else of such a call.
-bool IsNeverCharged(const BoundedString<20>& number);
 
 // The check after each field conversion: a non-zero `errorPosition` stops the run with
 // the corrupt-log message; zero returns.

@@ -1,14 +1,11 @@
 #include "analysis/call_list.h"
 
 #include <charconv>
-#include <cstdint>
 #include <cstring>
 
-#include "analysis/totals.h"
-#include "config/settings.h"
+#include "system/output.h"
+#include "system/run_end.h"
 #include "text/cp437.h"
-#include "text/run_end.h"
-#include "text/write_out.h"
 
 CallList callList;
 
@@ -70,16 +67,6 @@ char* RowStart() {
 // Ends the row that began at RowStart() at `out`.
 void RowEnd(char* out) { callList.length = static_cast<std::size_t>(out - callList.buffer.data()); }
 
-// The call's date as the log writes it. The scanner put a month-first date (MM/DD/YY)
-// into day/month/year order, characters 4-6, 1-3, 7-8 of the log's; this puts it back.
-BoundedString<8> LoggedDate(const BoundedString<8>& dateText) {
-  if (!settings.usDateFormat) return dateText;
-  BoundedString<8> logged(dateText.Copy(4, 3));
-  logged.Append(dateText.Copy(1, 3));
-  logged.Append(dateText.Copy(7, 2));
-  return logged;
-}
-
 std::string_view PeriodName(TariffPeriod period) {
   return period == TariffPeriod::DoubleDuration ? "double durée" : "normale";
 }
@@ -92,16 +79,21 @@ std::string_view ZoneName(ZoneClass zoneClass) {
 
 }  // namespace
 
-void StartCallList() { RowEnd(Put(RowStart(), kHeader)); }
+void StartCallList(int fd) {
+  callList.fd = fd;
+  callList.length = 0;
+  callList.active = true;
+  RowEnd(Put(RowStart(), kHeader));
+}
 
 void ListCall(const CallRecord& call, const ChargeResult& result) {
   bool charged = result.cost > 0;
   char* out = RowStart();
-  out = Put(PutFileText(out, LoggedDate(call.dateText).View()), ';');
+  out = Put(PutFileText(out, call.loggedDate.View()), ';');
   out = Put(PutFileText(out, call.timeText.View()), ';');
   out = Put(Put(out, call.numberText.View()), ';');  // digits only
   out = Put(PutFileText(out, call.durationText.View()), ';');
-  if (!IsNeverCharged(call.numberText)) out = PutNumber(out, result.seconds);
+  if (!result.neverCharged) out = PutNumber(out, result.seconds);
   out = Put(out, ';');
   if (charged) out = Put(out, PeriodName(result.period));
   out = Put(out, ';');
@@ -113,25 +105,12 @@ void ListCall(const CallRecord& call, const ChargeResult& result) {
   RowEnd(Put(out, '\n'));
 }
 
-void EndCallList() {
-  char* out = Put(RowStart(), "total;");
-  const std::int64_t figures[] = {
-      static_cast<std::int64_t>(totals.normalCalls) + totals.doubleDurationCalls,
-      totals.normalCalls,
-      totals.doubleDurationCalls,
-      totals.zonalUnits,
-      totals.interzonalAUnits,
-      totals.interzonalBUnits,
-      totals.totalSeconds,
-      totals.totalCost,
-      AmountWithVat(totals.totalCost),
-  };
-  for (std::size_t i = 0; i < std::size(figures); ++i) {
-    if (i > 0) out = Put(out, ';');
-    out = PutNumber(out, figures[i]);
-  }
+void EndCallList(std::span<const std::int64_t> figures) {
+  char* out = Put(RowStart(), "total");
+  for (std::int64_t figure : figures) out = PutNumber(Put(out, ';'), figure);
   RowEnd(Put(out, '\n'));
   FlushCallList();
+  callList.active = false;
 }
 
 void FlushCallList() {
@@ -139,4 +118,10 @@ void FlushCallList() {
   callList.length = 0;
   int error = WriteOut(callList.fd, pending);
   if (error != 0) StopOnSystemFailure("écriture sur", "la sortie standard", error);
+}
+
+bool FlushCallListBeforeExit(int waitMs) {
+  std::string_view pending(callList.buffer.data(), callList.length);
+  callList.length = 0;
+  return WriteOutBeforeExit(callList.fd, pending, waitMs);
 }

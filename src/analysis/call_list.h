@@ -5,18 +5,19 @@
 // from the files is written as its CP437 glyph, as on the screen, so that no byte of a
 // log reaches a terminal or a spreadsheet as a control character. Rows are formatted in
 // place into one buffer and written out in large blocks.
-// May touch: callList and its output; reads totals, settings.usDateFormat and vatRate.
+// May touch: callList and its output.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "analysis/call_charging.h"
-#include "text/bounded_string.h"
 
 struct CallList {
-  bool active = false;  // --csv: ScanLog lists every call it charges
+  bool active = false;  // started: every call charged is listed (RecordCall asks)
   int fd = 1;           // where the list goes; standard output but in tests
   std::size_t length = 0;
   std::array<char, 64 * 1024> buffer;
@@ -24,21 +25,24 @@ struct CallList {
 
 extern CallList callList;
 
-// The header line.
-void StartCallList();
+// Starts the list on `fd` with its header line.
+void StartCallList(int fd);
 
-// The row of one call: its date as the log writes it (month first again when the log is
-// written so), start time, number, duration and seconds, period, zone class, units and
-// cost. A call that adds nothing to
-// the bill (cost 0 or below) shows cost 0 and leaves period, zone and units empty; the
-// seconds are left empty for a number that is never charged, whose fields are never read.
+// The row of one call: its date as the log writes it, start time, number, duration and
+// seconds, period, zone class, units and cost. A call that adds nothing to the bill (cost
+// 0 or below) shows cost 0 and leaves period, zone and units empty; the seconds are left
+// empty for a number that is never charged, whose fields are never read.
 void ListCall(const CallRecord& call, const ChargeResult& result);
 
-// The totals row: "total", the calls, the normal and "double durée" calls, the units of
-// the three zone classes, the seconds on line, the cost and the amount with VAT, as the
-// screen's bill gives them; then everything written out.
-void EndCallList();
+// The totals row, "total" and `figures` in their order (totals.h: ListTotals); then
+// everything written out, and the list ended.
+void EndCallList(std::span<const std::int64_t> figures);
 
-// Writes out what is formatted and not yet written: at the end, and after a stop, so that
-// the rows already listed stay. A failed write ends the run (StopOnSystemFailure).
+// Writes out what is formatted and not yet written, so that the rows already listed stay.
+// A failed write ends the run (StopOnSystemFailure).
 void FlushCallList();
+
+// The same after a stop, when the run may not end again: the output is waited for at
+// most `waitMs` at each stall (-1: as long as it takes); false when the rows could not
+// all be written.
+bool FlushCallListBeforeExit(int waitMs);

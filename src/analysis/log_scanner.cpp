@@ -9,13 +9,12 @@
 #include <string_view>
 
 #include "analysis/call_charging.h"
-#include "analysis/call_list.h"
-#include "analysis/log_path.h"
 #include "analysis/totals.h"
 #include "config/settings.h"
+#include "system/dos_path.h"
+#include "system/run_end.h"
 #include "text/cp437.h"
 #include "text/date_key.h"
-#include "text/run_end.h"
 
 TextFile logFile;
 
@@ -25,6 +24,9 @@ constexpr auto kCannotOpenStart = Cp437("Impossible d'ouvrir ");
 constexpr auto kCannotOpenEnd = Cp437(". Programme aborté !");
 constexpr auto kAbnormalEndStart = Cp437("Terminaison anormale du fichier ");
 constexpr auto kAbnormalEndEnd = Cp437(".");
+// Ends the report line of a log that cannot be opened, when zentik.cfg held a longer path.
+constexpr std::string_view kPathCutNote =
+    " ; zentik.cfg en donnait un chemin plus long, coupé à ses 40 premiers caractères";
 
 // ---- Line layout of the Qmodem log (columns from 1) ----
 
@@ -32,7 +34,12 @@ constexpr std::size_t kMarkerColumn = 21;  // "Connected With" or "Elapsed Onlin
 constexpr std::string_view kConnectionMarker = "Connected With";
 constexpr std::string_view kEndMarker = "Elapsed Online";
 constexpr std::size_t kTimeColumn = 1;       // start time HH:MM:SS, 1-8
-constexpr std::size_t kDateColumn = 11;      // date, 11-18
+// The date, 11-18: DD/MM/YY, or MM/DD/YY when the log is written month first; each of
+// its three fields is two characters long.
+constexpr std::size_t kDateColumn = 11;
+constexpr std::size_t kFirstFieldColumn = 11;   // the day, or the month when month first
+constexpr std::size_t kSecondFieldColumn = 14;  // the month, or the day when month first
+constexpr std::size_t kYearColumn = 17;
 constexpr std::size_t kNumberColumn = 39;    // the number dialled, from 39 to the end
 constexpr std::size_t kDurationColumn = 36;  // duration HH:MM:SS on the end line, 36-43
 constexpr std::size_t kClockLength = 8;      // HH:MM:SS and DD/MM/YY
@@ -74,29 +81,28 @@ struct DateRange {
   DateKey last;
 };
 
-// True when the key of the connection line's date, columns 11-18 (DD/MM/YY, or MM/DD/YY),
-// is neither below the range's first key nor above its last.
+std::size_t DayColumn() { return settings.usDateFormat ? kSecondFieldColumn : kFirstFieldColumn; }
+std::size_t MonthColumn() { return settings.usDateFormat ? kFirstFieldColumn : kSecondFieldColumn; }
+
+// True when the key of the connection line's date is neither below the range's first key
+// nor above its last.
 bool DatedInRange(std::string_view line, const DateRange& range) {
-  std::size_t monthAt = settings.usDateFormat ? 11 : 14;
-  std::size_t dayAt = settings.usDateFormat ? 14 : 11;
   DateKey key;
-  MakeDateKey(line, 17, monthAt, dayAt, key);
+  MakeDateKey(line, kYearColumn, MonthColumn(), DayColumn(), key);
   return CompareKeys(key, range.first) >= 0 && CompareKeys(key, range.last) <= 0;
 }
 
 // ---- The texts of a call ----
 
-// Date and start time from the connection line; a month-first date is put into
-// day/month/year order.
+// Date and start time from the connection line. The date goes to the charging as
+// DD/MM/YY, each field with the separator after it, whatever order the log writes; the
+// list of calls keeps it as the log writes it.
 void TakeStart(std::string_view line, CallRecord& call) {
   call.timeText.Assign(Columns(line, kTimeColumn, kClockLength));
-  if (settings.usDateFormat) {
-    call.dateText.Assign(Columns(line, 14, 3));
-    call.dateText.Append(Columns(line, 11, 3));
-    call.dateText.Append(Columns(line, 17, 2));
-  } else {
-    call.dateText.Assign(Columns(line, kDateColumn, kClockLength));
-  }
+  call.dateText.Assign(Columns(line, DayColumn(), 3));
+  call.dateText.Append(Columns(line, MonthColumn(), 3));
+  call.dateText.Append(Columns(line, kYearColumn, 2));
+  call.loggedDate.Assign(Columns(line, kDateColumn, kClockLength));
 }
 
 // The number dialled: the digits "0" to "9" from column 39 of the number line on, in
@@ -119,35 +125,14 @@ void SeekEnd(CallRecord& call) {
   call.durationText.Assign(Columns(line, kDurationColumn, kClockLength));
 }
 
-// Adds a charged call into totals; a cost of zero or below changes nothing.
-void AddCall(const ChargeResult& result) {
-  if (result.cost <= 0) return;
-  std::int32_t units = result.units;  // widened with its sign
-  AddWrapping(totals.totalCost, result.cost);
-  AddWrapping(totals.totalUnits, units);
-  if (result.zoneClass == ZoneClass::Zonal)
-    AddWrapping(totals.zonalUnits, units);
-  else if (result.zoneClass == ZoneClass::InterzonalA)
-    AddWrapping(totals.interzonalAUnits, units);
-  else
-    AddWrapping(totals.interzonalBUnits, units);
-  if (result.period == TariffPeriod::DoubleDuration)
-    AddWrapping(totals.doubleDurationCalls, 1);
-  else
-    AddWrapping(totals.normalCalls, 1);
-  AddWrapping(totals.totalSeconds, result.seconds);
-}
-
 }  // namespace
 
 // The screen's message names the path as written; the report says where on Linux it was
 // looked for.
 void OpenLog() {
   CloseTextFile(logFile);
-  if (!OpenLogPath(logFile, settings.logPath.View())) {
-    ReportLogLookup(settings.logPath.View(), settings.logPathCut);
+  if (!OpenDosPath(logFile, settings.logPath.View(), settings.logPathCut ? kPathCutNote : ""))
     FatalStop(MessageWithPath(kCannotOpenStart, kCannotOpenEnd).View());
-  }
   if (!HasMoreData(logFile)) FatalStop(MessageWithPath(kCannotOpenStart, kCannotOpenEnd).View());
 }
 
@@ -166,9 +151,7 @@ void ScanLog() {
     TakeNumber(ReadCountedLine(), call);
     SeekEnd(call);
     // Charging.
-    ChargeResult result = ChargeCall(call);
-    AddCall(result);
-    if (callList.active) ListCall(call, result);
+    RecordCall(call, ChargeCall(call));
   } while (HasMoreData(logFile));
 }
 

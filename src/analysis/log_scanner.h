@@ -1,11 +1,12 @@
 // Scanning the Qmodem log for the calls made in the date range of the settings, having
 // each charged by ChargeCall and adding the results into Totals.
-// May touch: the log file (opened through OpenLogPath), lineBuffer, totals, the list of
-// calls (with --csv); reads settings.logPath, usDateFormat, startDate and endDate. Stops the run through FatalStop
+// May touch: the log file (opened through OpenDosPath), lineBuffer, totals (through
+// RecordCall, which also lists the call when the list of calls is started); reads
+// settings.logPath, usDateFormat, startDate and endDate. Stops the run through FatalStop
 // when the log cannot be opened, has no data, or ends while a call's end is sought.
 #pragma once
 
-#include "text/line_reader.h"
+#include "system/line_reader.h"
 
 // The log while it is open, from OpenLog to CloseLog (tests may set its readSize).
 extern TextFile logFile;
@@ -14,8 +15,7 @@ extern TextFile logFile;
 void OpenLog();
 
 // Zeroes totals and reads the log to its end, charging each call whose connection line
-// is dated inside the range and adding every charged call (cost above zero) into totals;
-// with callList.active, every call charged is also listed (ListCall).
+// is dated inside the range and handing it to RecordCall.
 void ScanLog();
 
 // Closes the log; does nothing when it is not open.

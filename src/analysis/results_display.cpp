@@ -1,5 +1,6 @@
 // The results summary. Texts are built in place and written at the positions of the
-// screen layout; the amount with VAT is worked out in double precision.
+// screen layout; the figures of the bill (the charged calls, the amount with VAT) come
+// from totals.h.
 #include "analysis/results_display.h"
 
 #include <string_view>
@@ -98,8 +99,7 @@ void ShowResults() {
   WriteText(kTimeOnLineLabel);
   WriteLine(DurationText(totals.totalSeconds).View());
 
-  std::int64_t calls = static_cast<std::int64_t>(totals.normalCalls) + totals.doubleDurationCalls;
-  WriteCountRow(6, 18, kCallsLabel, calls, kCountWidth);
+  WriteCountRow(6, 18, kCallsLabel, ChargedCalls(), kCountWidth);
   WriteCountRow(6, 19, kNormalCallsLabel, totals.normalCalls, kCountWidth);
   WriteCountRow(6, 20, kDoubleCallsLabel, totals.doubleDurationCalls, kCountWidth);
   WriteCountRow(51, 18, kZonalLabel, totals.zonalUnits, kCountWidth);

@@ -1,10 +1,14 @@
-// Totals: the nine counters of the analysis. ScanLog zeroes and fills them; ShowResults
-// (and the CSV list of calls) reads them afterwards. Every sum wraps around in 32 bits,
-// explicitly.
-// May touch: nothing but the record itself; AmountWithVat reads settings.vatRate.
+// Totals: the nine counters of the analysis, and the one place a charged call goes.
+// ScanLog zeroes them and hands every call it charged to RecordCall; ShowResults and the
+// list of calls read the figures of the bill afterwards. Every sum wraps around in 32
+// bits, explicitly.
+// May touch: the record itself and, when it is started, the list of calls; reads
+// settings.vatRate.
 #pragma once
 
 #include <cstdint>
+
+#include "analysis/call_charging.h"
 
 struct Totals {
   std::int32_t linesRead = 0;            // every line read from the log
@@ -20,11 +24,23 @@ struct Totals {
 
 extern Totals totals;
 
+// One call the scan had charged: its result added into the totals when its cost is above
+// zero (a cost of zero or below changes no counter), and the call listed, whatever its
+// cost, when the list of calls is started.
+void RecordCall(const CallRecord& call, const ChargeResult& result);
+
+// The number of charged calls: normal and "double durée" ones together, in 64 bits so
+// that two wrapped counters cannot overflow.
+std::int64_t ChargedCalls();
+
 // `totalCost` with VAT at settings.vatRate: totalCost + totalCost x vatRate / 100 in
 // floating point, to the nearest franc, halves away from zero. A result that does not
 // fit 32 bits (or is no number) ends the run (StopOnLimitExceeded) rather than being
 // shown wrong.
 std::int32_t AmountWithVat(std::int32_t totalCost);
+
+// Ends the list of calls with the totals row, the figures of the screen's bill.
+void ListTotals();
 
 // Adds `amount` to `counter` modulo 2^32: past the largest value the sum goes on from the
 // smallest, as a defined result rather than an overflow.

@@ -1,23 +1,24 @@
-// The driver: reads its options, starts the console, runs the phases in their order, and
-// turns every way a run can end into an exit status, with the terminal given back first.
+// The driver: reads its options, catches the signals, starts the console, runs the
+// phases in their order, draws the fatal message of a run that stopped, and turns every
+// way a run can end into an exit status, with the terminal given back first.
 #include "app/driver.h"
-
-#include <signal.h>
-#include <unistd.h>
 
 #include "analysis/call_list.h"
 #include "analysis/log_scanner.h"
 #include "analysis/results_display.h"
+#include "analysis/totals.h"
 #include "app/options.h"
 #include "app/usage.h"
 #include "app/wait_for_enter.h"
-#include "config/command_line.h"
 #include "config/config_display.h"
 #include "config/config_reader.h"
 #include "console/console.h"
 #include "screen/title_screen.h"
-#include "text/run_end.h"
-#include "text/write_out.h"
+#include "system/output.h"
+#include "system/report.h"
+#include "system/run_end.h"
+#include "system/signals.h"
+#include "system/terminal.h"
 
 namespace {
 
@@ -42,31 +43,26 @@ void RunCallList() {
   ReadConfig();
   CloseConfig();
   OpenLog();
-  callList.active = true;
-  StartCallList();
+  StartCallList(1);
   ScanLog();
-  EndCallList();
+  ListTotals();
   CloseLog();
 }
 
-// The report on standard error, best effort: the run is over, and nothing is left to
-// tell a failure to.
-void WriteReport() { WriteOutBeforeExit(2, Report(), -1); }
-
 ConsoleOutput OutputFor(const Options& options) {
   if (options.csv) return ConsoleOutput::None;
-  return isatty(1) ? ConsoleOutput::Terminal : ConsoleOutput::Text;
+  return IsTerminal(1) ? ConsoleOutput::Terminal : ConsoleOutput::Text;
 }
 
-// After a fatal stop where no terminal shows the screen, its message lines go out as
-// text: with the screen's text on standard output, alone on standard error with --csv.
-void WriteFatalMessage(ConsoleOutput output) {
-  if (output == ConsoleOutput::Terminal) return;
-  try {
-    WriteScreenText(output == ConsoleOutput::Text ? 1 : 2, LastWrittenRow());
-  } catch (const RunEnded&) {
-    // The message could not be written; its status stands.
-  }
+// The fatal screen: cleared, in the terminal's own colours so that the message stays in
+// the colours of the shell, and the message lines from row 1. Where no terminal shows the
+// screen, the lines go out as text: on standard output with the screen's text, alone on
+// standard error with --csv.
+void ShowFatalMessage(const RunEnded& end, ConsoleOutput output) {
+  UseTerminalColors();
+  ClearScreen();
+  for (std::size_t i = 0; i < end.lineCount; ++i) WriteLine(end.lines[i].View());
+  if (output != ConsoleOutput::Terminal) WriteScreenText(output == ConsoleOutput::Text ? 1 : 2, LastWrittenRow());
 }
 
 }  // namespace
@@ -75,11 +71,15 @@ int RunZentik(int argc, char** argv) {
   const Options options = ReadOptions(argc, argv);
   if (options.help) return WriteUsage() ? kStatusNormal : kStatusSystemFailure;
   if (options.version) return WriteVersion() ? kStatusNormal : kStatusSystemFailure;
-  SetFirstArgument(options.firstArgument);
+  configRequest.today = options.analyseToday;
 
   const ConsoleOutput output = OutputFor(options);
-  RunEnded end{kStatusNormal, 0};
+  RunEnded end;
+  // Caught before the first write: a pipe nobody reads must fail that write (and have the
+  // keyboard given back) instead of killing the process.
+  CatchSignals();
   try {
+    OpenOutputs();
     InitConsole(output);
     if (options.csv)
       RunCallList();
@@ -88,22 +88,33 @@ int RunZentik(int argc, char** argv) {
   } catch (const RunEnded& early) {
     end = early;
   }
-  if (end.status == kStatusFatalMessage) WriteFatalMessage(output);
-  if (callList.active && end.status != kStatusNormal) {
+  if (end.status == kStatusFatalMessage) {
     try {
-      FlushCallList();  // the rows listed before the stop stay
-    } catch (const RunEnded&) {
+      ShowFatalMessage(end, output);
+    } catch (const RunEnded& later) {
+      end = later;  // the message could not be shown: that end is the run's
     }
   }
+  const bool hurried = end.signalNumber != 0 || end.status == kStatusInterrupted;
+  const int lastWaitMs = hurried ? kHurriedWaitMs : -1;
+  if (callList.active && end.status != kStatusNormal) FlushCallListBeforeExit(lastWaitMs);  // the rows listed stay
+
   // A normal end and a fatal stop leave a cleared screen; any other end leaves it full.
   ConsoleEnd consoleEnd;
   consoleEnd.screenLeftFull = end.status != kStatusNormal && end.status != kStatusFatalMessage;
-  consoleEnd.hurried = end.signalNumber != 0 || end.status == kStatusInterrupted;
+  consoleEnd.hurried = hurried;
+  consoleEnd.interrupted = end.status == kStatusInterrupted;
   ShutdownConsole(consoleEnd);
-  WriteReport();
+  // The report, as far as standard error takes it: the run is over, and nothing is left
+  // to tell a failure to.
+  WriteOutBeforeExit(2, Report(), lastWaitMs);
+
+  // An ending signal that came during the last writes ends the run by it too.
+  if (end.signalNumber == 0) end.signalNumber = EndingSignalNoted();
+  ReleaseSignals();
   if (end.signalNumber != 0) {
-    signal(end.signalNumber, SIG_DFL);
-    raise(end.signalNumber);
+    EndProcessBySignal(end.signalNumber);
+    return 128 + end.signalNumber;
   }
   return end.status;
 }

@@ -2,7 +2,9 @@
 
 #include <string_view>
 
-#include "text/write_out.h"
+#include "screen/version.h"
+#include "system/output.h"
+#include "text/bounded_string.h"
 
 namespace {
 
@@ -28,13 +30,28 @@ constexpr std::string_view kUsage =
     "Codes de retour : 0 fin normale, 1 erreur dans la configuration ou le journal\n"
     "(message en français), 2 défaillance du système (compte rendu sur la sortie\n"
     "d'erreur), 255 interruption par Ctrl-C.\n"
-    "\n"
-    "Le manuel complet : man zentik (ou man -l doc/zentik.1 dans les sources).\n";
+    "\n";
 
-constexpr std::string_view kVersion = "zentik 1.5\n";
+using UsageLine = BoundedString<128>;
+
+// "zentik 1.5" and a line feed.
+UsageLine VersionLine() {
+  UsageLine line("zentik ");
+  line.Append(kProgramVersion);
+  line.Append('\n');
+  return line;
+}
+
+// The usage's last line, which names the version it describes.
+UsageLine ManualLine() {
+  UsageLine line("Le manuel complet de zentik ");
+  line.Append(kProgramVersion);
+  line.Append(" : man zentik (ou man -l doc/zentik.1 dans les sources).\n");
+  return line;
+}
 
 }  // namespace
 
-bool WriteUsage() { return WriteOut(1, kUsage) == 0; }
+bool WriteUsage() { return WriteOut(1, kUsage) == 0 && WriteOut(1, ManualLine().View()) == 0; }
 
-bool WriteVersion() { return WriteOut(1, kVersion) == 0; }
+bool WriteVersion() { return WriteOut(1, VersionLine().View()) == 0; }

@@ -5,5 +5,5 @@
 // Writes the usage on standard output; false when it could not be written.
 bool WriteUsage();
 
-// Writes "zentik 1.5" on standard output; false when it could not be written.
+// Writes "zentik" and the version on standard output; false when it could not be written.
 bool WriteVersion();

@@ -2,19 +2,19 @@
 // field requires, the range check, the "/A" switch, then the zone line.
 #include "config/config_reader.h"
 
-#include <cerrno>
-#include <ctime>
+#include <cstdint>
 
-#include "config/command_line.h"
 #include "config/config_stamp.h"
 #include "config/settings.h"
 #include "config/zone_codes.h"
+#include "system/clock.h"
+#include "system/name_lookup.h"
+#include "system/run_end.h"
 #include "text/cp437.h"
 #include "text/date_key.h"
 #include "text/decimal_conversion.h"
-#include "text/name_lookup.h"
-#include "text/run_end.h"
 
+ConfigRequest configRequest;
 TextFile configFile;
 
 namespace {
@@ -91,17 +91,10 @@ void CheckRange() {
 
 // ---- The "/A" switch ----
 
-bool AnalyseTodayAsked() {
-  return commandLine.hasFirstArgument && (commandLine.firstArgument == "/A" || commandLine.firstArgument == "/a");
-}
-
 // Today's date from the system clock, local time, as DD/MM/YY.
 BoundedString<8> TodayText() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  if (now == static_cast<std::time_t>(-1) || localtime_r(&now, &local) == nullptr)
-    StopOnSystemFailure("lecture de", "l'horloge du système", errno != 0 ? errno : EOVERFLOW);
-  int twoDigitParts[3] = {local.tm_mday, local.tm_mon + 1, (local.tm_year + 1900) % 100};
+  const LocalTime today = Today();
+  const std::int64_t twoDigitParts[3] = {today.day, today.month, today.year % 100};
   BoundedString<8> text;
   for (int part = 0; part < 3; ++part) {
     if (part > 0) text.Append('/');
@@ -151,7 +144,7 @@ void ReadConfig() {
   ReadDate(settings.startDate, kBadStartDate);
   ReadDate(settings.endDate, kBadEndDate);
   CheckRange();
-  if (AnalyseTodayAsked()) {
+  if (configRequest.today) {
     settings.startDate = TodayText();
     settings.endDate = settings.startDate;
   }

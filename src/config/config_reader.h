@@ -1,9 +1,18 @@
 // Reading and validating zentik.cfg into Settings and ZoneTable, and the "/A" switch.
 // Every fault found in the file ends the run through FatalStop with its French message.
-// May touch: configFile, lineBuffer, settings, zoneTable; reads commandLine and the clock.
+// May touch: configFile, lineBuffer, settings, zoneTable; reads configRequest and the
+// clock.
 #pragma once
 
-#include "text/line_reader.h"
+#include "system/line_reader.h"
+
+// What the command line asks of the configuration reader, set by the driver before
+// ReadConfig.
+struct ConfigRequest {
+  bool today = false;  // "/A": both dates of the range become today's, once tested
+};
+
+extern ConfigRequest configRequest;
 
 // The configuration file, open from OpenConfig to CloseConfig.
 extern TextFile configFile;

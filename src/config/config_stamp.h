@@ -1,11 +1,12 @@
 // The stamp of the configuration file: the date and time of its last change, as the
 // configuration summary shows them (5/3/1992 and 9:05, local time).
-// May touch: settings.cfgDateText and settings.cfgTimeText.
+// May touch: settings.cfgDateText and settings.cfgTimeText; reads the file's time and
+// the time zone through the system's edge.
 #pragma once
 
 #include <ctime>
 
-#include "text/line_reader.h"
+#include "system/line_reader.h"
 
 // Fills cfgDateText (day/month/four-digit year, no leading zeros) and cfgTimeText (hour
 // without a leading zero, two-digit minutes) from `modified`, in local time. Leaves both

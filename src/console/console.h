@@ -57,9 +57,10 @@ enum class ConsoleOutput : std::uint8_t {
   None,      // nothing is shown at all (the calls listed as CSV instead)
 };
 
-// Starts the console, with the normal colours and the signals caught. On a terminal it
-// also puts the keyboard in non-canonical mode without echo and turns autowrap off; in
-// the other two ways the terminal's modes are never touched. Called once, first.
+// Starts the console, with the normal colours. On a terminal it also takes the terminal
+// (system/terminal.h: the keyboard in non-canonical mode without echo, autowrap off); in
+// the other two ways the terminal's modes are never touched. Called once, first, once
+// the driver has caught the signals.
 void InitConsole(ConsoleOutput output);
 
 // How a run's end lets the console give the terminal back.
@@ -70,6 +71,9 @@ struct ConsoleEnd {
   // The run ended by a signal or the interrupt key: the last writes wait for a stuck
   // output only a moment, so that it cannot keep the run from ending.
   bool hurried = false;
+  // The run ended by the interrupt key: "^C" and a line end are written at the cursor
+  // first.
+  bool interrupted = false;
 };
 
 // Gives the terminal back as it was found: modes, autowrap, cursor, colours. Safe to

@@ -1,12 +1,11 @@
 // What the console's own files share and nobody else may call: the model-level writes,
-// the terminal mirror, the pending signals and the pauses. (The unit tests' console,
+// the terminal mirror, keeping up with signals and the pauses. (The unit tests' console,
 // tests/support/console_test_hooks.cpp, uses it too.)
 #pragma once
 
 #include <cstdint>
 
 #include "console/console.h"
-#include "text/run_end.h"
 
 // The way the console shows its screen, from InitConsole on (Terminal before it).
 ConsoleOutput ConsoleShownOn();
@@ -21,30 +20,29 @@ void ModelEraseBack();  // the cell before the cursor becomes blank, cursor on i
 
 // ---- Terminal mirror (console_terminal.cpp) ----
 bool TerminalActive();
-void StartTerminal();       // modes, autowrap off, window size
+void StartTerminal();       // the terminal taken (modes, autowrap off), window size read
 // The terminal back as found: what the model holds and the terminal not yet (a "^C"),
 // the cursor on a new line below the screen when `belowScreen`, the modes, the pen,
 // autowrap and the cursor; the output is waited for at most `waitMs` at each stall (-1:
 // as long as it takes), and nothing ends the run on the way.
 void StopTerminal(bool belowScreen, int waitMs);
-void SuspendTerminal();     // before the process stops (Ctrl-Z)
-void ResumeTerminal();      // after it continues: modes again, whole screen redrawn
 void RedrawTerminal();      // size read again, whole screen redrawn
 void ReportCutScreen();     // a report line when the terminal was ever smaller than 80x25
 void PresentChanges();      // sends what changed since the last present, in one write,
                             // and rings the bell once when bells were written since
 
-// ---- Signals (console_signals.cpp) ----
-void CatchSignals();
-void ReleaseSignals();
-// ActOnPendingSignals and EndRunIfSignalled (declared in text/run_end.h) act on them:
-// SIGTERM/SIGHUP/SIGQUIT end the run by that signal, the interrupt key puts "^C" and a
-// line end in the model and ends it with 255, Ctrl-Z stops the process with the terminal
-// given back, resize and continue redraw the screen. Signals the parent left ignored
-// are not caught.
+// ---- Signals (console.cpp) ----
+// The signals themselves are the system's (system/signals.h): an ending signal or the
+// interrupt key ends the run, Ctrl-Z stops it with the terminal given back. What is left
+// for the console is the redraw that a continue or a resize makes due.
+void RedrawIfDue();
+// At the start of each operation that touches the screen, the keyboard or the clock:
+// the signals that came are acted on (ActOnSignals), then a redraw due is done.
+void KeepUpWithSignals();
 
 // ---- Waiting (console_sleep.cpp) ----
-// Sleeps `milliseconds` (0: returns at once), acting on the signals that cut it short.
-// Kept out of the console's library: the program links console_sleep.cpp, while tests
-// link one that only counts the pauses, so that they run without waiting.
+// Sleeps `milliseconds` (0: returns at once) beside the signals; a redraw that one of
+// them makes due is done on the way. Kept out of the console's library: the program
+// links console_sleep.cpp, while tests link one that only counts the pauses, so that
+// they run without waiting.
 void SleepMs(std::uint16_t milliseconds);

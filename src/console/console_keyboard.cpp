@@ -6,20 +6,14 @@
 // byte that cannot go on with a sequence (an Enter) ends it and counts as itself.
 // When standard input is not a terminal the same rules read one line from it, and the
 // end of input counts as Enter.
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string_view>
 
 #include "console/console_internal.h"
+#include "system/input.h"
 #include "text/cp437.h"
-#include "text/run_end.h"
 
 namespace {
 
-constexpr int kNoByte = -1;      // nothing arrived within the wait
-constexpr int kEndOfInput = -2;  // the input is closed
 constexpr int kEscapeWaitMs = 40;
 constexpr int kWaitForever = -1;
 
@@ -37,32 +31,21 @@ void HoldBack(int byte) {
   if (byte != kNoByte) heldBack = byte;
 }
 
-// The next input byte, waiting at most `waitMs` (kWaitForever: until one comes). At the
-// end of the input, a pending signal is acted on first: a hangup ends the run by its
-// SIGHUP rather than as an Enter.
+// The next input byte, waiting at most `waitMs` (kWaitForever: until one comes), or
+// kNoByte or kEndOfInput. A signal that wakes the wait has been acted on; a redraw it
+// made due is done before waiting again.
 int NextByte(int waitMs) {
   if (heldBack != kNoByte) {
     int byte = heldBack;
     heldBack = kNoByte;
     return byte;
   }
-  for (;;) {
-    ActOnPendingSignals();
-    pollfd input{0, POLLIN, 0};
-    int ready = poll(&input, 1, waitMs);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready < 0) StopOnSystemFailure("lecture de", "l'entrée standard", errno);
-    if (ready == 0) return kNoByte;
-    unsigned char byte = 0;
-    ssize_t n = read(0, &byte, 1);
-    if (n == 1) return byte;
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n == 0 || errno == EIO) {  // the input is closed, or the terminal hung up
-      ActOnPendingSignals();
-      return kEndOfInput;
-    }
-    StopOnSystemFailure("lecture de", "l'entrée standard", errno);
+  int byte = ReadInputByte(waitMs);
+  while (byte == kSignalCame) {
+    RedrawIfDue();
+    byte = ReadInputByte(waitMs);
   }
+  return byte;
 }
 
 bool IsFinalByte(int byte) { return byte >= 0x40 && byte <= 0x7E; }
@@ -137,7 +120,7 @@ void EraseKeys(KeyboardLine& line, std::size_t count) {
 }  // namespace
 
 KeyboardLine ReadKeyboardLine() {
-  ActOnPendingSignals();
+  KeepUpWithSignals();
   if (ConsoleShownOn() == ConsoleOutput::Text) WriteScreenText(1, kScreenRows);
   KeyboardLine line;
   for (;;) {

@@ -1,14 +1,14 @@
-// The console's pauses, as the program takes them: nanosleep, cut short by a signal only
-// to act on it, then resumed for what is left; and none when no terminal shows the
-// screen, for nobody would see what the pause is for.
-#include <time.h>
-
-#include <cerrno>
-
+// The console's pauses, as the program takes them: a wait beside the signals for the
+// time asked, which a signal cuts short only to be acted on, and none when no terminal
+// shows the screen, for nobody would see what the pause is for.
 #include "console/console_internal.h"
+#include "system/signals.h"
 
 void SleepMs(std::uint16_t milliseconds) {
   if (milliseconds == 0 || !TerminalActive()) return;
-  timespec remaining{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
-  while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) ActOnPendingSignals();
+  const std::int64_t end = SteadyMilliseconds() + milliseconds;
+  for (std::int64_t left = milliseconds; left > 0; left = end - SteadyMilliseconds()) {
+    if (WaitFor(-1, 0, static_cast<int>(left)) == Wake::TimedOut) return;
+    RedrawIfDue();
+  }
 }

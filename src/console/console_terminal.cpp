@@ -1,7 +1,7 @@
-// The real terminal mirrors the model. Everything the program sends to standard output
-// is built here, and only these sequences are sent:
-//   CSI ?7l / CSI ?7h    autowrap off for the run (the terminal never wraps or scrolls
-//                        by itself), on again at the end
+// The real terminal mirrors the model. What the screen sends to standard output is built
+// here; the terminal is taken and given back by the system (system/terminal.h: CSI ?7l
+// for the run, so that the terminal never wraps or scrolls by itself; CSI 0m CSI ?7h
+// CSI ?25h at the end and before a stop). Only these sequences are sent here:
 //   CSI 0m CSI H CSI 2J  a first or renewed picture: pen reset, whole terminal cleared
 //   CSI row;col H        absolute cursor moves, before each run of changed cells and to
 //                        leave the cursor where the model has it
@@ -12,7 +12,6 @@
 //                        colours (those of the screens that leave the run) as no
 //                        colour parameter after the reset, as SGR 39 / 49 would
 //                        give them
-//   CSI ?25h             cursor shown at the end
 //   CSI 25;1H CR LF      at an end with a report on standard error: the cursor on a
 //                        new line below the screen first
 //   BEL                  the bell byte of the model
@@ -21,20 +20,17 @@
 // clipped. Each present is one write (or a few, for a whole new picture), through
 // WriteOut while the run goes on; at its end, through WriteOutBeforeExit, which a stuck
 // output holds up only as long as the end allows.
-#include <fcntl.h>
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "console/console_internal.h"
+#include "system/output.h"
+#include "system/report.h"
+#include "system/run_end.h"
+#include "system/signals.h"
+#include "system/terminal.h"
 #include "text/cp437.h"
 #include "text/number_format.h"
-#include "text/run_end.h"
-#include "text/write_out.h"
 
 namespace {
 
@@ -43,11 +39,9 @@ constexpr std::size_t kOutReserve = 64;  // the longest piece appended at once
 
 struct TerminalMirror {
   bool active = false;
-  bool keyboardModesChanged = false;
   bool outputBroken = false;  // a write failed: nothing more is sent
   bool closing = false;       // StopTerminal is under way: writes wait at most closingWaitMs
   int closingWaitMs = -1;
-  termios foundModes{};
   int rows = kScreenRows;
   int columns = kScreenColumns;
   // The fewest rows and columns the terminal had during the run, each on its own.
@@ -67,12 +61,11 @@ TerminalMirror terminal;
 
 constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr int kOutputFd = 1;
-constexpr int kKeyboardFd = 0;
 
-// Sends the buffer. While the run goes on, a write that a signal cuts short acts on a
-// termination signal or the interrupt key, and a failure ends the run (after a hangup,
-// by its signal); nothing more is sent after a failure. Once the console is stopping,
-// the output takes what it can within the closing wait, and nothing ends the run again.
+// Sends the buffer. While the run goes on, a slow output is waited for beside the
+// signals, and a failure ends the run (after a hangup, by its signal); nothing more is
+// sent after a failure. Once the console is stopping, the output takes what it can
+// within the closing wait, and nothing ends the run again.
 void Flush() {
   std::string_view pending(terminal.out, terminal.outLength);
   terminal.outLength = 0;
@@ -84,7 +77,7 @@ void Flush() {
   int error = WriteOut(kOutputFd, pending);
   if (error != 0) {
     terminal.outputBroken = true;
-    EndRunIfSignalled();
+    ActOnSignals();
     StopOnSystemFailure("écriture sur", "la sortie standard", error);
   }
 }
@@ -129,11 +122,10 @@ void EmitPen(const CellColors& colors) {
 
 void EmitGlyph(unsigned char byte) { Emit(kCp437Utf8[byte].View()); }
 
-void ReadWindowSize() {
-  winsize size{};
-  if (ioctl(kOutputFd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    terminal.rows = size.ws_row;
-    terminal.columns = size.ws_col;
+// The window size as the terminal tells it (80x25 when it does not), and the fewest
+// rows and columns seen.
+void MeasureWindow() {
+  if (ReadWindowSize(terminal.rows, terminal.columns)) {
     if (terminal.rows < terminal.fewestRows) terminal.fewestRows = terminal.rows;
     if (terminal.columns < terminal.fewestColumns) terminal.fewestColumns = terminal.columns;
   } else {
@@ -172,31 +164,6 @@ void SendChangedCells() {
   }
 }
 
-void ApplyKeyboardModes() {
-  if (!isatty(kKeyboardFd) || tcgetattr(kKeyboardFd, &terminal.foundModes) != 0) return;
-  termios modes = terminal.foundModes;
-  modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  modes.c_cc[VMIN] = 1;
-  modes.c_cc[VTIME] = 0;
-  if (tcsetattr(kKeyboardFd, TCSANOW, &modes) == 0) terminal.keyboardModesChanged = true;
-}
-
-// TCSANOW: the modes change at once, without waiting for the output to drain, which a
-// stuck output would never do.
-void RestoreKeyboardModes() {
-  if (!terminal.keyboardModesChanged) return;
-  tcsetattr(kKeyboardFd, TCSANOW, &terminal.foundModes);
-  terminal.keyboardModesChanged = false;
-}
-
-// The terminal's own settings back as found: the keyboard's modes first, then the pen,
-// autowrap and the cursor, as far as the output takes them within `waitMs`.
-void GiveBack(int waitMs) {
-  static constexpr std::string_view kRestore = "\x1b[0m\x1b[?7h\x1b[?25h";
-  RestoreKeyboardModes();
-  if (!terminal.outputBroken && !WriteOutBeforeExit(kOutputFd, kRestore, waitMs)) terminal.outputBroken = true;
-}
-
 }  // namespace
 
 bool TerminalActive() { return terminal.active; }
@@ -209,10 +176,8 @@ void StartTerminal() {
   terminal.shownValid = false;
   terminal.outLength = 0;
   terminal.bellsRung = console.bellsRung;
-  ApplyKeyboardModes();
-  ReadWindowSize();
-  Emit("\x1b[?7l");
-  Flush();
+  TakeTerminal();
+  MeasureWindow();
 }
 
 void StopTerminal(bool belowScreen, int waitMs) {
@@ -224,27 +189,14 @@ void StopTerminal(bool belowScreen, int waitMs) {
   PresentChanges();  // what the model holds beyond the terminal: the interrupt key's "^C"
   if (belowScreen) Emit(kBelowScreen);
   Flush();
-  GiveBack(waitMs);
+  GiveTerminalBack(waitMs);
   terminal.closing = false;
   terminal.active = false;
 }
 
-void SuspendTerminal() {
-  if (!terminal.active) return;
-  Flush();
-  GiveBack(-1);
-}
-
-void ResumeTerminal() {
-  if (!terminal.active) return;
-  ApplyKeyboardModes();
-  Emit("\x1b[?7l");
-  RedrawTerminal();
-}
-
 void RedrawTerminal() {
   if (!terminal.active) return;
-  ReadWindowSize();
+  MeasureWindow();
   terminal.shownValid = false;
   PresentChanges();
 }

@@ -5,8 +5,8 @@
 
 #include "console/console_internal.h"
 #include "text/cp437.h"
-#include "text/run_end.h"
-#include "text/write_out.h"
+#include "system/run_end.h"
+#include "system/output.h"
 
 namespace {
 

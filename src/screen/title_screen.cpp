@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "screen/frame.h"
+#include "screen/version.h"
 #include "text/cp437.h"
 
 namespace {
@@ -49,11 +50,12 @@ constexpr FrameLayout kLowerFrames[] = {
 constexpr std::uint8_t kBannerColumn = 10;
 constexpr std::uint8_t kBannerRow = 3;
 constexpr std::string_view kProgramName = "ZENTIK VIVAX ";
-constexpr std::string_view kVersion = "Version 1.5";
+constexpr std::string_view kVersionWord = "Version ";
 constexpr auto kCredit = Cp437(" - Coût des communications modem - 03/1992");
 
 // The banner must end inside the banner frame, before its right border.
-static_assert(kBannerColumn + kProgramName.size() + kVersion.size() + kCredit.View().size() - 1 <=
+static_assert(kBannerColumn + kProgramName.size() + kVersionWord.size() + kProgramVersion.size() +
+                  kCredit.View().size() - 1 <=
               kBannerFrame.column + kBannerFrame.width - 2);
 
 // Draws one frame of the layout.
@@ -69,7 +71,8 @@ void WriteBanner() {
   SetTextColor(kYellow);
   SetBackColor(kBlack);
   WriteText(kProgramName);
-  WriteText(kVersion);
+  WriteText(kVersionWord);
+  WriteText(kProgramVersion);
   WriteText(kCredit.View());
 }
 

@@ -46,11 +46,11 @@ RunOptions ExampleWithFifoLog(const ScratchDirectory& directory) {
   return options;
 }
 
-// The child sits in system call `call`, its configuration summary on the screen.
-::testing::AssertionResult WaitingIn(TerminalHarness& h, long call) {
+// The child waits for its log, its configuration summary on the screen.
+::testing::AssertionResult WaitingForTheLog(TerminalHarness& h) {
   if (!h.WaitForText(5, 10, "Date de début: 01/03/92")) return ::testing::AssertionFailure() << Diagnosis(h);
-  if (!h.WaitWithoutReading([&] { return WaitingSyscall(h.Pid()) == call; }))
-    return ::testing::AssertionFailure() << "not waiting in system call " << call << Diagnosis(h);
+  if (!h.WaitWithoutReading([&] { return e2e::WaitingForFile(h.Pid()); }))
+    return ::testing::AssertionFailure() << "not waiting for a file" << Diagnosis(h);
   return ::testing::AssertionSuccess();
 }
 
@@ -66,7 +66,7 @@ TEST(SignalsEndToEnd, AFifoLogWithoutAWriterCanBeEnded) {
     SCOPED_TRACE(strsignal(signalNumber));
     ScratchDirectory directory;
     TerminalHarness h(ExampleWithFifoLog(directory));
-    ASSERT_TRUE(WaitingIn(h, SYS_openat));
+    ASSERT_TRUE(WaitingForTheLog(h));
     h.SendSignal(signalNumber);
     EXPECT_TRUE(EndedBy(h.WaitForExit(), signalNumber));
     ExpectTerminalGivenBack(h);
@@ -75,7 +75,7 @@ TEST(SignalsEndToEnd, AFifoLogWithoutAWriterCanBeEnded) {
     SCOPED_TRACE("Ctrl-C");
     ScratchDirectory directory;
     TerminalHarness h(ExampleWithFifoLog(directory));
-    ASSERT_TRUE(WaitingIn(h, SYS_openat));
+    ASSERT_TRUE(WaitingForTheLog(h));
     h.SendKeys(e2e::keys::kCtrlC);
     ExitResult result = h.WaitForExit();
     EXPECT_TRUE(result.exited && result.status == 255) << result.Describe();
@@ -90,7 +90,7 @@ TEST(SignalsEndToEnd, AFifoConfigurationCanBeEnded) {
   if (mkfifo((directory.Path() / "zentik.cfg").c_str(), 0600) != 0) FAIL() << "mkfifo";
   TerminalHarness h(e2e::ZentikIn(directory));
   ASSERT_TRUE(h.WaitForScreenContaining("Configuration")) << Diagnosis(h);
-  ASSERT_TRUE(h.WaitWithoutReading([&] { return WaitingSyscall(h.Pid()) == SYS_openat; })) << Diagnosis(h);
+  ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::WaitingForFile(h.Pid()); })) << Diagnosis(h);
   h.SendSignal(SIGTERM);
   EXPECT_TRUE(EndedBy(h.WaitForExit(), SIGTERM));
   ExpectTerminalGivenBack(h);
@@ -105,14 +105,14 @@ TEST(SignalsEndToEnd, CtrlZWhileALogIsWaitedForStopsAndContinues) {
   ASSERT_TRUE(h.WaitForText(5, 10, "Date de début: 01/03/92")) << Diagnosis(h);
   const pid_t job = e2e::ReadJobPid(pidFile);
   ASSERT_GT(job, 0);
-  ASSERT_TRUE(h.WaitWithoutReading([&] { return WaitingSyscall(job) == SYS_openat; })) << Diagnosis(h);
+  ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::WaitingForFile(job); })) << Diagnosis(h);
   h.SendKeys(e2e::keys::kCtrlZ);
   ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::ProcessState(job) == 'T'; })) << Diagnosis(h);
   h.SendSignal(SIGCONT);  // to the shell, which continues the job in the foreground
   ASSERT_TRUE(h.WaitFor([&](const TerminalHarness& t) {
     return e2e::ProcessState(job) != 'T' && t.RowText(10, 5, 27) == "Date de début: 01/03/92";
   })) << Diagnosis(h);
-  ASSERT_TRUE(h.WaitWithoutReading([&] { return WaitingSyscall(job) == SYS_openat; })) << Diagnosis(h);
+  ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::WaitingForFile(job); })) << Diagnosis(h);
   kill(job, SIGTERM);
   EXPECT_TRUE(EndedBy(h.WaitForExit(), SIGTERM));  // the shell ends as its job did
   ExpectTerminalGivenBack(h);
@@ -143,7 +143,7 @@ TEST(SignalsEndToEnd, AStuckOutputDoesNotKeepASignalFromEndingTheRun) {
   bool stuck = false;
   for (int round = 0; round < 200 && !stuck; ++round) {
     h.Resize(round % 2 == 0 ? 24 : 25, 80, false);
-    stuck = h.WaitWithoutReading([&] { return WaitingSyscall(h.Pid()) == SYS_write; }, e2e::Milliseconds(50));
+    stuck = h.WaitWithoutReading([&] { return e2e::WaitingToWrite(h.Pid()); }, e2e::Milliseconds(50));
   }
   ASSERT_TRUE(stuck) << Diagnosis(h);
   h.SendSignal(SIGTERM);
@@ -163,7 +163,7 @@ TEST(SignalsEndToEnd, ANonBlockingTerminalIsWaitedFor) {
   // it full (EAGAIN) long before the last one.
   for (int round = 0; round < 100; ++round) {
     h.Resize(round % 2 == 0 ? 24 : 25, 80, false);
-    h.WaitWithoutReading([&] { return WaitingSyscall(h.Pid()) == SYS_poll; }, e2e::Milliseconds(20));
+    h.WaitWithoutReading([&] { return e2e::WaitingToWrite(h.Pid()); }, e2e::Milliseconds(20));
   }
   h.Resize(25, 80);
   ASSERT_TRUE(AtThePrompt(h));

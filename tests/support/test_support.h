@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "analysis/totals.h"
-#include "support/console_test_hooks.h"
-#include "text/run_end.h"
 #include "console/console.h"
+#include "support/console_test_hooks.h"
+#include "system/report.h"
+#include "system/run_end.h"
 
 // Characters of the model screen from (column, row), `length` cells, as CP437 bytes.
 std::string ModelText(int column, int row, int length);
@@ -35,10 +36,12 @@ std::string OtherLine(std::string_view text);
 std::string CrLfLines(const std::vector<std::string>& lines);
 std::string JoinedLines(const std::vector<std::string>& lines, const std::vector<std::string>& lineEnds);
 
-// How a piece of code ended: returned normally, or stopped the run with a status.
+// How a piece of code ended: returned normally, or stopped the run with a status and,
+// for a fatal stop, its message lines (CP437).
 struct RunOutcome {
   bool stopped = false;
   int status = 0;
+  std::vector<std::string> lines;
 };
 
 template <typename Function>
@@ -47,7 +50,9 @@ RunOutcome RunUntilStop(Function function) {
     function();
     return {};
   } catch (const RunEnded& end) {
-    return {true, end.status};
+    RunOutcome outcome{true, end.status, {}};
+    for (std::size_t i = 0; i < end.lineCount; ++i) outcome.lines.emplace_back(end.lines[i].View());
+    return outcome;
   }
 }
 

@@ -2,7 +2,13 @@
 // sequences, and peak memory from /proc.
 #include "harness/fault_checks.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 
@@ -174,6 +180,35 @@ long WaitingSyscall(pid_t pid) {
   std::string first;
   if (!(file >> first) || first.empty() || first[0] < '0' || first[0] > '9') return -1;  // "running"
   return std::stol(first);
+}
+
+PollWait WaitingPoll(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+  std::string number, fdsAddress, count;
+  if (!(file >> number >> fdsAddress >> count) || number != std::to_string(SYS_ppoll)) return {};
+  if (std::stoull(count, nullptr, 16) != 1) return {};
+  pollfd watched{};
+  int memory = open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+  if (memory < 0) return {};
+  ssize_t got = pread(memory, &watched, sizeof watched, static_cast<off_t>(std::stoull(fdsAddress, nullptr, 16)));
+  close(memory);
+  if (got != static_cast<ssize_t>(sizeof watched)) return {};
+  return PollWait{true, watched.fd, watched.events};
+}
+
+bool WaitingForKeyboard(pid_t pid) {
+  PollWait wait = WaitingPoll(pid);
+  return wait.waiting && wait.fd == 0 && (wait.events & POLLIN) != 0;
+}
+
+bool WaitingForFile(pid_t pid) {
+  PollWait wait = WaitingPoll(pid);
+  return wait.waiting && wait.fd > 2 && (wait.events & POLLIN) != 0;
+}
+
+bool WaitingToWrite(pid_t pid) {
+  PollWait wait = WaitingPoll(pid);
+  return wait.waiting && (wait.events & POLLOUT) != 0;
 }
 
 std::string Diagnosis(TerminalHarness& h) {

@@ -34,9 +34,28 @@ long PeakMemoryKib(pid_t pid);
 // be read.
 long long BytesRead(pid_t pid);
 
-// The system call process `pid` is waiting in (SYS_openat, SYS_read, SYS_write, ...), as
+// The system call process `pid` is waiting in (SYS_ppoll, SYS_clock_nanosleep, ...), as
 // /proc/<pid>/syscall tells it; -1 while it runs or when it cannot be read.
 long WaitingSyscall(pid_t pid);
+
+// What a process that sits in ppoll waits for: the one descriptor it watches and the
+// events it asks for (read from its memory through /proc/<pid>/mem, which a test may do
+// for its own descendants). `waiting` is false when the process is not in ppoll, or
+// watches no descriptor (a pause) or more than one.
+struct PollWait {
+  bool waiting = false;
+  int fd = -1;
+  short events = 0;
+};
+PollWait WaitingPoll(pid_t pid);
+
+// The process waits in ppoll for standard input to be readable: the keyboard wait.
+bool WaitingForKeyboard(pid_t pid);
+// The process waits in ppoll for a descriptor other than standard input to be
+// readable: a FIFO (the log, zentik.cfg) being opened or read.
+bool WaitingForFile(pid_t pid);
+// The process waits in ppoll for an output to take more: a stuck write.
+bool WaitingToWrite(pid_t pid);
 
 // The screen as text and colours and whether the child still runs, for failure messages.
 std::string Diagnosis(TerminalHarness& h);

@@ -260,10 +260,7 @@ TEST_F(ChargeCallTest, MalformedFieldsStopWithTheirMessage) {
     RunOutcome outcome = RunUntilStop([&] { ChargeCall(c.call); });
     EXPECT_TRUE(outcome.stopped) << Describe(c.call);
     EXPECT_EQ(outcome.status, kStatusFatalMessage) << Describe(c.call);
-    std::string row = c.message;
-    row.resize(kScreenColumns, ' ');
-    EXPECT_EQ(ModelRow(1), row) << Describe(c.call);
-    EXPECT_EQ(ModelRow(2), std::string(kScreenColumns, ' ')) << Describe(c.call);
+    EXPECT_EQ(outcome.lines, std::vector<std::string>{c.message}) << Describe(c.call);
   }
 }
 
@@ -273,7 +270,7 @@ TEST_F(ChargeCallTest, CheckLogConversionStopsOnlyOnAnError) {
     RunOutcome outcome = RunUntilStop([&] { CheckLogConversion(position); });
     EXPECT_TRUE(outcome.stopped);
     EXPECT_EQ(outcome.status, kStatusFatalMessage);
-    EXPECT_EQ(ModelText(1, 1, static_cast<int>(kCorrupt.size())), kCorrupt);
+    EXPECT_EQ(outcome.lines, std::vector<std::string>{kCorrupt});
   }
 }
 

@@ -32,12 +32,12 @@ class CallListTest : public ::testing::Test {
     zoneTable = ZoneTable{};
     zoneTable.entries[0].Assign("03");
     zoneTable.entries[1].Assign("015");
-    callList.fd = memfd_create("call-list", MFD_CLOEXEC);
-    ASSERT_GE(callList.fd, 0);
+    listFd_ = memfd_create("call-list", MFD_CLOEXEC);
+    ASSERT_GE(listFd_, 0);
   }
   void TearDown() override {
     CloseLog();
-    close(callList.fd);
+    close(listFd_);
     callList = CallList{};
     settings = Settings{};
     zoneTable = ZoneTable{};
@@ -49,16 +49,15 @@ class CallListTest : public ::testing::Test {
   std::vector<std::string> List(const std::string& log, RunOutcome& outcome) {
     directory_.WriteFile("QMODEM.LOG", log);
     directory_.Enter();
-    callList.active = true;
-    outcome = RunUntilStop([] {
+    outcome = RunUntilStop([this] {
       OpenLog();
-      StartCallList();
+      StartCallList(listFd_);
       ScanLog();
-      EndCallList();
+      ListTotals();
     });
     if (outcome.stopped) FlushCallList();
-    std::string text(static_cast<std::size_t>(lseek(callList.fd, 0, SEEK_CUR)), '\0');
-    EXPECT_EQ(pread(callList.fd, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
+    std::string text(static_cast<std::size_t>(lseek(listFd_, 0, SEEK_CUR)), '\0');
+    EXPECT_EQ(pread(listFd_, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
     std::vector<std::string> lines;
     for (std::size_t start = 0; start < text.size();) {
       std::size_t end = text.find('\n', start);
@@ -71,6 +70,7 @@ class CallListTest : public ::testing::Test {
   }
 
   TempDir directory_;
+  int listFd_ = -1;
 };
 
 TEST_F(CallListTest, EachCallHasItsRowAndTheTotalsComeLast) {
@@ -116,8 +116,8 @@ TEST_F(CallListTest, EachCallHasItsRowAndTheTotalsComeLast) {
     expected.insert(expected.end(), c.rows.begin(), c.rows.end());
     EXPECT_EQ(lines, expected);
     CloseLog();
-    ASSERT_EQ(ftruncate(callList.fd, 0), 0);
-    lseek(callList.fd, 0, SEEK_SET);
+    ASSERT_EQ(ftruncate(listFd_, 0), 0);
+    lseek(listFd_, 0, SEEK_SET);
   }
 }
 

@@ -162,7 +162,7 @@ TEST_F(LogScannerTest, StopsWithItsMessage) {
     RunOutcome outcome = Scan(c.log);
     EXPECT_TRUE(outcome.stopped);
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(ModelRow(1), c.message + std::string(80 - c.message.size(), ' '));
+    EXPECT_EQ(outcome.lines, std::vector<std::string>{c.message});
     CloseLog();
   }
 }
@@ -176,7 +176,8 @@ TEST_F(LogScannerTest, ALogThatCannotBeOpenedStops) {
     RunOutcome outcome = RunUntilStop([] { OpenLog(); });
     EXPECT_TRUE(outcome.stopped);
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(ModelText(1, 1, 80).substr(0, 20 + path.size()), "Impossible d'ouvrir " + std::string(path));
+    EXPECT_EQ(outcome.lines,
+              std::vector<std::string>{"Impossible d'ouvrir " + std::string(path) + std::string(Cp437(". Programme aborté !"))});
   }
 }
 

@@ -1,5 +1,5 @@
-// The options of the command line: taken out wherever they stand, and the first argument
-// left for "/A".
+// The options of the command line: taken out wherever they stand, and "/A" only as the
+// first argument left.
 #include "app/options.h"
 
 #include <gtest/gtest.h>
@@ -11,20 +11,22 @@ namespace {
 
 struct OptionsCase {
   std::vector<const char*> arguments;  // after the program's name
-  bool csv, help, version;
-  const char* firstArgument;  // nullptr: none left
+  bool csv, help, version, analyseToday;
 };
 
-TEST(OptionsTest, OptionsAnywhereAndTheFirstArgumentLeft) {
+TEST(OptionsTest, OptionsAnywhereAndSlashAOnlyFirst) {
   const OptionsCase cases[] = {
-      {{}, false, false, false, nullptr},
-      {{"/A"}, false, false, false, "/A"},
-      {{"--csv", "/A"}, true, false, false, "/A"},
-      {{"/a", "--csv"}, true, false, false, "/a"},
-      {{"x", "--csv", "/A"}, true, false, false, "x"},
-      {{"--help", "--version", "--csv"}, true, true, true, nullptr},
-      {{"--CSV", "-csv", "--csv=1"}, false, false, false, "--CSV"},  // only the exact spellings
-      {{"--version", "/ALL"}, false, false, true, "/ALL"},
+      {{}, false, false, false, false},
+      {{"/A"}, false, false, false, true},
+      {{"--csv", "/A"}, true, false, false, true},
+      {{"/a", "--csv"}, true, false, false, true},
+      {{"x", "--csv", "/A"}, true, false, false, false},
+      {{"--help", "--version", "--csv"}, true, true, true, false},
+      {{"--CSV", "/A"}, false, false, false, false},  // only the exact spellings of the options
+      {{"--version", "/ALL"}, false, false, true, false},
+      {{"/A/"}, false, false, false, false},
+      {{"/A "}, false, false, false, false},
+      {{"A"}, false, false, false, false},
   };
   for (const OptionsCase& c : cases) {
     std::vector<char*> argv = {const_cast<char*>("zentik")};
@@ -35,10 +37,7 @@ TEST(OptionsTest, OptionsAnywhereAndTheFirstArgumentLeft) {
     EXPECT_EQ(options.csv, c.csv) << what;
     EXPECT_EQ(options.help, c.help) << what;
     EXPECT_EQ(options.version, c.version) << what;
-    EXPECT_EQ(options.firstArgument == nullptr, c.firstArgument == nullptr) << what;
-    if (options.firstArgument != nullptr && c.firstArgument != nullptr) {
-      EXPECT_EQ(std::string(options.firstArgument), c.firstArgument) << what;
-    }
+    EXPECT_EQ(options.analyseToday, c.analyseToday) << what;
   }
 }
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "config/command_line.h"
 #include "config/settings.h"
 #include "support/test_support.h"
 #include "text/cp437.h"
@@ -86,9 +85,12 @@ std::string TrimmedRow(int row) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
+// How the reader ended: its outcome and, for a stop, the first three message lines
+// (empty where there is none), with the screen's first row, which it must leave alone.
 struct ReadResult {
   RunOutcome outcome;
   std::string row1, row2, row3;
+  std::string screenRow1;
 };
 
 // Runs OpenConfig and ReadConfig in `dir` on the model screen, then closes the file.
@@ -100,9 +102,9 @@ ReadResult RunReader(TempDir& dir) {
     OpenConfig();
     ReadConfig();
   });
-  result.row1 = TrimmedRow(1);
-  result.row2 = TrimmedRow(2);
-  result.row3 = TrimmedRow(3);
+  std::string* rows[] = {&result.row1, &result.row2, &result.row3};
+  for (std::size_t i = 0; i < result.outcome.lines.size() && i < 3; ++i) *rows[i] = result.outcome.lines[i];
+  result.screenRow1 = TrimmedRow(1);
   if (configFile.fd >= 0) CloseConfig();
   return result;
 }
@@ -113,15 +115,10 @@ ReadResult RunReaderOn(const std::string& bytes) {
   return RunReader(dir);
 }
 
-// As main would receive them, the program's name first; the strings outlive the test.
-void SetArguments(std::vector<const char*> arguments) {
-  SetFirstArgument(arguments.size() > 1 ? arguments[1] : nullptr);
-}
-
 class ConfigReaderTest : public ::testing::Test {
  protected:
-  void SetUp() override { commandLine = CommandLine{}; }
-  void TearDown() override { commandLine = CommandLine{}; }
+  void SetUp() override { configRequest = ConfigRequest{}; }
+  void TearDown() override { configRequest = ConfigRequest{}; }
 };
 
 // ---- Stops ----
@@ -204,7 +201,7 @@ TEST_F(ConfigReaderTest, AMissingFileOrADirectoryOfThatNameCannotBeFound) {
 }
 
 TEST_F(ConfigReaderTest, TheSwitchComesAfterTheFieldAndRangeTests) {
-  SetArguments({"zentik", "/A"});
+  configRequest.today = true;
   EXPECT_EQ(RunReaderOn(WithField(6, "1/3/92")).row1, kBadStartDate);
   EXPECT_EQ(RunReaderOn(WithField(7, "31/03/1992")).row1, kBadEndDate);
   EXPECT_EQ(RunReaderOn(WithField(6, "01/04/92")).row1, kRangeReversed);
@@ -244,7 +241,7 @@ TEST_F(ConfigReaderTest, TheExampleFileGivesItsSettingsAndZones) {
     for (std::size_t i = 0; i < kZoneCount; ++i)
       EXPECT_EQ(zoneTable.entries[i].View(), i < 5 ? codes[i] : "") << "entry " << i + 1;
     EXPECT_TRUE(lineBuffer.Empty());
-    EXPECT_TRUE(result.row1.empty()) << "nothing written on the screen";
+    EXPECT_TRUE(result.screenRow1.empty()) << "nothing written on the screen";
   }
 }
 
@@ -450,26 +447,20 @@ std::string TodayText() {
   return text;
 }
 
-TEST_F(ConfigReaderTest, SlashAFirstReplacesBothDatesByToday) {
-  for (const char* argument : {"/A", "/a"}) {
-    SetArguments({"zentik", argument});
-    std::string before = TodayText();
-    ASSERT_FALSE(RunReaderOn(CrLfLines(ExampleLines())).outcome.stopped);
-    std::string after = TodayText();
-    EXPECT_TRUE(settings.startDate.View() == before || settings.startDate.View() == after) << settings.startDate.View();
-    EXPECT_EQ(settings.endDate.View(), settings.startDate.View());
-    EXPECT_EQ(settings.startDate.Length(), 8u);
-  }
-  for (std::vector<const char*> arguments : {std::vector<const char*>{"zentik", "/ALL"},
-                                             std::vector<const char*>{"zentik", "x", "/A"},
-                                             std::vector<const char*>{"zentik", "A"},
-                                             std::vector<const char*>{"zentik", "/A "},
-                                             std::vector<const char*>{"zentik"}}) {
-    SetArguments(arguments);
-    ASSERT_FALSE(RunReaderOn(CrLfLines(ExampleLines())).outcome.stopped);
-    EXPECT_EQ(settings.startDate.View(), "01/03/92") << arguments.size();
-    EXPECT_EQ(settings.endDate.View(), "31/03/92");
-  }
+// Which arguments ask for it is the options' reader's to decide (options_test.cpp).
+TEST_F(ConfigReaderTest, TodayAskedReplacesBothDatesByToday) {
+  configRequest.today = true;
+  std::string before = TodayText();
+  ASSERT_FALSE(RunReaderOn(CrLfLines(ExampleLines())).outcome.stopped);
+  std::string after = TodayText();
+  EXPECT_TRUE(settings.startDate.View() == before || settings.startDate.View() == after) << settings.startDate.View();
+  EXPECT_EQ(settings.endDate.View(), settings.startDate.View());
+  EXPECT_EQ(settings.startDate.Length(), 8u);
+
+  configRequest.today = false;
+  ASSERT_FALSE(RunReaderOn(CrLfLines(ExampleLines())).outcome.stopped);
+  EXPECT_EQ(settings.startDate.View(), "01/03/92");
+  EXPECT_EQ(settings.endDate.View(), "31/03/92");
 }
 
 }  // namespace

@@ -4,15 +4,15 @@
 // it starts at the root when it begins with a separator and in the current directory
 // otherwise, and a part whose exact spelling does not exist is matched without regard
 // to letter case. The drive letter itself plays no part.
-// May touch: the TextFile given; the file system only by lstat and directory listings;
-// the report.
+// May touch: the TextFile given; the file system only by lstat, getcwd and directory
+// listings; the report.
 #pragma once
 
 #include <string_view>
 
+#include "system/c_path.h"
+#include "system/line_reader.h"
 #include "text/bounded_string.h"
-#include "text/c_path.h"
-#include "text/line_reader.h"
 
 using LinuxPath = BoundedString<kPathCapacity>;
 
@@ -24,13 +24,9 @@ bool IsDosPath(std::string_view path);
 // differ from a part only in letter case, the smallest byte by byte is taken.
 bool FindDosPath(std::string_view dosPath, LinuxPath& found);
 
-// Opens the log named `logPath` into `file`, as written or else through FindDosPath.
-// The file keeps `logPath` as written for its failure reports. False when it cannot be
-// opened (missing, refused, a directory).
-bool OpenLogPath(TextFile& file, std::string_view logPath);
-
-// After OpenLogPath failed: adds to the report the one line that names, in French, the
-// Linux paths that were looked for (the path as written in the current directory, then
-// its Linux form), and, when `cut`, that zentik.cfg held a longer path than the 40
-// characters kept.
-void ReportLogLookup(std::string_view logPath, bool cut);
+// Opens the file named `dosPath` into `file`, as written or else through FindDosPath.
+// The file keeps `dosPath` as written for its failure reports. When it cannot be opened
+// (missing, refused, a directory), adds to the report the one line that names, in French,
+// the Linux paths that were looked for (the path as written in the current directory,
+// then its Linux form), ended by `failureNote` when that is not empty, and returns false.
+bool OpenDosPath(TextFile& file, std::string_view dosPath, std::string_view failureNote);

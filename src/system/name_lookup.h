@@ -1,13 +1,12 @@
 // Finding a file name without regard to letter case, for names that DOS wrote in capitals
 // (ZENTIK.CFG, QMODEM.LOG) on a file system that tells cases apart.
-// May touch: the file system, only by listing the directory given; a signal caught while
-// it waits is acted on (ActOnPendingSignals).
+// May touch: the file system, only by listing the directory given.
 #pragma once
 
 #include <string_view>
 
 #include "text/bounded_string.h"
-#include "text/c_path.h"
+#include "system/c_path.h"
 
 using FileName = BoundedString<kPathCapacity>;
 

@@ -1,6 +1,6 @@
 // The line reader: line ends of both kinds, Ctrl-Z, long lines, the edges of reads, the
 // byte-order mark, and failures.
-#include "text/line_reader.h"
+#include "system/line_reader.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

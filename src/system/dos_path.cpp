@@ -1,16 +1,15 @@
 // The DOS path of the log looked up part by part, each one exactly when that spelling
 // exists and otherwise in the listing of its directory. All buffers are fixed: a part is
 // never longer than the path it comes from.
-#include "analysis/log_path.h"
+#include "system/dos_path.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 
-#include "text/c_path.h"
-#include "text/name_lookup.h"
-#include "text/run_end.h"
+#include "system/name_lookup.h"
+#include "system/report.h"
 
 namespace {
 
@@ -82,15 +81,14 @@ void AppendCurrentDirectory(ReportLine& line) {
   }
 }
 
-}  // namespace
-
-void ReportLogLookup(std::string_view logPath, bool cut) {
+// The report line after a failed open: where on Linux `dosPath` was looked for.
+void ReportLookup(std::string_view dosPath, std::string_view failureNote) {
   ReportLine line("zentik : « ");
-  AppendCp437(line, logPath);
+  AppendCp437(line, dosPath);
   line.Append(" » a été cherché tel quel dans ");
   AppendCurrentDirectory(line);
-  if (IsDosPath(logPath) && !NameExists(logPath)) {
-    std::string_view rest = logPath.substr(2);
+  if (IsDosPath(dosPath) && !NameExists(dosPath)) {
+    std::string_view rest = dosPath.substr(2);
     line.Append(", puis comme « ");
     for (char c : rest) AppendCp437(line, c == '\\' ? std::string_view("/") : std::string_view(&c, 1));
     line.Append(" »");
@@ -102,15 +100,23 @@ void ReportLogLookup(std::string_view logPath, bool cut) {
     }
     line.Append(", sans distinguer majuscules et minuscules");
   }
-  if (cut) line.Append(" ; zentik.cfg en donnait un chemin plus long, coupé à ses 40 premiers caractères");
+  line.Append(failureNote);
   AddReportLine(line);
 }
 
-bool OpenLogPath(TextFile& file, std::string_view logPath) {
-  if (OpenTextFile(file, logPath)) return true;
-  if (!IsDosPath(logPath) || NameExists(logPath)) return false;
+bool OpenFound(TextFile& file, std::string_view dosPath) {
+  if (OpenTextFile(file, dosPath)) return true;
+  if (!IsDosPath(dosPath) || NameExists(dosPath)) return false;
   LinuxPath found;
-  if (!FindDosPath(logPath, found) || !OpenTextFile(file, found.View())) return false;
-  file.name.Assign(logPath);
+  if (!FindDosPath(dosPath, found) || !OpenTextFile(file, found.View())) return false;
+  file.name.Assign(dosPath);
   return true;
+}
+
+}  // namespace
+
+bool OpenDosPath(TextFile& file, std::string_view dosPath, std::string_view failureNote) {
+  if (OpenFound(file, dosPath)) return true;
+  ReportLookup(dosPath, failureNote);
+  return false;
 }

@@ -227,19 +227,16 @@ TEST(ScanPropertiesTest, TheListOfCallsAddsUpToTheTotals) {
     GeneratedLog log = LogGenerator(seed).Make();
     if (log.expected.linesRead == 0) continue;
     directory.WriteFile("q.log", CrLfLines(log.lines));
-    callList = CallList{};
-    callList.active = true;
-    callList.fd = memfd_create("call-list", MFD_CLOEXEC);
-    ASSERT_GE(callList.fd, 0);
+    const int listFd = memfd_create("call-list", MFD_CLOEXEC);
+    ASSERT_GE(listFd, 0);
     OpenLog();
-    StartCallList();
+    StartCallList(listFd);
     ScanLog();
-    EndCallList();
+    ListTotals();
     CloseLog();
-    std::string text(static_cast<std::size_t>(lseek(callList.fd, 0, SEEK_CUR)), '\0');
-    ASSERT_EQ(pread(callList.fd, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
-    close(callList.fd);
-    callList = CallList{};
+    std::string text(static_cast<std::size_t>(lseek(listFd, 0, SEEK_CUR)), '\0');
+    ASSERT_EQ(pread(listFd, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
+    close(listFd);
 
     // Rows after the header; the cost is each row's last field, the total's the 9th.
     std::vector<std::string> rows;

@@ -1,12 +1,11 @@
-#include "text/name_lookup.h"
+// The listing of a directory read with getdents64 into a buffer of its own, each name
+// compared with the one sought, A-Z taken as a-z. No wait happens here: a directory is
+// opened and listed at once.
+#include "system/name_lookup.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
-
-#include <cerrno>
-
-#include "text/run_end.h"
 
 namespace {
 
@@ -23,12 +22,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 int OpenDirectory(std::string_view directory) {
   CPath path;
   if (!MakeCPath(directory.empty() ? std::string_view(".") : directory, path)) return -1;
-  int fd;
-  do {
-    ActOnPendingSignals();
-    fd = open(path.bytes, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
+  return open(path.bytes, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 }  // namespace
@@ -40,10 +34,6 @@ bool FindNameIgnoringCase(std::string_view directory, std::string_view name, Fil
   alignas(dirent64) char listing[8192];
   for (;;) {
     ssize_t count = getdents64(fd, listing, sizeof listing);
-    if (count < 0 && errno == EINTR) {
-      ActOnPendingSignals();
-      continue;
-    }
     if (count <= 0) break;
     for (ssize_t offset = 0; offset < count;) {
       const dirent64* entry = reinterpret_cast<const dirent64*>(listing + offset);

@@ -1,36 +1,39 @@
-// Ending the run early, and the report for standard error. The report is kept here until
-// the driver has given the terminal back; bytes from files are shown in it with the same
-// glyphs as on the screen, so that a name read from a file cannot send the terminal a
-// sequence.
-#include "text/run_end.h"
+// Ending the run early: the value raised, and the report line that goes with a failure.
+#include "system/run_end.h"
 
 #include <cstring>
 
-#include "text/cp437.h"
+#include "system/report.h"
 
-namespace {
-
-// Room for a few lines; a line that does not fit keeps what fits.
-BoundedString<2048> report;
-
-}  // namespace
-
-void AppendCp437(ReportLine& line, std::string_view bytes) {
-  for (char byte : bytes) line.Append(kCp437Utf8[static_cast<unsigned char>(byte)].View());
+void EndRun(int status) {
+  RunEnded end;
+  end.status = status;
+  throw end;
 }
 
-void AddReportLine(const ReportLine& line) {
-  report.Append(line.View());
-  report.Append('\n');
+void EndRunBySignal(int signalNumber) {
+  RunEnded end;
+  end.status = 128 + signalNumber;
+  end.signalNumber = signalNumber;
+  throw end;
 }
 
-std::string_view Report() { return report.View(); }
+void FatalStop(std::string_view line) {
+  RunEnded end;
+  end.status = kStatusFatalMessage;
+  end.lines[0] = MessageLine(line);
+  end.lineCount = 1;
+  throw end;
+}
 
-void ClearReport() { report.Clear(); }
-
-void EndRun(int status) { throw RunEnded{status, 0}; }
-
-void EndRunBySignal(int signalNumber) { throw RunEnded{128 + signalNumber, signalNumber}; }
+void FatalStop(std::string_view firstLine, std::string_view secondLine) {
+  RunEnded end;
+  end.status = kStatusFatalMessage;
+  end.lines[0] = MessageLine(firstLine);
+  end.lines[1] = MessageLine(secondLine);
+  end.lineCount = 2;
+  throw end;
+}
 
 namespace {
 

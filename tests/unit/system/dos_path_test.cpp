@@ -1,4 +1,4 @@
-#include "analysis/log_path.h"
+#include "system/dos_path.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +22,12 @@ std::string DosForm(std::string path) {
   return "C:" + path;
 }
 
-// The first line of the file opened by OpenLogPath, or "(not opened)".
+// The first line of the file opened by OpenDosPath, or "(not opened)".
 std::string FirstLineOpened(std::string_view logPath) {
   TextFile file;
-  if (!OpenLogPath(file, logPath)) return "(not opened)";
+  bool opened = OpenDosPath(file, logPath, "");
+  ClearReport();
+  if (!opened) return "(not opened)";
   LineText line;
   ReadLine(file, line);
   CloseTextFile(file);
@@ -78,15 +80,21 @@ TEST_F(LogPathTest, ExactSpellingFirstThenSmallestMatch) {
   EXPECT_EQ(found.View(), "home/ana/qmodem.log");
 }
 
+// The log's message names the path as written; the report ends with the note of a path
+// that zentik.cfg gave longer than the 40 characters kept.
 TEST_F(LogPathTest, OpenLogShowsThePathAsWritten) {
   InitConsoleModelOnly();
   settings = Settings{};
   settings.logPath.Assign("C:\\HOME\\ANA\\QMODEM.BAK");
+  settings.logPathCut = true;
   RunOutcome outcome = RunUntilStop([] { OpenLog(); });
   EXPECT_TRUE(outcome.stopped);
   EXPECT_EQ(outcome.status, 1);
   std::string message(Cp437("Impossible d'ouvrir C:\\HOME\\ANA\\QMODEM.BAK. Programme aborté !").View());
-  EXPECT_EQ(ModelText(1, 1, static_cast<int>(message.size()) + 1), message + " ");
+  EXPECT_EQ(outcome.lines, std::vector<std::string>{message});
+  const std::string_view note = " ; zentik.cfg en donnait un chemin plus long, coupé à ses 40 premiers caractères\n";
+  EXPECT_TRUE(Report().ends_with(note)) << Report();
+  ClearReport();
 
   settings.logPath.Assign("C:HOME\\ANA\\QMODEM.LOG");
   outcome = RunUntilStop([] { OpenLog(); });
@@ -101,24 +109,24 @@ TEST_F(LogPathTest, TheReportNamesTheLinuxPathsLookedFor) {
   const std::string here = std::filesystem::current_path().string();
   struct Case {
     std::string logPath;
-    bool cut;
+    std::string note;
     std::string line;
   } cases[] = {
-      {"C:\\QMODEM\\QMODEM.LOG", false,
+      {"C:\\QMODEM\\QMODEM.LOG", "",
        "zentik : « C:\\QMODEM\\QMODEM.LOG » a été cherché tel quel dans " + here +
            ", puis comme « /QMODEM/QMODEM.LOG » à partir de la racine, sans distinguer majuscules et minuscules"},
-      {"C:LOGS\\Q.LOG", false,
+      {"C:LOGS\\Q.LOG", "",
        "zentik : « C:LOGS\\Q.LOG » a été cherché tel quel dans " + here + ", puis comme « LOGS/Q.LOG » dans " + here +
            ", sans distinguer majuscules et minuscules"},
-      {"1:Q.LOG", false, "zentik : « 1:Q.LOG » a été cherché tel quel dans " + here},
-      {"C:\\A\x1b[2J\x82.LOG", true,
+      {"1:Q.LOG", "", "zentik : « 1:Q.LOG » a été cherché tel quel dans " + here},
+      {"C:\\A\x1b[2J\x82.LOG", " ; a note",
        "zentik : « C:\\A←[2Jé.LOG » a été cherché tel quel dans " + here +
-           ", puis comme « /A←[2Jé.LOG » à partir de la racine, sans distinguer majuscules et minuscules"
-           " ; zentik.cfg en donnait un chemin plus long, coupé à ses 40 premiers caractères"},
+           ", puis comme « /A←[2Jé.LOG » à partir de la racine, sans distinguer majuscules et minuscules ; a note"},
   };
   for (const Case& c : cases) {
     ClearReport();
-    ReportLogLookup(c.logPath, c.cut);
+    TextFile file;
+    EXPECT_FALSE(OpenDosPath(file, c.logPath, c.note));
     EXPECT_EQ(Report(), c.line + "\n") << c.logPath;
   }
   ClearReport();

@@ -1,0 +1,3 @@
+#include "system/wait_window.h"
+
+void BeforeIndefiniteWait() {}
