@@ -35,10 +35,6 @@ void ShutdownConsole(ConsoleEnd end) {
   }
 }
 
-void RedrawIfDue() {
-  if (TakeRedrawDue()) RedrawTerminal();
-}
-
 void KeepUpWithSignals() {
   ActOnSignals();
   RedrawIfDue();

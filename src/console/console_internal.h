@@ -27,6 +27,8 @@ void StartTerminal();       // the terminal taken (modes, autowrap off), window 
 // as long as it takes), and nothing ends the run on the way.
 void StopTerminal(bool belowScreen, int waitMs);
 void RedrawTerminal();      // size read again, whole screen redrawn
+// A redraw that a continue or a resize made due (system/signals.h: TakeRedrawDue).
+void RedrawIfDue();
 void ReportCutScreen();     // a report line when the terminal was ever smaller than 80x25
 void PresentChanges();      // sends what changed since the last present, in one write,
                             // and rings the bell once when bells were written since
@@ -34,8 +36,7 @@ void PresentChanges();      // sends what changed since the last present, in one
 // ---- Signals (console.cpp) ----
 // The signals themselves are the system's (system/signals.h): an ending signal or the
 // interrupt key ends the run, Ctrl-Z stops it with the terminal given back. What is left
-// for the console is the redraw that a continue or a resize makes due.
-void RedrawIfDue();
+// for the console is the redraw that a continue or a resize makes due (RedrawIfDue).
 // At the start of each operation that touches the screen, the keyboard or the clock:
 // the signals that came are acted on (ActOnSignals), then a redraw due is done.
 void KeepUpWithSignals();

@@ -194,6 +194,10 @@ void StopTerminal(bool belowScreen, int waitMs) {
   terminal.active = false;
 }
 
+void RedrawIfDue() {
+  if (TakeRedrawDue()) RedrawTerminal();
+}
+
 void RedrawTerminal() {
   if (!terminal.active) return;
   MeasureWindow();

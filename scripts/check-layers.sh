@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Checks at link time that no call runs up a floor: for each folder of src/, the symbols
+# its objects leave undefined (nm -u) and the folder whose objects define them. A folder
+# may use only the folders on the floors below its own; a use of its own floor or of a
+# higher one fails the check. The ground floor (text/, calendar/) also calls no system
+# function: what it needs from outside the program is pure computation of the C and C++
+# libraries (listed below), or the sanitizers' instrumentation.
+# Usage: scripts/check-layers.sh BUILD_DIRECTORY   (a build of the program, any type)
+set -euo pipefail
+build=${1:?usage: scripts/check-layers.sh BUILD_DIRECTORY}
+
+# The floors, from the top down.
+declare -A floor=([app]=5 [analysis]=4 [config]=3 [screen]=3 [console]=2 [system]=1 [text]=0 [calendar]=0)
+# What the ground floor may take from outside the program: memory and text helpers,
+# number conversion and rounding, and the compiler's and sanitizers' own.
+ground_allowed='^(mem(chr|cmp|cpy|move|set)|str(len|cmp|chr)|snprintf|__snprintf_chk|__memcpy_chk|__memmove_chk|ldexp|round|trunc|_ZSt10from_chars.*|_ZSt8to_chars.*|__stack_chk_fail|__cxa_.*|__gxx_personality_v0|_Unwind_Resume|__asan_.*|__ubsan_.*|__sanitizer_.*|__tsan_.*)$'
+
+objects_of() { find "$build" -path "*/src/$1/*.o" -type f | sort; }
+
+# symbol -> folder, from the strong definitions (weak ones are inline copies in every
+# object that uses them).
+declare -A definer=()
+for folder in "${!floor[@]}"; do
+  mapfile -t objects < <(objects_of "$folder")
+  if [[ ${#objects[@]} -eq 0 ]]; then
+    echo "check-layers: no objects of src/$folder in $build" >&2
+    exit 1
+  fi
+  while read -r _ type symbol; do
+    [[ $type =~ ^[TDBR]$ ]] && definer[$symbol]=$folder
+  done < <(nm --defined-only "${objects[@]}" 2>/dev/null | grep -v ':$' | awk 'NF == 3')
+done
+
+failures=0
+for folder in app analysis config screen console system text calendar; do
+  mapfile -t objects < <(objects_of "$folder")
+  declare -A uses=()
+  while read -r symbol; do
+    [[ -z $symbol ]] && continue
+    user_floor=${floor[$folder]}
+    if [[ -n ${definer[$symbol]:-} ]]; then
+      used=${definer[$symbol]}
+      [[ $used == "$folder" ]] && continue
+      uses[$used]=$(( ${uses[$used]:-0} + 1 ))
+      if (( ${floor[$used]} >= user_floor )); then
+        echo "check-layers: src/$folder uses $(echo "$symbol" | c++filt), defined in src/$used (not below it)" >&2
+        failures=$((failures + 1))
+      fi
+    elif (( user_floor == 0 )) && ! [[ $symbol =~ $ground_allowed ]]; then
+      echo "check-layers: src/$folder calls $(echo "$symbol" | c++filt) from outside the program" >&2
+      failures=$((failures + 1))
+    fi
+  done < <(nm -u "${objects[@]}" 2>/dev/null | awk 'NF >= 2 { print $NF }' | sort -u)
+  summary=""
+  for used in "${!uses[@]}"; do summary+=" $used (${uses[$used]})"; done
+  echo "src/$folder uses:${summary:- nothing of the program}"
+  unset uses
+done
+
+if (( failures > 0 )); then
+  echo "check-layers: $failures use(s) that do not point down" >&2
+  exit 1
+fi
+echo "check-layers: every use points down"
