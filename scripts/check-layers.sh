@@ -12,8 +12,9 @@ build=${1:?usage: scripts/check-layers.sh BUILD_DIRECTORY}
 # The floors, from the top down.
 declare -A floor=([app]=5 [analysis]=4 [config]=3 [screen]=3 [console]=2 [system]=1 [text]=0 [calendar]=0)
 # What the ground floor may take from outside the program: memory and text helpers,
-# number conversion and rounding, and the compiler's and sanitizers' own.
-ground_allowed='^(mem(chr|cmp|cpy|move|set)|str(len|cmp|chr)|snprintf|__snprintf_chk|__memcpy_chk|__memmove_chk|ldexp|round|trunc|_ZSt10from_chars.*|_ZSt8to_chars.*|__stack_chk_fail|__cxa_.*|__gxx_personality_v0|_Unwind_Resume|__asan_.*|__ubsan_.*|__sanitizer_.*|__tsan_.*)$'
+# number conversion and rounding, the standard library's throws of its own errors, and
+# the compiler's and sanitizers' own.
+ground_allowed='^(mem(chr|cmp|cpy|move|set)|str(len|cmp|chr)|snprintf|__snprintf_chk|__memcpy_chk|__memmove_chk|ldexp|round|trunc|_ZSt10from_chars.*|_ZSt8to_chars.*|_ZSt[0-9]+__throw_[a-z_]+.*|__stack_chk_fail|__cxa_.*|__gxx_personality_v0|_Unwind_Resume|__asan_.*|__ubsan_.*|__sanitizer_.*|__tsan_.*)$'
 
 objects_of() { find "$build" -path "*/src/$1/*.o" -type f | sort; }
 

@@ -4,12 +4,17 @@
 // from the parent, at a hangup; the report's own words; and an Enter right after an
 // unfinished key sequence. Waits are on the screen or on the child's state in /proc
 // (the system call it sits in), never on a fixed sleep.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "harness/captured_run.h"
 #include "harness/e2e_support.h"
@@ -243,6 +248,172 @@ TEST(SignalsEndToEnd, AnEnterRightAfterAnUnfinishedSequenceCounts) {
     ExitResult result = h.WaitForExit(e2e::Milliseconds(3000));
     EXPECT_TRUE(result.exited && result.status == 0) << result.Describe() << Diagnosis(h);
     ExpectTerminalGivenBack(h);
+  }
+}
+
+// ---- A signal in the moment just before a wait ----
+
+// The widened build lingers before each wait without a time limit, its signals blocked
+// as everywhere outside a wait; the test sends its signal while it lingers. However
+// close to the wait the signal came, the wait must see it at once.
+enum class Moment { kAtThePrompt, kWhileTheFifoLogIsOpened, kWhileTheFifoLogIsRead };
+
+const char* Name(Moment moment) {
+  switch (moment) {
+    case Moment::kAtThePrompt:
+      return "at the prompt";
+    case Moment::kWhileTheFifoLogIsOpened:
+      return "while the FIFO log is opened";
+    case Moment::kWhileTheFifoLogIsRead:
+      return "while the FIFO log is read";
+  }
+  return "";
+}
+
+bool Lingering(pid_t pid) { return WaitingSyscall(pid) == SYS_clock_nanosleep; }
+
+TEST(SignalsEndToEnd, ASignalJustBeforeAWaitEndsTheRun) {
+  for (Moment moment : {Moment::kAtThePrompt, Moment::kWhileTheFifoLogIsOpened, Moment::kWhileTheFifoLogIsRead})
+    for (int signalNumber : {SIGTERM, SIGINT}) {
+      SCOPED_TRACE(std::string(strsignal(signalNumber)) + " " + Name(moment));
+      ScratchDirectory directory;
+      RunOptions options = moment == Moment::kAtThePrompt ? e2e::ExampleRun(directory) : ExampleWithFifoLog(directory);
+      options.program = e2e::kWidenedWaitBinary;
+      TerminalHarness h(options);
+      int writer = -1;
+      if (moment == Moment::kAtThePrompt) {
+        ASSERT_TRUE(h.WaitForText(e2e::kPromptColumn, e2e::kPromptRow, e2e::kPrompt)) << Diagnosis(h);
+      } else {
+        ASSERT_TRUE(h.WaitForText(5, 10, "Date de début: 01/03/92")) << Diagnosis(h);
+      }
+      if (moment == Moment::kWhileTheFifoLogIsRead) {
+        // Half the example's log, the FIFO kept open: the scan reads it, then waits again.
+        ASSERT_TRUE(h.WaitWithoutReading([&] { return Lingering(h.Pid()) || e2e::WaitingForFile(h.Pid()); }));
+        const long long before = e2e::BytesRead(h.Pid());
+        writer = open((directory.Path() / "QMODEM.LOG").c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(writer, 0);
+        const std::string log = e2e::ReadBytes(e2e::kExamplesDir / "QMODEM.LOG");
+        const std::string half = log.substr(0, log.size() / 2);
+        ASSERT_EQ(write(writer, half.data(), half.size()), static_cast<ssize_t>(half.size()));
+        ASSERT_TRUE(h.WaitWithoutReading([&] {
+          return e2e::BytesRead(h.Pid()) >= before + static_cast<long long>(half.size()) && Lingering(h.Pid());
+        })) << Diagnosis(h);
+      } else {
+        ASSERT_TRUE(h.WaitWithoutReading([&] { return Lingering(h.Pid()); })) << Diagnosis(h);
+      }
+      h.SendSignal(signalNumber);
+      ExitResult result = h.WaitForExit();
+      if (writer >= 0) close(writer);
+      if (signalNumber == SIGINT) {
+        EXPECT_TRUE(result.exited && result.status == 255) << result.Describe();
+        EXPECT_TRUE(h.WaitForScreenContaining("^C")) << Diagnosis(h);
+      } else {
+        EXPECT_TRUE(EndedBy(result, signalNumber));
+      }
+      ExpectTerminalGivenBack(h);
+    }
+}
+
+// ---- Every signal that would end the process ----
+
+// Each signal whose default action ends a process gives the terminal back, then ends
+// the run by that very signal. The runs go side by side: each draws its own screen.
+TEST(SignalsEndToEnd, EverySignalThatWouldEndTheProcessGivesTheTerminalBackFirst) {
+  const std::vector<int> signalNumbers = {SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1, SIGUSR2,   SIGALRM,  SIGVTALRM, SIGPROF,
+                                          SIGXCPU, SIGXFSZ, SIGSYS,    SIGPWR,  SIGSTKFLT, SIGIO,    SIGRTMIN,  SIGRTMAX};
+  std::vector<std::unique_ptr<ScratchDirectory>> directories;
+  std::vector<std::unique_ptr<TerminalHarness>> runs;
+  for (std::size_t i = 0; i < signalNumbers.size(); ++i) {
+    directories.push_back(std::make_unique<ScratchDirectory>());
+    runs.push_back(std::make_unique<TerminalHarness>(e2e::ExampleRun(*directories.back())));
+  }
+  for (std::size_t i = 0; i < signalNumbers.size(); ++i) {
+    SCOPED_TRACE(strsignal(signalNumbers[i]));
+    TerminalHarness& h = *runs[i];
+    ASSERT_TRUE(AtThePrompt(h));
+    h.SendSignal(signalNumbers[i]);
+    EXPECT_TRUE(EndedBy(h.WaitForExit(), signalNumbers[i]));
+    ExpectTerminalGivenBack(h);
+  }
+}
+
+// The faults only a bug raises keep their default action, so that a crash still leaves
+// its core: nothing of the program runs between the signal and the end.
+TEST(SignalsEndToEnd, TheFaultsOfABugKeepTheirDefaultAction) {
+  const std::vector<int> signalNumbers = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP};
+  std::vector<std::unique_ptr<ScratchDirectory>> directories;
+  std::vector<std::unique_ptr<TerminalHarness>> runs;
+  for (std::size_t i = 0; i < signalNumbers.size(); ++i) {
+    directories.push_back(std::make_unique<ScratchDirectory>());
+    runs.push_back(std::make_unique<TerminalHarness>(e2e::ExampleRun(*directories.back())));
+  }
+  for (std::size_t i = 0; i < signalNumbers.size(); ++i) {
+    SCOPED_TRACE(strsignal(signalNumbers[i]));
+    TerminalHarness& h = *runs[i];
+    ASSERT_TRUE(AtThePrompt(h));
+    h.SendSignal(signalNumbers[i]);
+    EXPECT_TRUE(EndedBy(h.WaitForExit(), signalNumbers[i]));
+    // The keyboard is left as the program had it: no handler gave it back.
+    EXPECT_FALSE(h.ModesAfter().SameAs(h.ModesBefore()));
+  }
+}
+
+// ---- A signal during the last output ----
+
+// `zentik --csv > out` where `out` is a FIFO whose reader takes nothing and is already
+// full: the first SIGTERM ends the run, while it waits for its output or for its FIFO log
+// with rows still held; the rows held are written within the end's short wait, or not
+// at all.
+TEST(SignalsEndToEnd, ASignalEndsACsvRunWhoseOutputIsStuck) {
+  struct Case {
+    const char* name;
+    bool fifoLog;  // else a log of many calls, whose rows fill the output
+  } cases[] = {{"waiting for its output", false}, {"waiting for its FIFO log, rows held", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory directory;
+    RunOptions options = c.fifoLog ? ExampleWithFifoLog(directory) : ExampleWithLog(directory);
+    if (!c.fifoLog) {
+      std::string log;
+      for (int call = 0; call < 4000; ++call)
+        log += "09:15:00  03/03/92  Connected With 2400\r\n09:15:00  03/03/92  Number dialed   : 45678912\r\n"
+               "09:29:10  03/03/92  Elapsed Online 00:14:10\r\n";
+      directory.WriteFile("QMODEM.LOG", log);
+    }
+    const std::string out = (directory.Path() / "out").string();
+    ASSERT_EQ(mkfifo(out.c_str(), 0600), 0);
+    const int reader = open(out.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // held, never read
+    ASSERT_GE(reader, 0);
+    const int filler = open(out.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(filler, 0);
+    const std::string page(4096, 'x');
+    while (write(filler, page.data(), page.size()) > 0) {
+    }
+    close(filler);
+    options.arguments = {"-c", "exec \"$0\" --csv >out", options.program};
+    options.program = "/bin/sh";
+    TerminalHarness h(options);
+    int logWriter = -1;
+    if (c.fifoLog) {
+      ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::WaitingForFile(h.Pid()); })) << Diagnosis(h);
+      logWriter = open((directory.Path() / "QMODEM.LOG").c_str(), O_WRONLY | O_CLOEXEC);
+      ASSERT_GE(logWriter, 0);
+      const std::string log = e2e::ReadBytes(e2e::kExamplesDir / "QMODEM.LOG");
+      ASSERT_EQ(write(logWriter, log.data(), log.size()), static_cast<ssize_t>(log.size()));
+      const long long logSize = static_cast<long long>(log.size());
+      ASSERT_TRUE(h.WaitWithoutReading(
+          [&] { return e2e::BytesRead(h.Pid()) >= logSize && e2e::WaitingForFile(h.Pid()); }))
+          << Diagnosis(h);
+    } else {
+      ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::WaitingToWrite(h.Pid()); })) << Diagnosis(h);
+    }
+    const auto sent = std::chrono::steady_clock::now();
+    h.SendSignal(SIGTERM);
+    ExitResult result = h.WaitForExit(e2e::Milliseconds(3000));
+    EXPECT_TRUE(EndedBy(result, SIGTERM));
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(2000));
+    if (logWriter >= 0) close(logWriter);
+    close(reader);
   }
 }
 

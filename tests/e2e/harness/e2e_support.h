@@ -2,8 +2,8 @@
 // example are, the closing prompt's place and text, the runs of the program in a scratch
 // directory, the wait for the prompt, and the checks of the terminal after a run.
 // Header only, and only for the test program: it uses GoogleTest and the paths the test
-// program is built with (ZENTIK_BINARY, ZENTIK_SOURCE_DIR), which the harness library
-// has neither of. May touch: the scratch directories it is given.
+// program is built with (ZENTIK_BINARY, ZENTIK_WIDENED_WAIT_BINARY, ZENTIK_SOURCE_DIR),
+// which the harness library has neither of. May touch: the scratch directories it is given.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,6 +23,9 @@ namespace e2e {
 inline const std::filesystem::path kSourceDir = ZENTIK_SOURCE_DIR;  // the top of the source tree
 inline const std::filesystem::path kExamplesDir = kSourceDir / "examples";
 inline constexpr const char* kZentikBinary = ZENTIK_BINARY;
+// The program lingering in the moment just before each wait without a time limit, where a
+// signal must not be missed (tests/support/widened_wait_window.cpp).
+inline constexpr const char* kWidenedWaitBinary = ZENTIK_WIDENED_WAIT_BINARY;
 
 // ---- Colours, as the harness reads them ----
 
