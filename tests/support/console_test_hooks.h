@@ -15,7 +15,7 @@ struct ConsolePauses {
 extern ConsolePauses consolePauses;
 
 // Starts the console on the model alone: no terminal output, no signal caught, a blank
-// screen in the terminal's own colours.
+// screen in the normal colours (light grey on black), the pauses counted from zero.
 void InitConsoleModelOnly();
 
 // Makes standard input a pipe that holds `keys` and then ends, for ReadKeyboardLine.

@@ -187,6 +187,13 @@ TEST_F(ChargeCallTest, NumbersThatAreNeverChargedSkipEveryCheck) {
     EXPECT_EQ(result.units, 0) << number;
     EXPECT_EQ(static_cast<int>(result.period), 0) << number;
     EXPECT_EQ(static_cast<int>(result.zoneClass), 0) << number;
+    EXPECT_TRUE(result.neverCharged) << number;
+  }
+  // Nearly such numbers are charged, and say so.
+  for (std::string_view number : {"07", "0", "", "0178"}) {
+    ChargeResult result = ChargeCall(Call("10/03/92", "10:00:00", number, "00:00:40"));
+    EXPECT_FALSE(result.neverCharged) << number;
+    EXPECT_GT(result.cost, 0) << number;
   }
 }
 
