@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 using e2e::AtThePrompt;
 using e2e::CopyExample;
 using e2e::Diagnosis;
-using e2e::ExpectTerminalGivenBack;
+using e2e::ExpectTerminalAsFound;
 using e2e::kExamplesDir;
 using e2e::kSourceDir;
 using e2e::ReadBytes;
@@ -142,7 +142,7 @@ TEST(ScreenEndToEnd, ALightTerminalShowsTheSameScreenAndGetsItsColoursBack) {
     EXPECT_TRUE(screens::MatchesGoldenFile(h.ScreenDump(), kSourceDir / "tests/e2e/golden/example_screen.txt"));
     h.SendKeys("\r");
     EXPECT_TRUE(screens::EndedWithMessage(h, 0, {}));
-    ExpectTerminalGivenBack(h);
+    ExpectTerminalAsFound(h);
   }
   {
     SCOPED_TRACE("a fatal stop after the summary");
@@ -153,7 +153,7 @@ TEST(ScreenEndToEnd, ALightTerminalShowsTheSameScreenAndGetsItsColoursBack) {
     options.lightTerminal = true;
     TerminalHarness h(options);
     EXPECT_TRUE(screens::EndedWithMessage(h, 1, {"Impossible d'ouvrir C:QMODEM.LOG. Programme aborté !"}));
-    ExpectTerminalGivenBack(h);
+    ExpectTerminalAsFound(h);
   }
 }
 
@@ -416,7 +416,7 @@ TEST(ScreenEndToEnd, FatalStopsLeaveOnlyTheirMessageOnABlankScreen) {
     // the log, and all of it is gone now.
     EXPECT_NE(h.RawOutput().find("Configuration"), std::string::npos);
     EXPECT_EQ(h.RawOutput().find("01/03/92") != std::string::npos, c.summaryShownFirst);
-    ExpectTerminalGivenBack(h);
+    ExpectTerminalAsFound(h);
   }
 }
 

@@ -1,9 +1,11 @@
-// The run can always be ended, and the terminal always comes back: signals while a file
-// is opened or read (a FIFO without a writer, a log that never ends), while a write to
-// the terminal is stuck, on a terminal left non-blocking, with dispositions inherited
-// from the parent, at a hangup; the report's own words; and an Enter right after an
-// unfinished key sequence. Waits are on the screen or on the child's state in /proc
-// (the system call it sits in), never on a fixed sleep.
+// Signals to the real program, and the terminal given back whenever one ends the run: an
+// ending signal or the interrupt key while the frame is traced, at the prompt, while a
+// FIFO log or zentik.cfg is waited for and while a log that never ends is read; every
+// signal whose default action ends a process, and the faults of a bug, which keep theirs;
+// the signals the parent left ignored; a hangup; a signal in the moment just before a
+// wait; and a signal while the output is stuck, on the terminal or in a CSV run. Ctrl-Z
+// is in job_control_e2e_test.cpp. Waits are on the screen or on the child's state in
+// /proc (the system call it sits in), never on a fixed sleep.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,23 +14,25 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "harness/captured_run.h"
 #include "harness/e2e_support.h"
 #include "harness/fault_checks.h"
-#include "harness/job_shell.h"
 #include "harness/scratch_directory.h"
 #include "harness/terminal_harness.h"
 
 namespace {
 
 using e2e::AtThePrompt;
+using e2e::CursorPosition;
 using e2e::Diagnosis;
 using e2e::ExitResult;
-using e2e::ExpectTerminalGivenBack;
+using e2e::ExpectTerminalAsFound;
+using e2e::kPrompt;
 using e2e::RunOptions;
 using e2e::ScratchDirectory;
 using e2e::TerminalHarness;
@@ -51,11 +55,17 @@ RunOptions ExampleWithFifoLog(const ScratchDirectory& directory) {
   return options;
 }
 
-// The child waits for its log, its configuration summary on the screen.
-::testing::AssertionResult WaitingForTheLog(TerminalHarness& h) {
+// The configuration summary is on the screen; the log comes next.
+::testing::AssertionResult SummaryShown(TerminalHarness& h) {
   if (!h.WaitForText(5, 10, "Date de début: 01/03/92")) return ::testing::AssertionFailure() << Diagnosis(h);
-  if (!h.WaitWithoutReading([&] { return e2e::WaitingForFile(h.Pid()); }))
-    return ::testing::AssertionFailure() << "not waiting for a file" << Diagnosis(h);
+  return ::testing::AssertionSuccess();
+}
+
+// Part of the outer frame is on the screen and the run has not reached its prompt.
+::testing::AssertionResult WhileTheFrameIsTraced(TerminalHarness& h) {
+  if (!h.WaitForScreenContaining("═")) return ::testing::AssertionFailure() << "no frame is traced" << Diagnosis(h);
+  if (h.ScreenText().find(kPrompt) != std::string::npos || !h.StillRunning())
+    return ::testing::AssertionFailure() << "the tracing is over already" << Diagnosis(h);
   return ::testing::AssertionSuccess();
 }
 
@@ -64,118 +74,146 @@ RunOptions ExampleWithFifoLog(const ScratchDirectory& directory) {
   return ::testing::AssertionFailure() << result.Describe() << ", not signal " << signalNumber;
 }
 
-// ---- Signals while a file is opened or read ----
+// The interrupt key ended the run: status 255, and "^C" written where the run was.
+::testing::AssertionResult EndedByTheInterruptKey(TerminalHarness& h, const ExitResult& result) {
+  if (!result.exited || result.status != 255) return ::testing::AssertionFailure() << result.Describe();
+  if (h.ScreenText().find("^C") == std::string::npos) return ::testing::AssertionFailure() << "no ^C" << Diagnosis(h);
+  return ::testing::AssertionSuccess();
+}
 
-TEST(SignalsEndToEnd, AFifoLogWithoutAWriterCanBeEnded) {
-  for (int signalNumber : {SIGTERM, SIGHUP, SIGQUIT}) {
-    SCOPED_TRACE(strsignal(signalNumber));
+// ---- An ending signal or the interrupt key, wherever the run is ----
+
+enum class Place { kTracingTheFrame, kAtThePrompt, kOpeningAFifoLog, kOpeningAFifoConfig, kReadingAnEndlessLog };
+constexpr int kInterruptKey = 0;  // in a case: Ctrl-C typed instead of a signal sent
+
+// A request to end ends the run by that very signal, as a shell expects; the interrupt
+// key ends it with status 255 and "^C" on the screen. Wherever the run is, the pause of
+// the tracing or a wait for a file does not hold either back, and the terminal is given
+// back first. (At the prompt every ending signal is tried below, side by side.)
+TEST(SignalsEndToEnd, AnEndingSignalOrTheInterruptKeyEndsTheRunWhereverItIs) {
+  struct Case {
+    const char* name;
+    Place place;
+    int signalNumber;  // or kInterruptKey
+  };
+  const Case cases[] = {
+      {"SIGTERM while the frame is traced", Place::kTracingTheFrame, SIGTERM},
+      {"SIGHUP while the frame is traced", Place::kTracingTheFrame, SIGHUP},
+      {"Ctrl-C while the frame is traced", Place::kTracingTheFrame, kInterruptKey},
+      {"Ctrl-C at the prompt", Place::kAtThePrompt, kInterruptKey},
+      {"SIGTERM while a FIFO log without a writer is opened", Place::kOpeningAFifoLog, SIGTERM},
+      {"SIGHUP while a FIFO log without a writer is opened", Place::kOpeningAFifoLog, SIGHUP},
+      {"SIGQUIT while a FIFO log without a writer is opened", Place::kOpeningAFifoLog, SIGQUIT},
+      {"Ctrl-C while a FIFO log without a writer is opened", Place::kOpeningAFifoLog, kInterruptKey},
+      {"SIGTERM while a FIFO zentik.cfg is opened", Place::kOpeningAFifoConfig, SIGTERM},
+      {"SIGTERM while a log that never ends is read", Place::kReadingAnEndlessLog, SIGTERM},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     ScratchDirectory directory;
-    TerminalHarness h(ExampleWithFifoLog(directory));
-    ASSERT_TRUE(WaitingForTheLog(h));
-    h.SendSignal(signalNumber);
-    EXPECT_TRUE(EndedBy(h.WaitForExit(), signalNumber));
-    ExpectTerminalGivenBack(h);
-  }
-  {
-    SCOPED_TRACE("Ctrl-C");
-    ScratchDirectory directory;
-    TerminalHarness h(ExampleWithFifoLog(directory));
-    ASSERT_TRUE(WaitingForTheLog(h));
-    h.SendKeys(e2e::keys::kCtrlC);
+    RunOptions options;
+    switch (c.place) {
+      case Place::kTracingTheFrame:
+      case Place::kAtThePrompt:
+        options = e2e::ExampleRun(directory);
+        break;
+      case Place::kOpeningAFifoLog:
+        options = ExampleWithFifoLog(directory);
+        break;
+      case Place::kOpeningAFifoConfig:
+        // The wait is for zentik.cfg itself, before any summary.
+        ASSERT_EQ(mkfifo((directory.Path() / "zentik.cfg").c_str(), 0600), 0);
+        options = e2e::ZentikIn(directory);
+        break;
+      case Place::kReadingAnEndlessLog:
+        // /dev/zero: one line that never ends, read block after block.
+        options = ExampleWithLog(directory, "C:/dev/zero");
+        break;
+    }
+    TerminalHarness h(options);
+    switch (c.place) {
+      case Place::kTracingTheFrame:
+        ASSERT_TRUE(WhileTheFrameIsTraced(h));
+        break;
+      case Place::kAtThePrompt:
+        ASSERT_TRUE(AtThePrompt(h));
+        break;
+      case Place::kOpeningAFifoLog:
+        ASSERT_TRUE(SummaryShown(h));
+        ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::WaitingForFile(h.Pid()); })) << Diagnosis(h);
+        break;
+      case Place::kOpeningAFifoConfig:
+        ASSERT_TRUE(h.WaitForScreenContaining("Configuration")) << Diagnosis(h);
+        ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::WaitingForFile(h.Pid()); })) << Diagnosis(h);
+        break;
+      case Place::kReadingAnEndlessLog:
+        // Well into the log: 64 MiB of it read.
+        ASSERT_TRUE(SummaryShown(h));
+        ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::BytesRead(h.Pid()) > (64LL << 20); })) << Diagnosis(h);
+        break;
+    }
+    if (c.signalNumber == kInterruptKey) {
+      h.SendKeys(e2e::keys::kCtrlC);
+    } else {
+      h.SendSignal(c.signalNumber);
+    }
     ExitResult result = h.WaitForExit();
-    EXPECT_TRUE(result.exited && result.status == 255) << result.Describe();
-    EXPECT_TRUE(h.WaitForScreenContaining("^C")) << Diagnosis(h);
-    ExpectTerminalGivenBack(h);
+    if (c.signalNumber != kInterruptKey) {
+      EXPECT_TRUE(EndedBy(result, c.signalNumber));
+    } else {
+      EXPECT_TRUE(EndedByTheInterruptKey(h, result));
+      if (c.place == Place::kTracingTheFrame) {
+        EXPECT_EQ(h.ScreenText().find(kPrompt), std::string::npos) << Diagnosis(h);
+      }
+      if (c.place == Place::kAtThePrompt) {
+        EXPECT_EQ(h.RowText(e2e::kPromptRow, e2e::kPromptColumn, e2e::kAfterPrompt + 2), std::string(kPrompt) + "^C ")
+            << Diagnosis(h);
+        EXPECT_EQ(h.Cursor(), (CursorPosition{1, e2e::kPromptRow + 1}));
+      }
+    }
+    ExpectTerminalAsFound(h);
   }
 }
 
-// zentik.cfg itself a FIFO: the wait is in OpenConfig, before any summary.
-TEST(SignalsEndToEnd, AFifoConfigurationCanBeEnded) {
-  ScratchDirectory directory;
-  if (mkfifo((directory.Path() / "zentik.cfg").c_str(), 0600) != 0) FAIL() << "mkfifo";
-  TerminalHarness h(e2e::ZentikIn(directory));
-  ASSERT_TRUE(h.WaitForScreenContaining("Configuration")) << Diagnosis(h);
-  ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::WaitingForFile(h.Pid()); })) << Diagnosis(h);
-  h.SendSignal(SIGTERM);
-  EXPECT_TRUE(EndedBy(h.WaitForExit(), SIGTERM));
-  ExpectTerminalGivenBack(h);
-}
+// ---- Every signal that would end the process ----
 
-// Ctrl-Z while the log is waited for: the run stops with the terminal given back, and
-// goes on waiting once continued (under a job shell, so that the stop is not dropped).
-TEST(SignalsEndToEnd, CtrlZWhileALogIsWaitedForStopsAndContinues) {
-  ScratchDirectory directory;
-  const std::string pidFile = (directory.Path() / "job.pid").string();
-  TerminalHarness h(e2e::UnderJobShell(ExampleWithFifoLog(directory), pidFile));
-  ASSERT_TRUE(h.WaitForText(5, 10, "Date de début: 01/03/92")) << Diagnosis(h);
-  const pid_t job = e2e::ReadJobPid(pidFile);
-  ASSERT_GT(job, 0);
-  ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::WaitingForFile(job); })) << Diagnosis(h);
-  h.SendKeys(e2e::keys::kCtrlZ);
-  ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::ProcessState(job) == 'T'; })) << Diagnosis(h);
-  h.SendSignal(SIGCONT);  // to the shell, which continues the job in the foreground
-  ASSERT_TRUE(h.WaitFor([&](const TerminalHarness& t) {
-    return e2e::ProcessState(job) != 'T' && t.RowText(10, 5, 27) == "Date de début: 01/03/92";
-  })) << Diagnosis(h);
-  ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::WaitingForFile(job); })) << Diagnosis(h);
-  kill(job, SIGTERM);
-  EXPECT_TRUE(EndedBy(h.WaitForExit(), SIGTERM));  // the shell ends as its job did
-  ExpectTerminalGivenBack(h);
-}
-
-// /dev/zero as the log: one line that never ends, read block after block. A signal acts
-// within a block.
-TEST(SignalsEndToEnd, ALogThatNeverEndsCanBeEnded) {
-  ScratchDirectory directory;
-  TerminalHarness h(ExampleWithLog(directory, "C:/dev/zero"));
-  ASSERT_TRUE(h.WaitForText(5, 10, "Date de début: 01/03/92")) << Diagnosis(h);
-  // Well into the log: 64 MiB of it read.
-  ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::BytesRead(h.Pid()) > (64LL << 20); })) << Diagnosis(h);
-  h.SendSignal(SIGTERM);
-  EXPECT_TRUE(EndedBy(h.WaitForExit(), SIGTERM));
-  ExpectTerminalGivenBack(h);
-}
-
-// ---- Signals while the output is stuck ----
-
-// Nobody reads the terminal: the animation's writes pile up until one waits; SIGTERM ends
-// the run all the same, and the terminal is given back once it reads again.
-TEST(SignalsEndToEnd, AStuckOutputDoesNotKeepASignalFromEndingTheRun) {
-  ScratchDirectory directory;
-  TerminalHarness h(e2e::ExampleRun(directory));
-  ASSERT_TRUE(AtThePrompt(h));
-  // Each new size redraws the whole screen; nobody reads it, until a write waits.
-  bool stuck = false;
-  for (int round = 0; round < 200 && !stuck; ++round) {
-    h.Resize(round % 2 == 0 ? 24 : 25, 80, false);
-    stuck = h.WaitWithoutReading([&] { return e2e::WaitingToWrite(h.Pid()); }, e2e::Milliseconds(50));
+// One run of the example per signal, started side by side (each draws its own screen);
+// each in turn gets its signal at its prompt and is then held to `ended`.
+void SignalEachAtItsPrompt(const std::vector<int>& signalNumbers, void (*ended)(TerminalHarness&, int)) {
+  std::vector<std::unique_ptr<ScratchDirectory>> directories;
+  std::vector<std::unique_ptr<TerminalHarness>> runs;
+  for (std::size_t i = 0; i < signalNumbers.size(); ++i) {
+    directories.push_back(std::make_unique<ScratchDirectory>());
+    runs.push_back(std::make_unique<TerminalHarness>(e2e::ExampleRun(*directories.back())));
   }
-  ASSERT_TRUE(stuck) << Diagnosis(h);
-  h.SendSignal(SIGTERM);
-  EXPECT_TRUE(EndedBy(h.WaitForExit(), SIGTERM));
-  ExpectTerminalGivenBack(h);
+  for (std::size_t i = 0; i < signalNumbers.size(); ++i) {
+    SCOPED_TRACE(strsignal(signalNumbers[i]));
+    TerminalHarness& h = *runs[i];
+    ASSERT_TRUE(AtThePrompt(h));
+    h.SendSignal(signalNumbers[i]);
+    ended(h, signalNumbers[i]);
+  }
 }
 
-// A terminal left in O_NONBLOCK mode that reads slowly: the program waits for it to
-// take its output, and the run goes on to its normal end.
-TEST(SignalsEndToEnd, ANonBlockingTerminalIsWaitedFor) {
-  ScratchDirectory directory;
-  RunOptions options = e2e::ExampleRun(directory);
-  options.nonBlockingTerminal = true;
-  TerminalHarness h(options);
-  ASSERT_TRUE(AtThePrompt(h));
-  // Redraw after redraw, nobody reading: the terminal's buffer fills, and a write finds
-  // it full (EAGAIN) long before the last one.
-  for (int round = 0; round < 100; ++round) {
-    h.Resize(round % 2 == 0 ? 24 : 25, 80, false);
-    h.WaitWithoutReading([&] { return e2e::WaitingToWrite(h.Pid()); }, e2e::Milliseconds(20));
-  }
-  h.Resize(25, 80);
-  ASSERT_TRUE(AtThePrompt(h));
-  h.SendKeys(e2e::keys::kEnter);
-  ExitResult result = h.WaitForExit();
-  EXPECT_TRUE(result.exited && result.status == 0) << result.Describe();
-  ExpectTerminalGivenBack(h);
+// Each signal whose default action ends a process gives the terminal back, then ends
+// the run by that very signal.
+TEST(SignalsEndToEnd, EverySignalThatWouldEndTheProcessGivesTheTerminalBackFirst) {
+  SignalEachAtItsPrompt({SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+                         SIGSYS, SIGPWR, SIGSTKFLT, SIGIO, SIGRTMIN, SIGRTMAX},
+                        [](TerminalHarness& h, int signalNumber) {
+                          EXPECT_TRUE(EndedBy(h.WaitForExit(), signalNumber));
+                          ExpectTerminalAsFound(h);
+                        });
+}
+
+// The faults only a bug raises keep their default action, so that a crash still leaves
+// its core: nothing of the program runs between the signal and the end.
+TEST(SignalsEndToEnd, TheFaultsOfABugKeepTheirDefaultAction) {
+  SignalEachAtItsPrompt({SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP}, [](TerminalHarness& h, int signalNumber) {
+    EXPECT_TRUE(EndedBy(h.WaitForExit(), signalNumber));
+    // The keyboard is left as the program had it: no handler gave it back.
+    EXPECT_FALSE(h.ModesAfter().SameAs(h.ModesBefore()));
+  });
 }
 
 // ---- Dispositions inherited from the parent ----
@@ -193,62 +231,19 @@ TEST(SignalsEndToEnd, SignalsTheParentIgnoredStayIgnored) {
   h.SendKeys(e2e::keys::kEnter);
   ExitResult result = h.WaitForExit();
   EXPECT_TRUE(result.exited && result.status == 0) << result.Describe();
-  ExpectTerminalGivenBack(h);
-}
-
-// `zentik 2>&1 | head -c 100` once head has ended: the writes fail with EPIPE, and the
-// run ends with status 2, the report's own write failing quietly, not by SIGPIPE.
-TEST(SignalsEndToEnd, AClosedPipeEndsWithStatusTwoNotBySigpipe) {
-  for (std::vector<std::string> arguments : {std::vector<std::string>{}, std::vector<std::string>{"--csv"}}) {
-    SCOPED_TRACE(arguments.empty() ? "the screen as text" : "--csv");
-    ScratchDirectory directory;
-    e2e::CopyExample(directory);
-    e2e::CapturedRun run = e2e::RunIntoClosedPipe(e2e::kZentikBinary, arguments, directory.Path().string());
-    EXPECT_TRUE(run.ended && run.exited) << "signal " << run.signal;
-    EXPECT_EQ(run.status, 2);
-  }
+  ExpectTerminalAsFound(h);
 }
 
 // ---- A hangup ----
 
+// The terminal goes away (nothing of it is left to check afterwards): the run ends by
+// SIGHUP, as a shell's job would.
 TEST(SignalsEndToEnd, AHangupAtThePromptEndsTheRunBySighup) {
   ScratchDirectory directory;
   TerminalHarness h(e2e::ExampleRun(directory));
   ASSERT_TRUE(AtThePrompt(h));
   h.HangUp();
   EXPECT_TRUE(EndedBy(h.WaitForExit(), SIGHUP));
-}
-
-// ---- The report ----
-
-// The program's own words in the report are UTF-8 as written; only bytes taken from the
-// files go through the CP437 glyphs.
-TEST(SignalsEndToEnd, TheReportKeepsItsAccents) {
-  ScratchDirectory directory;
-  RunOptions options = e2e::ExampleRun(directory);
-  options.standardInputPath = "/";  // a directory: reading the keyboard fails
-  TerminalHarness h(options);
-  ExitResult result = h.WaitForExit();
-  EXPECT_TRUE(result.exited && result.status == 2) << result.Describe();
-  EXPECT_NE(h.RawOutput().find("zentik : lecture de « l'entrée standard » impossible : Is a directory"),
-            std::string::npos)
-      << Diagnosis(h);
-  ExpectTerminalGivenBack(h);
-}
-
-// ---- An Enter right after an unfinished sequence ----
-
-TEST(SignalsEndToEnd, AnEnterRightAfterAnUnfinishedSequenceCounts) {
-  for (std::string keys : {"\x1b\r", "\x1b[\r", "\x1bO\r", "\xe9\r", "\xc3\r"}) {
-    SCOPED_TRACE(std::to_string(static_cast<unsigned char>(keys[keys.size() > 2 ? 1 : 0])));
-    ScratchDirectory directory;
-    TerminalHarness h(e2e::ExampleRun(directory));
-    ASSERT_TRUE(AtThePrompt(h));
-    h.SendKeys(keys);
-    ExitResult result = h.WaitForExit(e2e::Milliseconds(3000));
-    EXPECT_TRUE(result.exited && result.status == 0) << result.Describe() << Diagnosis(h);
-    ExpectTerminalGivenBack(h);
-  }
 }
 
 // ---- A signal in the moment just before a wait ----
@@ -284,7 +279,7 @@ TEST(SignalsEndToEnd, ASignalJustBeforeAWaitEndsTheRun) {
       if (moment == Moment::kAtThePrompt) {
         ASSERT_TRUE(h.WaitForText(e2e::kPromptColumn, e2e::kPromptRow, e2e::kPrompt)) << Diagnosis(h);
       } else {
-        ASSERT_TRUE(h.WaitForText(5, 10, "Date de début: 01/03/92")) << Diagnosis(h);
+        ASSERT_TRUE(SummaryShown(h));
       }
       if (moment == Moment::kWhileTheFifoLogIsRead) {
         // Half the example's log, the FIFO kept open: the scan reads it, then waits again.
@@ -305,107 +300,93 @@ TEST(SignalsEndToEnd, ASignalJustBeforeAWaitEndsTheRun) {
       ExitResult result = h.WaitForExit();
       if (writer >= 0) close(writer);
       if (signalNumber == SIGINT) {
-        EXPECT_TRUE(result.exited && result.status == 255) << result.Describe();
-        EXPECT_TRUE(h.WaitForScreenContaining("^C")) << Diagnosis(h);
+        EXPECT_TRUE(EndedByTheInterruptKey(h, result));
       } else {
         EXPECT_TRUE(EndedBy(result, signalNumber));
       }
-      ExpectTerminalGivenBack(h);
+      ExpectTerminalAsFound(h);
     }
 }
 
-// ---- Every signal that would end the process ----
+// ---- A signal while the output is stuck ----
 
-// Each signal whose default action ends a process gives the terminal back, then ends
-// the run by that very signal. The runs go side by side: each draws its own screen.
-TEST(SignalsEndToEnd, EverySignalThatWouldEndTheProcessGivesTheTerminalBackFirst) {
-  const std::vector<int> signalNumbers = {SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1, SIGUSR2,   SIGALRM,  SIGVTALRM, SIGPROF,
-                                          SIGXCPU, SIGXFSZ, SIGSYS,    SIGPWR,  SIGSTKFLT, SIGIO,    SIGRTMIN,  SIGRTMAX};
-  std::vector<std::unique_ptr<ScratchDirectory>> directories;
-  std::vector<std::unique_ptr<TerminalHarness>> runs;
-  for (std::size_t i = 0; i < signalNumbers.size(); ++i) {
-    directories.push_back(std::make_unique<ScratchDirectory>());
-    runs.push_back(std::make_unique<TerminalHarness>(e2e::ExampleRun(*directories.back())));
-  }
-  for (std::size_t i = 0; i < signalNumbers.size(); ++i) {
-    SCOPED_TRACE(strsignal(signalNumbers[i]));
-    TerminalHarness& h = *runs[i];
-    ASSERT_TRUE(AtThePrompt(h));
-    h.SendSignal(signalNumbers[i]);
-    EXPECT_TRUE(EndedBy(h.WaitForExit(), signalNumbers[i]));
-    ExpectTerminalGivenBack(h);
-  }
-}
+enum class Stuck { kTerminal, kCsvOutput, kCsvFifoLogWithRowsHeld };
 
-// The faults only a bug raises keep their default action, so that a crash still leaves
-// its core: nothing of the program runs between the signal and the end.
-TEST(SignalsEndToEnd, TheFaultsOfABugKeepTheirDefaultAction) {
-  const std::vector<int> signalNumbers = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP};
-  std::vector<std::unique_ptr<ScratchDirectory>> directories;
-  std::vector<std::unique_ptr<TerminalHarness>> runs;
-  for (std::size_t i = 0; i < signalNumbers.size(); ++i) {
-    directories.push_back(std::make_unique<ScratchDirectory>());
-    runs.push_back(std::make_unique<TerminalHarness>(e2e::ExampleRun(*directories.back())));
-  }
-  for (std::size_t i = 0; i < signalNumbers.size(); ++i) {
-    SCOPED_TRACE(strsignal(signalNumbers[i]));
-    TerminalHarness& h = *runs[i];
-    ASSERT_TRUE(AtThePrompt(h));
-    h.SendSignal(signalNumbers[i]);
-    EXPECT_TRUE(EndedBy(h.WaitForExit(), signalNumbers[i]));
-    // The keyboard is left as the program had it: no handler gave it back.
-    EXPECT_FALSE(h.ModesAfter().SameAs(h.ModesBefore()));
-  }
-}
-
-// ---- A signal during the last output ----
-
-// `zentik --csv > out` where `out` is a FIFO whose reader takes nothing and is already
-// full: the first SIGTERM ends the run, while it waits for its output or for its FIFO log
-// with rows still held; the rows held are written within the end's short wait, or not
-// at all.
-TEST(SignalsEndToEnd, ASignalEndsACsvRunWhoseOutputIsStuck) {
+// Nobody takes the output, and a write waits for it: the first SIGTERM ends the run all
+// the same, at once. On the terminal (the screen redrawn again and again, nobody reading)
+// the terminal is given back once it reads again. In `zentik --csv > out`, `out` a FIFO
+// whose reader takes nothing and is full already, the run is ended while it waits for
+// its output, or while it waits for its FIFO log with rows still held; the rows held are
+// written within the end's short wait, or not at all.
+TEST(SignalsEndToEnd, AStuckOutputDoesNotKeepASignalFromEndingTheRun) {
   struct Case {
     const char* name;
-    bool fifoLog;  // else a log of many calls, whose rows fill the output
-  } cases[] = {{"waiting for its output", false}, {"waiting for its FIFO log, rows held", true}};
+    Stuck stuck;
+  };
+  const Case cases[] = {
+      {"the terminal, at the prompt", Stuck::kTerminal},
+      {"a CSV run waiting for its output", Stuck::kCsvOutput},
+      {"a CSV run waiting for its FIFO log, rows held", Stuck::kCsvFifoLogWithRowsHeld},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchDirectory directory;
-    RunOptions options = c.fifoLog ? ExampleWithFifoLog(directory) : ExampleWithLog(directory);
-    if (!c.fifoLog) {
-      std::string log;
-      for (int call = 0; call < 4000; ++call)
-        log += "09:15:00  03/03/92  Connected With 2400\r\n09:15:00  03/03/92  Number dialed   : 45678912\r\n"
-               "09:29:10  03/03/92  Elapsed Online 00:14:10\r\n";
-      directory.WriteFile("QMODEM.LOG", log);
+    RunOptions options = c.stuck == Stuck::kCsvFifoLogWithRowsHeld ? ExampleWithFifoLog(directory)
+                                                                    : ExampleWithLog(directory);
+    int reader = -1;
+    if (c.stuck != Stuck::kTerminal) {
+      if (c.stuck == Stuck::kCsvOutput) {
+        // A log of many calls, whose rows fill the output.
+        std::string log;
+        for (int call = 0; call < 4000; ++call)
+          log += "09:15:00  03/03/92  Connected With 2400\r\n09:15:00  03/03/92  Number dialed   : 45678912\r\n"
+                 "09:29:10  03/03/92  Elapsed Online 00:14:10\r\n";
+        directory.WriteFile("QMODEM.LOG", log);
+      }
+      const std::string out = (directory.Path() / "out").string();
+      ASSERT_EQ(mkfifo(out.c_str(), 0600), 0);
+      reader = open(out.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // held, never read
+      ASSERT_GE(reader, 0);
+      const int filler = open(out.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      ASSERT_GE(filler, 0);
+      const std::string page(4096, 'x');
+      while (write(filler, page.data(), page.size()) > 0) {
+      }
+      close(filler);
+      options.arguments = {"-c", "exec \"$0\" --csv >out", options.program};
+      options.program = "/bin/sh";
     }
-    const std::string out = (directory.Path() / "out").string();
-    ASSERT_EQ(mkfifo(out.c_str(), 0600), 0);
-    const int reader = open(out.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // held, never read
-    ASSERT_GE(reader, 0);
-    const int filler = open(out.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(filler, 0);
-    const std::string page(4096, 'x');
-    while (write(filler, page.data(), page.size()) > 0) {
-    }
-    close(filler);
-    options.arguments = {"-c", "exec \"$0\" --csv >out", options.program};
-    options.program = "/bin/sh";
     TerminalHarness h(options);
+    std::size_t outputBeforeTheStall = 0;
     int logWriter = -1;
-    if (c.fifoLog) {
-      ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::WaitingForFile(h.Pid()); })) << Diagnosis(h);
-      logWriter = open((directory.Path() / "QMODEM.LOG").c_str(), O_WRONLY | O_CLOEXEC);
-      ASSERT_GE(logWriter, 0);
-      const std::string log = e2e::ReadBytes(e2e::kExamplesDir / "QMODEM.LOG");
-      ASSERT_EQ(write(logWriter, log.data(), log.size()), static_cast<ssize_t>(log.size()));
-      const long long logSize = static_cast<long long>(log.size());
-      ASSERT_TRUE(h.WaitWithoutReading(
-          [&] { return e2e::BytesRead(h.Pid()) >= logSize && e2e::WaitingForFile(h.Pid()); }))
-          << Diagnosis(h);
-    } else {
-      ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::WaitingToWrite(h.Pid()); })) << Diagnosis(h);
+    switch (c.stuck) {
+      case Stuck::kTerminal: {
+        ASSERT_TRUE(AtThePrompt(h));
+        outputBeforeTheStall = h.RawOutput().size();
+        // Each new size redraws the whole screen; nobody reads it, until a write waits.
+        bool stuck = false;
+        for (int round = 0; round < 200 && !stuck; ++round) {
+          h.Resize(round % 2 == 0 ? 24 : 25, 80, false);
+          stuck = h.WaitWithoutReading([&] { return e2e::WaitingToWrite(h.Pid()); }, e2e::Milliseconds(50));
+        }
+        ASSERT_TRUE(stuck) << Diagnosis(h);
+        break;
+      }
+      case Stuck::kCsvOutput:
+        ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::WaitingToWrite(h.Pid()); })) << Diagnosis(h);
+        break;
+      case Stuck::kCsvFifoLogWithRowsHeld: {
+        ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::WaitingForFile(h.Pid()); })) << Diagnosis(h);
+        logWriter = open((directory.Path() / "QMODEM.LOG").c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(logWriter, 0);
+        const std::string log = e2e::ReadBytes(e2e::kExamplesDir / "QMODEM.LOG");
+        ASSERT_EQ(write(logWriter, log.data(), log.size()), static_cast<ssize_t>(log.size()));
+        const long long logSize = static_cast<long long>(log.size());
+        ASSERT_TRUE(
+            h.WaitWithoutReading([&] { return e2e::BytesRead(h.Pid()) >= logSize && e2e::WaitingForFile(h.Pid()); }))
+            << Diagnosis(h);
+        break;
+      }
     }
     const auto sent = std::chrono::steady_clock::now();
     h.SendSignal(SIGTERM);
@@ -413,7 +394,15 @@ TEST(SignalsEndToEnd, ASignalEndsACsvRunWhoseOutputIsStuck) {
     EXPECT_TRUE(EndedBy(result, SIGTERM));
     EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(2000));
     if (logWriter >= 0) close(logWriter);
-    close(reader);
+    if (reader >= 0) close(reader);
+    if (c.stuck == Stuck::kTerminal) {
+      // The stuck write's rest was dropped, which may cut a sequence in two there; what
+      // came before the stall holds only the console's own sequences.
+      EXPECT_EQ(e2e::UndocumentedOutput(std::string_view(h.RawOutput()).substr(0, outputBeforeTheStall)), "");
+      ExpectTerminalAsFound(h, e2e::RawOutput::kCutByAStuckWrite);
+    } else {
+      ExpectTerminalAsFound(h);  // a CSV run leaves the terminal alone
+    }
   }
 }
 

@@ -104,20 +104,23 @@ inline ::testing::AssertionResult AtThePrompt(TerminalHarness& h, Milliseconds d
   return ::testing::AssertionSuccess();
 }
 
-// After the end: the pty's modes as before the run, autowrap on, the default pen, the
-// cursor shown, and a line longer than the window wraps. The wrap probe writes on the
-// emulated screen: call it last.
-inline void ExpectTerminalGivenBack(TerminalHarness& h) {
-  EXPECT_EQ(TerminalProblems(h, h.ModesAfter()), "");
-  EXPECT_TRUE(h.LongLineWraps());
-}
+// How much of a run's raw output ExpectTerminalAsFound holds against the console's own
+// sequences. A run ended while a write to the terminal was stuck drops the rest of that
+// write, which may cut a sequence or a character in two: its output is left unchecked
+// here, and the test checks what was written before the stall itself.
+enum class RawOutput { kAll, kCutByAStuckWrite };
 
-// After the end: the pty's modes, autowrap, pen and cursor as ExpectTerminalGivenBack
-// has them (without the wrap probe), and nothing but text and the console's own
-// sequences was sent: no title, no alternate screen, no pen or mode of the files' making.
-inline void ExpectTerminalAsFound(TerminalHarness& h) {
+// After the end: the pty's modes as before the run, autowrap on, the default pen, the
+// cursor shown; nothing but text and the console's own sequences was sent (no title, no
+// alternate screen, no pen or mode of the files' making); and a line longer than the
+// window wraps. The wrap probe writes on the emulated screen: call this after every
+// other check of the screen.
+inline void ExpectTerminalAsFound(TerminalHarness& h, RawOutput raw = RawOutput::kAll) {
   EXPECT_EQ(TerminalProblems(h, h.ModesAfter()), "");
-  EXPECT_EQ(UndocumentedOutput(h.RawOutput()), "");
+  if (raw == RawOutput::kAll) {
+    EXPECT_EQ(UndocumentedOutput(h.RawOutput()), "");
+  }
+  EXPECT_TRUE(h.LongLineWraps());
 }
 
 }  // namespace e2e

@@ -1,0 +1,154 @@
+// Job control of the real program under a job-control shell (harness/job_shell.h), so
+// that Ctrl-Z really stops it: at the prompt and while its log, a FIFO without a writer,
+// is waited for. While it is stopped the terminal is given back and nothing is written;
+// on `fg` the modes are taken again and the run goes on where it was, at the prompt with
+// the whole screen drawn again from the program's own picture. Waits are on the screen,
+// the terminal's state or the process's state in /proc; only the check that a stopped
+// run writes nothing waits a fixed while.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "harness/e2e_support.h"
+#include "harness/fault_checks.h"
+#include "harness/job_shell.h"
+#include "harness/terminal_harness.h"
+
+namespace {
+
+namespace keys = e2e::keys;
+using e2e::AtThePrompt;
+using e2e::CursorPosition;
+using e2e::Diagnosis;
+using e2e::ExampleRun;
+using e2e::ExitResult;
+using e2e::ExpectTerminalAsFound;
+using e2e::kAfterPrompt;
+using e2e::kPromptRow;
+using e2e::Milliseconds;
+using e2e::RunOptions;
+using e2e::ScratchDirectory;
+using e2e::TerminalHarness;
+
+constexpr const char* kScribble = "\x1b[2J";  // fed to the emulator: a redraw must undo it
+
+// `condition` polled every few milliseconds while the output is drained (for states
+// that no output announces, such as a stopped process).
+bool WaitUntil(TerminalHarness& h, const std::function<bool()>& condition,
+               Milliseconds deadline = e2e::kDefaultDeadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    h.DrainFor(Milliseconds(10));
+  }
+  return true;
+}
+
+// The 80x25 cells: characters, then foreground, background and blink letters.
+std::string Picture(const TerminalHarness& h) {
+  std::string picture;
+  for (int row = 1; row <= 25; ++row) {
+    picture += h.RowText(row, 1, 80) + "|";
+    for (int column = 1; column <= 80; ++column) {
+      e2e::ScreenCell cell = h.Cell(column, row);
+      picture += e2e::ColorLetter(cell.foreground);
+      picture += e2e::ColorLetter(cell.background);
+      picture += cell.blink ? '*' : '.';
+    }
+    picture += "\n";
+  }
+  return picture;
+}
+
+enum class Place { kAtThePrompt, kWaitingForTheLog };
+
+// Ctrl-Z stops the run, which gives the terminal back first and writes nothing while it
+// is stopped; the continue (SIGCONT to the shell, which gives the terminal to the job
+// and continues it, as `fg` does) takes the modes again and the run goes on: the wait
+// for Enter, or the wait for the log, which a SIGTERM then ends (the shell ends as its
+// job did). At the prompt the whole screen is drawn again at once, over what was
+// scribbled on it meanwhile; while the log is waited for the console draws nothing
+// until the log comes, so there the screen is only seen to be as it was.
+TEST(JobControlEndToEnd, CtrlZStopsTheRunWithTheTerminalGivenBackAndTheContinueGoesOn) {
+  struct Case {
+    const char* name;
+    Place place;
+    bool redrawnAtOnce;  // the screen is scribbled on while stopped, and must come back
+  };
+  const Case cases[] = {
+      {"at the prompt", Place::kAtThePrompt, true},
+      {"while the log is waited for", Place::kWaitingForTheLog, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory directory;
+    RunOptions options = ExampleRun(directory);
+    if (c.place == Place::kWaitingForTheLog) {
+      std::filesystem::remove(directory.Path() / "QMODEM.LOG");
+      ASSERT_EQ(mkfifo((directory.Path() / "QMODEM.LOG").c_str(), 0600), 0);
+    }
+    const std::string pidFile = (directory.Path() / "job.pid").string();
+    TerminalHarness h(e2e::UnderJobShell(options, pidFile));
+    if (c.place == Place::kAtThePrompt) {
+      ASSERT_TRUE(AtThePrompt(h));
+    } else {
+      ASSERT_TRUE(h.WaitForText(5, 10, "Date de début: 01/03/92")) << Diagnosis(h);
+    }
+    const pid_t job = e2e::ReadJobPid(pidFile);
+    ASSERT_GT(job, 0);
+    const auto waitingForTheLog = [&] { return e2e::WaitingForFile(job); };
+    if (c.place == Place::kWaitingForTheLog) {
+      ASSERT_TRUE(h.WaitWithoutReading(waitingForTheLog)) << Diagnosis(h);
+      ASSERT_TRUE(h.StillRunning());  // takes in all it wrote before the wait
+    }
+    const std::string picture = Picture(h);
+    const e2e::TerminalModes running = h.CurrentModes();
+    ASSERT_FALSE(running.SameAs(h.ModesBefore())) << "the keyboard should be raw while the run holds the terminal";
+
+    h.SendKeys(keys::kCtrlZ);
+    ASSERT_TRUE(WaitUntil(h, [&] { return e2e::ProcessState(job) == 'T'; }))
+        << "state " << e2e::ProcessState(job) << Diagnosis(h);
+    // What the program wrote just before it stopped (giving the terminal back) may still
+    // be on its way through the pty.
+    EXPECT_TRUE(WaitUntil(h, [&] { return e2e::TerminalProblems(h, h.CurrentModes()).empty(); }))
+        << "while stopped: " << e2e::TerminalProblems(h, h.CurrentModes());
+    if (c.redrawnAtOnce) h.FeedEmulator(kScribble);
+    const std::size_t outputWhileStopped = h.RawOutput().size();
+    h.DrainFor(Milliseconds(200));
+    EXPECT_EQ(e2e::ProcessState(job), 'T');
+    EXPECT_EQ(h.RawOutput().size(), outputWhileStopped) << "a stopped program wrote";
+    if (c.redrawnAtOnce) {
+      ASSERT_NE(Picture(h), picture);
+    }
+
+    h.SendSignal(SIGCONT);
+    // The terminal taken again: the keyboard as the run had it, autowrap off.
+    EXPECT_TRUE(WaitUntil(h, [&] { return h.CurrentModes().SameAs(running) && !h.AutowrapOn(); }))
+        << h.CurrentModes().Describe();
+    EXPECT_NE(e2e::ProcessState(job), 'T');
+    EXPECT_TRUE(h.WaitFor([&](const TerminalHarness& t) { return Picture(t) == picture; })) << Diagnosis(h);
+
+    if (c.place == Place::kAtThePrompt) {
+      EXPECT_EQ(h.Cursor(), (CursorPosition{kAfterPrompt, kPromptRow}));
+      h.SendKeys("ok");
+      EXPECT_TRUE(h.WaitForText(kAfterPrompt, kPromptRow, "ok")) << Diagnosis(h);
+      h.SendKeys(keys::kEnter);
+      ExitResult result = h.WaitForExit();
+      EXPECT_TRUE(result.exited) << result.Describe();
+      EXPECT_EQ(result.status, 0) << result.Describe();
+    } else {
+      ASSERT_TRUE(h.WaitWithoutReading(waitingForTheLog)) << Diagnosis(h);
+      kill(job, SIGTERM);
+      ExitResult result = h.WaitForExit();
+      EXPECT_TRUE(result.ended && !result.exited && result.signal == SIGTERM) << result.Describe();
+    }
+    ExpectTerminalAsFound(h);
+  }
+}
+
+}  // namespace
