@@ -214,9 +214,8 @@ TEST(HostileInput, HostileBytesInTheLogAreOnlyData) {
 // about 3 MiB, 8 MiB with the sanitizers.
 constexpr long kPeakMemoryLimitKib = 16 * 1024;
 
-// The number of lines the program reads in `data`: each ends at a CR (and a LF right after
-// it), and bytes after the last line end make one line more.
-// The lines of `data`: each ends at a CR, at an LF, or at a CR LF pair.
+// The number of lines the program reads in `data`: each ends at a CR, at an LF, or at a
+// CR LF pair, and bytes after the last line end make one line more.
 std::size_t CountLines(const std::string& data) {
   std::size_t lines = 0;
   std::size_t position = 0;
