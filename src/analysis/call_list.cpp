@@ -120,7 +120,7 @@ void FlushCallList() {
   if (error != 0) StopOnSystemFailure("écriture sur", "la sortie standard", error);
 }
 
-bool FlushCallListBeforeExit(int waitMs) {
+int FlushCallListBeforeExit(int waitMs) {
   std::string_view pending(callList.buffer.data(), callList.length);
   callList.length = 0;
   return WriteOutBeforeExit(callList.fd, pending, waitMs);

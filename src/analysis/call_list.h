@@ -43,6 +43,6 @@ void EndCallList(std::span<const std::int64_t> figures);
 void FlushCallList();
 
 // The same after a stop, when the run may not end again: the output is waited for at
-// most `waitMs` at each stall (-1: as long as it takes); false when the rows could not
-// all be written.
-bool FlushCallListBeforeExit(int waitMs);
+// most `waitMs` at each stall (-1: as long as it takes). Returns 0, or the errno of the
+// failure when the rows could not all be written.
+int FlushCallListBeforeExit(int waitMs);

@@ -128,11 +128,13 @@ void SeekEnd(CallRecord& call) {
 }  // namespace
 
 // The screen's message names the path as written; the report says where on Linux it was
-// looked for.
+// looked for. A Windows editor may put a UTF-8 byte-order mark before the first line; it
+// is no data.
 void OpenLog() {
   CloseTextFile(logFile);
   if (!OpenDosPath(logFile, settings.logPath.View(), settings.logPathCut ? kPathCutNote : ""))
     FatalStop(MessageWithPath(kCannotOpenStart, kCannotOpenEnd).View());
+  SkipByteOrderMark(logFile);
   if (!HasMoreData(logFile)) FatalStop(MessageWithPath(kCannotOpenStart, kCannotOpenEnd).View());
 }
 

@@ -49,9 +49,32 @@ void RunCallList() {
   CloseLog();
 }
 
+// The screen is drawn on a terminal that can place its cursor; anywhere else it goes
+// out as text.
 ConsoleOutput OutputFor(const Options& options) {
   if (options.csv) return ConsoleOutput::None;
-  return IsTerminal(1) ? ConsoleOutput::Terminal : ConsoleOutput::Text;
+  return IsTerminal(1) && TerminalAddressable() ? ConsoleOutput::Terminal : ConsoleOutput::Text;
+}
+
+// The report, as far as standard error takes it: the run is over, and nothing is left to
+// tell a failure to.
+void WriteReport(int waitMs) { WriteOutBeforeExit(2, Report(), waitMs); }
+
+// --help or --version: no file read, the terminal left alone; a failed write has its
+// report and status as in any run.
+int WriteInformation(const Options& options) {
+  int status = kStatusNormal;
+  try {
+    OpenOutputs();
+    if (options.help)
+      WriteUsage();
+    else
+      WriteVersion();
+  } catch (const RunEnded& end) {
+    status = end.status;
+  }
+  WriteReport(-1);
+  return status;
 }
 
 // The fatal screen: cleared, in the terminal's own colours so that the message stays in
@@ -68,9 +91,15 @@ void ShowFatalMessage(const RunEnded& end, ConsoleOutput output) {
 }  // namespace
 
 int RunZentik(int argc, char** argv) {
+  IgnoreWriteSignals();
+  UseTheUsersLanguage();
   const Options options = ReadOptions(argc, argv);
-  if (options.help) return WriteUsage() ? kStatusNormal : kStatusSystemFailure;
-  if (options.version) return WriteVersion() ? kStatusNormal : kStatusSystemFailure;
+  if (!options.error.Empty()) {
+    AddReportLine(options.error);
+    WriteReport(-1);
+    return kStatusCommandLine;
+  }
+  if (options.help || options.version) return WriteInformation(options);
   configRequest.today = options.analyseToday;
 
   const ConsoleOutput output = OutputFor(options);
@@ -97,7 +126,12 @@ int RunZentik(int argc, char** argv) {
   }
   const bool hurried = end.signalNumber != 0 || end.status == kStatusInterrupted;
   const int lastWaitMs = hurried ? kHurriedWaitMs : -1;
-  if (callList.active && end.status != kStatusNormal) FlushCallListBeforeExit(lastWaitMs);  // the rows listed stay
+  // The rows listed before a stop stay; if they cannot all be written, the report says
+  // so, and the stop's own status stands.
+  if (callList.active && end.status != kStatusNormal) {
+    int error = FlushCallListBeforeExit(lastWaitMs);
+    if (error != 0) ReportFailure("écriture sur", "la sortie standard", error);
+  }
 
   // A normal end and a fatal stop leave a cleared screen; any other end leaves it full.
   ConsoleEnd consoleEnd;
@@ -105,9 +139,7 @@ int RunZentik(int argc, char** argv) {
   consoleEnd.hurried = hurried;
   consoleEnd.interrupted = end.status == kStatusInterrupted;
   ShutdownConsole(consoleEnd);
-  // The report, as far as standard error takes it: the run is over, and nothing is left
-  // to tell a failure to.
-  WriteOutBeforeExit(2, Report(), lastWaitMs);
+  WriteReport(lastWaitMs);
 
   // An ending signal that came during the last writes ends the run by it too.
   if (end.signalNumber == 0) end.signalNumber = EndingSignalNoted();

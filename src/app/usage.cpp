@@ -4,12 +4,13 @@
 
 #include "screen/version.h"
 #include "system/output.h"
+#include "system/run_end.h"
 #include "text/bounded_string.h"
 
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage : zentik [/A] [--csv] [--help] [--version]\n"
+    "Usage : zentik [/A] [--csv] [--help] [--version] [--]\n"
     "\n"
     "Calcule le coût des communications modem d'après le journal de Qmodem.\n"
     "zentik lit zentik.cfg dans le répertoire courant, puis le journal qu'il nomme,\n"
@@ -23,13 +24,18 @@ constexpr std::string_view kUsage =
     "             par communication de la période, avec son prix, puis les totaux\n"
     "  --help     affiche cette aide\n"
     "  --version  affiche la version\n"
+    "  --         termine les options : ce qui suit n'en est pas une\n"
     "\n"
-    "Quand la sortie standard n'est pas un terminal, zentik écrit l'écran final\n"
-    "en texte, sans séquence d'échappement ni pause.\n"
+    "Les options peuvent se trouver à toute place ; un argument qui commence par\n"
+    "-- et n'est pas l'une d'elles arrête zentik avant toute lecture.\n"
+    "\n"
+    "Quand la sortie standard n'est pas un terminal, ou que TERM ne permet pas de\n"
+    "placer le curseur (TERM absent, vide ou dumb), zentik écrit l'écran final en\n"
+    "texte, sans séquence d'échappement ni pause.\n"
     "\n"
     "Codes de retour : 0 fin normale, 1 erreur dans la configuration ou le journal\n"
-    "(message en français), 2 défaillance du système (compte rendu sur la sortie\n"
-    "d'erreur), 255 interruption par Ctrl-C.\n"
+    "(message en français), 2 option inconnue ou défaillance du système (compte\n"
+    "rendu sur la sortie d'erreur), 255 interruption par Ctrl-C.\n"
     "\n";
 
 using UsageLine = BoundedString<128>;
@@ -50,8 +56,17 @@ UsageLine ManualLine() {
   return line;
 }
 
+// Writes `bytes` on standard output; a failure ends the run with its report.
+void WriteStandardOutput(std::string_view bytes) {
+  int error = WriteOut(1, bytes);
+  if (error != 0) StopOnSystemFailure("écriture sur", "la sortie standard", error);
+}
+
 }  // namespace
 
-bool WriteUsage() { return WriteOut(1, kUsage) == 0 && WriteOut(1, ManualLine().View()) == 0; }
+void WriteUsage() {
+  WriteStandardOutput(kUsage);
+  WriteStandardOutput(ManualLine().View());
+}
 
-bool WriteVersion() { return WriteOut(1, VersionLine().View()) == 0; }
+void WriteVersion() { WriteStandardOutput(VersionLine().View()); }

@@ -1,9 +1,9 @@
 // What --help and --version print: the program's usage in French, and its version.
-// May touch: standard output.
+// May touch: standard output; a failed write ends the run (StopOnSystemFailure).
 #pragma once
 
-// Writes the usage on standard output; false when it could not be written.
-bool WriteUsage();
+// Writes the usage on standard output.
+void WriteUsage();
 
-// Writes "zentik" and the version on standard output; false when it could not be written.
-bool WriteVersion();
+// Writes "zentik" and the version on standard output.
+void WriteVersion();

@@ -2,6 +2,7 @@
 // field requires, the range check, the "/A" switch, then the zone line.
 #include "config/config_reader.h"
 
+#include <cerrno>
 #include <cstdint>
 
 #include "config/config_stamp.h"
@@ -9,6 +10,7 @@
 #include "config/zone_codes.h"
 #include "system/clock.h"
 #include "system/name_lookup.h"
+#include "system/report.h"
 #include "system/run_end.h"
 #include "text/cp437.h"
 #include "text/date_key.h"
@@ -116,13 +118,25 @@ void ReadZoneLine() {
   StoreZoneCodes(lineBuffer.Copy(settings.prefix.Length() + 2, kLineCapacity));
 }
 
+// Opens `name`; when it exists but cannot be opened, the report says so and why.
+bool OpenNamed(std::string_view name) {
+  if (OpenTextFile(configFile, name)) return true;
+  ReportLine line("zentik : « ");
+  AppendOutsideText(line, name);
+  line.Append(" » existe mais n'a pas pu être ouvert : ");
+  AppendReason(line, errno);
+  AddReportLine(line);
+  return false;
+}
+
 // On a file system that tells letter cases apart, a name that differs from "zentik.cfg"
-// only in case (ZENTIK.CFG, as DOS wrote it) is taken when "zentik.cfg" itself cannot be
-// opened.
+// only in case (ZENTIK.CFG, as DOS wrote it) is looked for only when nothing at all has
+// the name "zentik.cfg": a zentik.cfg that cannot be opened (refused, a directory, a
+// dangling link) is never replaced by another file.
 bool OpenConfigFile() {
-  if (OpenTextFile(configFile, kConfigFileName)) return true;
+  if (NameExists(kConfigFileName)) return OpenNamed(kConfigFileName);
   FileName otherCase;
-  return FindNameIgnoringCase("", kConfigFileName, otherCase) && OpenTextFile(configFile, otherCase.View());
+  return FindNameIgnoringCase("", kConfigFileName, otherCase) && OpenNamed(otherCase.View());
 }
 
 }  // namespace

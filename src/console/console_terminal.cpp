@@ -71,7 +71,7 @@ void Flush() {
   terminal.outLength = 0;
   if (terminal.outputBroken || pending.empty()) return;
   if (terminal.closing) {
-    if (!WriteOutBeforeExit(kOutputFd, pending, terminal.closingWaitMs)) terminal.outputBroken = true;
+    if (WriteOutBeforeExit(kOutputFd, pending, terminal.closingWaitMs) != 0) terminal.outputBroken = true;
     return;
   }
   int error = WriteOut(kOutputFd, pending);
@@ -205,23 +205,28 @@ void RedrawTerminal() {
   PresentChanges();
 }
 
+namespace {
+
+// "60 colonnes sur 80", "1 ligne sur 25": the word agrees with the number before it.
+void AppendShortfall(ReportLine& line, int had, std::string_view one, std::string_view many, int needed) {
+  line.Append(FormatInteger(had, 0).View());
+  line.Append(' ');
+  line.Append(had < 2 ? one : many);
+  line.Append(" sur ");
+  line.Append(FormatInteger(needed, 0).View());
+}
+
+}  // namespace
+
 // "…n'avait que 60 colonnes sur 80 et 20 lignes sur 25", naming only what was short.
 void ReportCutScreen() {
   bool fewColumns = terminal.fewestColumns < kScreenColumns;
   bool fewRows = terminal.fewestRows < kScreenRows;
   if (!fewColumns && !fewRows) return;
   ReportLine line("zentik : l'écran a été coupé, le terminal n'avait par moments que ");
-  if (fewColumns) {
-    line.Append(FormatInteger(terminal.fewestColumns, 0).View());
-    line.Append(" colonnes sur ");
-    line.Append(FormatInteger(kScreenColumns, 0).View());
-  }
+  if (fewColumns) AppendShortfall(line, terminal.fewestColumns, "colonne", "colonnes", kScreenColumns);
   if (fewColumns && fewRows) line.Append(" et ");
-  if (fewRows) {
-    line.Append(FormatInteger(terminal.fewestRows, 0).View());
-    line.Append(" lignes sur ");
-    line.Append(FormatInteger(kScreenRows, 0).View());
-  }
+  if (fewRows) AppendShortfall(line, terminal.fewestRows, "ligne", "lignes", kScreenRows);
   AddReportLine(line);
 }
 

@@ -3,7 +3,6 @@
 // never longer than the path it comes from.
 #include "system/dos_path.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -16,13 +15,6 @@ namespace {
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// True when something, even a dangling link, has the name `path`.
-bool NameExists(std::string_view path) {
-  CPath cPath;
-  struct stat status;
-  return MakeCPath(path, cPath) && lstat(cPath.bytes, &status) == 0;
-}
 
 // Appends one part of the DOS path to `path`, which names a directory (or is empty for
 // the current one): as it stands when that name exists, else its match by letter case.
@@ -67,18 +59,15 @@ bool FindDosPath(std::string_view dosPath, LinuxPath& found) {
 
 namespace {
 
-// Appends the current directory's path: its bytes as they are (a Linux name is UTF-8, as
-// a rule), but a control byte as "?", so that no name can send the terminal a sequence.
+// Appends the current directory's path, a Linux name: UTF-8 as a rule, shown as outside
+// text, so that no name can send the terminal a sequence.
 void AppendCurrentDirectory(ReportLine& line) {
   char directory[PATH_MAX];
   if (getcwd(directory, sizeof directory) == nullptr) {
     line.Append("le répertoire courant");
     return;
   }
-  for (const char* c = directory; *c != '\0'; ++c) {
-    unsigned char byte = static_cast<unsigned char>(*c);
-    line.Append(byte < 32 || byte == 127 ? '?' : *c);
-  }
+  AppendOutsideText(line, directory);
 }
 
 // The report line after a failed open: where on Linux `dosPath` was looked for.

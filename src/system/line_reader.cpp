@@ -43,13 +43,18 @@ void PassLineEnd(TextFile& file, std::size_t end) {
 
 bool OpenTextFile(TextFile& file, std::string_view path) {
   CPath cPath;
-  if (!MakeCPath(path, cPath)) return false;
+  if (!MakeCPath(path, cPath)) {
+    errno = path.size() > kPathCapacity ? ENAMETOOLONG : EINVAL;
+    return false;
+  }
   // Without blocking: opening a FIFO does not wait for its writer; its first read does.
   int fd = open(cPath.bytes, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return false;
-  struct stat status;
+  struct stat status {};
   if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+    int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
     close(fd);
+    errno = error;
     return false;
   }
   file.fd = fd;

@@ -54,8 +54,9 @@ struct TextFile {
 };
 
 // Opens `path` read-only (never creating it) and makes `file` ready to read from its
-// first byte. Returns false when it cannot be opened: missing, refused, a directory, a
-// path longer than kPathCapacity or holding a NUL byte.
+// first byte. Returns false, errno saying why, when it cannot be opened: missing,
+// refused, a directory (EISDIR), a path longer than kPathCapacity (ENAMETOOLONG) or
+// holding a NUL byte (EINVAL).
 bool OpenTextFile(TextFile& file, std::string_view path);
 
 // The reader's own: reads the next block into the buffer, from its start; false when the

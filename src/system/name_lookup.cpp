@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -46,4 +47,10 @@ bool FindNameIgnoringCase(std::string_view directory, std::string_view name, Fil
   }
   close(fd);
   return any;
+}
+
+bool NameExists(std::string_view path) {
+  CPath cPath;
+  struct stat status;
+  return MakeCPath(path, cPath) && lstat(cPath.bytes, &status) == 0;
 }

@@ -1,6 +1,6 @@
 // Finding a file name without regard to letter case, for names that DOS wrote in capitals
 // (ZENTIK.CFG, QMODEM.LOG) on a file system that tells cases apart.
-// May touch: the file system, only by listing the directory given.
+// May touch: the file system, only by listing the directory given and by lstat.
 #pragma once
 
 #include <string_view>
@@ -16,3 +16,6 @@ using FileName = BoundedString<kPathCapacity>;
 // or the directory cannot be listed. The listing is read into a buffer of its own: no
 // allocation.
 bool FindNameIgnoringCase(std::string_view directory, std::string_view name, FileName& found);
+
+// True when something, even a dangling link, has the name `path`.
+bool NameExists(std::string_view path);

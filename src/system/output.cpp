@@ -83,15 +83,17 @@ int WriteOut(int fd, std::string_view bytes) {
   return 0;
 }
 
-bool WriteOutBeforeExit(int fd, std::string_view bytes, int waitMs) {
+int WriteOutBeforeExit(int fd, std::string_view bytes, int waitMs) {
   const Output output = OutputFor(fd);
   while (!bytes.empty()) {
     ssize_t written = WriteSome(output, bytes);
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
-    } else if (!(written < 0 && OutputNotReady()) || WaitBeforeExit(output.fd, POLLOUT, waitMs) != Wake::Ready) {
-      return false;
+    } else if (!(written < 0 && OutputNotReady())) {
+      return written < 0 ? errno : EIO;
+    } else if (WaitBeforeExit(output.fd, POLLOUT, waitMs) != Wake::Ready) {
+      return ETIMEDOUT;
     }
   }
-  return true;
+  return 0;
 }

@@ -26,6 +26,6 @@ int WriteOut(int fd, std::string_view bytes);
 // The last writes of a run, once it is ending and may not end again: all of `bytes` to
 // `fd` as far as the output takes them, waiting for a stuck output at most `waitMs`
 // milliseconds at each stall (-1: as long as it takes), and at most kHurriedWaitMs once a
-// signal has asked to end. False when the output failed or stayed stuck, and what was
-// left is dropped.
-bool WriteOutBeforeExit(int fd, std::string_view bytes, int waitMs);
+// signal has asked to end. Returns 0, or the errno of the failure (ETIMEDOUT when the
+// output stayed stuck), and what was left is dropped.
+int WriteOutBeforeExit(int fd, std::string_view bytes, int waitMs);

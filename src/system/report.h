@@ -16,8 +16,27 @@ using ReportLine = BoundedString<512>;
 // character.
 void AppendCp437(ReportLine& line, std::string_view bytes);
 
+// Appends bytes that should be UTF-8 text but come from outside the program (the name of
+// a directory, an argument, the system's words) as they are where they are UTF-8 text;
+// a control character (C0, DEL, or C1 once decoded) and every byte that is not part of
+// valid UTF-8 are shown as \xNN, each byte on its own, so that nothing of them can drive
+// the terminal.
+void AppendOutsideText(ReportLine& line, std::string_view bytes);
+
+// The system's reason for `errorNumber`, in the user's language where the system has it
+// (UseTheUsersLanguage), appended as outside text.
+void AppendReason(ReportLine& line, int errorNumber);
+
+// The system's reasons follow the user's LC_MESSAGES from now on, in UTF-8. Only that
+// category is taken, so that numbers keep their "." whatever the user's locale.
+void UseTheUsersLanguage();
+
 // Keeps `line` for the report, after the lines kept before it.
 void AddReportLine(const ReportLine& line);
+
+// Adds the line of an input or output failure that does not end the run, in the program's
+// own words (UTF-8): "zentik : <action> « <what> » impossible : <reason>".
+void ReportFailure(std::string_view action, std::string_view what, int errorNumber);
 
 // The report, each line ended by a line feed; empty when there is none. Written by the
 // driver, cleared by tests.

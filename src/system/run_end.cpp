@@ -1,8 +1,6 @@
 // Ending the run early: the value raised, and the report line that goes with a failure.
 #include "system/run_end.h"
 
-#include <cstring>
-
 #include "system/report.h"
 
 void EndRun(int status) {
@@ -40,7 +38,7 @@ namespace {
 // "zentik : <action> « <what> » impossible : <reason>", `what` already in the line.
 [[noreturn]] void StopWithReport(ReportLine& line, int errorNumber) {
   line.Append(" » impossible : ");
-  line.Append(std::strerror(errorNumber));
+  AppendReason(line, errorNumber);
   AddReportLine(line);
   EndRun(kStatusSystemFailure);
 }
@@ -61,9 +59,8 @@ void StopOnFileFailure(std::string_view action, std::string_view fileName, int e
 }
 
 void StopOnSystemFailure(std::string_view action, std::string_view what, int errorNumber) {
-  ReportLine line = ReportStart(action);
-  line.Append(what);
-  StopWithReport(line, errorNumber);
+  ReportFailure(action, what, errorNumber);
+  EndRun(kStatusSystemFailure);
 }
 
 void StopOnLimitExceeded(std::string_view text) {

@@ -14,6 +14,7 @@
 constexpr int kStatusNormal = 0;
 constexpr int kStatusFatalMessage = 1;
 constexpr int kStatusSystemFailure = 2;
+constexpr int kStatusCommandLine = 2;  // a mistyped option: said on standard error, nothing read
 constexpr int kStatusInterrupted = 255;
 
 // One line of a fatal message, in code page 437: the longest names the 40 characters of

@@ -16,11 +16,11 @@
 namespace {
 
 // Every signal whose default action ends the process, but SIGINT (the interrupt key, its
-// own case), SIGPIPE (ignored: a closed output shows as a failed write) and the faults
-// only a bug raises (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP). The real-time
-// signals end the process by default too.
-constexpr int kEndingSignals[] = {SIGHUP,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
-                                  SIGPROF, SIGXCPU, SIGXFSZ, SIGSYS,  SIGPWR,  SIGSTKFLT, SIGIO};
+// own case), SIGPIPE and SIGXFSZ (ignored: a closed output or a file-size limit shows as
+// a failed write) and the faults only a bug raises (SIGSEGV, SIGBUS, SIGFPE, SIGILL,
+// SIGABRT, SIGTRAP). The real-time signals end the process by default too.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,   SIGALRM, SIGVTALRM,
+                                  SIGPROF, SIGXCPU, SIGSYS,  SIGPWR,  SIGSTKFLT, SIGIO};
 
 bool IsEndingSignal(int signalNumber) {
   for (int ending : kEndingSignals)
@@ -116,6 +116,11 @@ void ActOnCaught() {
 
 }  // namespace
 
+void IgnoreWriteSignals() {
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+}
+
 void CatchSignals() {
   pendingEndSignal = 0;
   pendingInterrupt = 0;
@@ -133,7 +138,6 @@ void CatchSignals() {
   Install(SIGTSTP, OnSuspend);
   Install(SIGCONT, OnRedraw);
   Install(SIGWINCH, OnRedraw);
-  signal(SIGPIPE, SIG_IGN);  // a closed output shows as a failed write instead
   signals.catching = true;
 }
 

@@ -5,9 +5,10 @@
 // that comes while the program works waits for the next look (ActOnSignals). No other
 // system call is ever interrupted. The handlers only note what came.
 // Caught: every signal whose default action ends the process (one list, in signals.cpp)
-// but the faults only a bug raises, which keep their default action and leave a core; the
-// interrupt key (SIGINT); Ctrl-Z (SIGTSTP); continue (SIGCONT) and resize (SIGWINCH). A
-// signal the parent left ignored (nohup, a shell's "&") stays ignored.
+// but the faults only a bug raises, which keep their default action and leave a core, and
+// the two of a failed write, which are ignored from the start; the interrupt key
+// (SIGINT); Ctrl-Z (SIGTSTP); continue (SIGCONT) and resize (SIGWINCH). A signal the
+// parent left ignored (nohup, a shell's "&") stays ignored.
 // May touch: the process's signal dispositions and mask; the terminal through
 // terminal.h, for a stop; may end the run.
 #pragma once
@@ -17,6 +18,10 @@
 // The last writes of a run wait for a stuck output at most this long once a signal has
 // asked the run to end.
 constexpr int kHurriedWaitMs = 250;
+
+// First thing of all: a closed output (SIGPIPE) and a file-size limit (SIGXFSZ) show as a
+// failed write, which is reported, instead of ending the process without a word.
+void IgnoreWriteSignals();
 
 void CatchSignals();
 // Gives back the dispositions and the signal mask found; a signal still pending then

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string_view>
 
 #include "system/output.h"
@@ -42,6 +43,11 @@ void RestoreKeyboardModes() {
 }  // namespace
 
 bool IsTerminal(int fd) { return isatty(fd) == 1; }
+
+bool TerminalAddressable() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && std::string_view(term) != "" && std::string_view(term) != "dumb";
+}
 
 void TakeTerminal() {
   ApplyKeyboardModes();

@@ -5,10 +5,15 @@
 //   CSI ?7l              autowrap off, when the terminal is taken
 //   CSI 0m CSI ?7h CSI ?25h   pen reset, autowrap on, cursor shown, when it is given back
 // The console sends everything else (console_terminal.cpp).
-// May touch: the modes of standard input, standard output; may end the run.
+// May touch: the modes of standard input, standard output, the environment's TERM; may
+// end the run.
 #pragma once
 
 bool IsTerminal(int fd);
+
+// False when TERM says the terminal cannot move its cursor or take colours: TERM unset,
+// empty or "dumb" (an editor's shell buffer, some job logs).
+bool TerminalAddressable();
 
 // Takes the terminal: the keyboard's modes as found are kept, then changed; autowrap is
 // turned off. A failed write ends the run (StopOnSystemFailure).

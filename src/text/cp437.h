@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "text/utf8.h"
+
 // The glyph of every byte, as the PC text screen shows it (0 and 255 show blank).
 inline constexpr char32_t kCp437Glyph[256] = {
     U' ',    U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
@@ -46,30 +48,6 @@ constexpr int Cp437FromUnicode(char32_t codePoint) {
   for (int byte = 0; byte < 256; ++byte)
     if (kCp437Glyph[byte] == codePoint && codePoint != U' ') return byte;
   return -1;
-}
-
-// Writes the UTF-8 form of `codePoint` into `out` (room for 4 bytes); returns its length.
-constexpr std::size_t EncodeUtf8(char32_t codePoint, char* out) {
-  if (codePoint < 0x80) {
-    out[0] = static_cast<char>(codePoint);
-    return 1;
-  }
-  if (codePoint < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (codePoint >> 6));
-    out[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
-    return 2;
-  }
-  if (codePoint < 0x10000) {
-    out[0] = static_cast<char>(0xE0 | (codePoint >> 12));
-    out[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
-    return 3;
-  }
-  out[0] = static_cast<char>(0xF0 | (codePoint >> 18));
-  out[1] = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-  out[2] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-  out[3] = static_cast<char>(0x80 | (codePoint & 0x3F));
-  return 4;
 }
 
 // The UTF-8 form of one glyph: every CP437 glyph lies in the Basic Multilingual Plane,

@@ -90,6 +90,13 @@ TEST_F(LogScannerTest, TotalsOfSmallLogs) {
       {"day-first dates: 03/14/92 has month 14 and is out of range",
        CrLfLines({ConnectionLine("03/14/92"), NumberLine("5123456"), EndLine("00:06:01")}), false,
        Totals{3, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"a byte-order mark before the first line is no data: the first call is charged",
+       "\xEF\xBB\xBF" + CrLfLines({ConnectionLine("10/03/92"), NumberLine("5123456"), EndLine("00:06:01")}), false,
+       Totals{3, 2, 2, 361, 2, 0, 0, 1, 0}},
+      {"a byte-order mark later in the log is part of its line",
+       CrLfLines({OtherLine("started"), "\xEF\xBB\xBF" + ConnectionLine("10/03/92"), NumberLine("5123456"),
+                  EndLine("00:06:01")}),
+       false, Totals{4, 0, 0, 0, 0, 0, 0, 0, 0}},
       {"a connection line as the last line is dropped without a message",
        CrLfLines({ConnectionLine("10/03/92"), NumberLine("5123456"), EndLine("00:06:01"), ConnectionLine("10/03/92")}), false,
        Totals{4, 2, 2, 361, 2, 0, 0, 1, 0}},
@@ -148,6 +155,7 @@ struct StopCase {
 TEST_F(LogScannerTest, StopsWithItsMessage) {
   const StopCase cases[] = {
       {"an empty log", "", kCannotOpen},
+      {"a byte-order mark alone", "\xEF\xBB\xBF", kCannotOpen},
       {"a Ctrl-Z first", "\x1a" + CrLfLines({ConnectionLine("10/03/92"), NumberLine("5123456"), EndLine("00:06:01")}),
        kCannotOpen},
       {"the log ends after the number line", CrLfLines({ConnectionLine("10/03/92"), NumberLine("5123456")}), kAbnormalEnd},

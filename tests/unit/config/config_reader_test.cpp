@@ -5,7 +5,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -398,6 +401,35 @@ TEST_F(ConfigReaderTest, ANameInOtherLetterCasesIsFound) {
   similar.WriteFile("zentik.cfg.bak", CrLfLines(ExampleLines()));
   similar.WriteFile("zentik_cfg", CrLfLines(ExampleLines()));
   EXPECT_EQ(RunReader(similar).row1, kCannotFind);
+}
+
+// A zentik.cfg that exists but cannot be opened is never replaced by a ZENTIK.CFG beside
+// it: the run stops, and the report says what was there and why it could not be read.
+// (A zentik.cfg without read permission is tried end to end, as a user the test can drop
+// to; here the test may run as root, who reads it all the same.)
+TEST_F(ConfigReaderTest, AZentikCfgThatCannotBeOpenedIsNeverReplaced) {
+  struct Case {
+    const char* name;
+    void (*make)(TempDir&);
+    std::string reason;
+  } cases[] = {
+      {"a directory", [](TempDir& dir) { dir.MakeDirectory("zentik.cfg"); }, std::strerror(EISDIR)},
+      {"a dangling link",
+       [](TempDir& dir) { ASSERT_EQ(symlink("nowhere.cfg", dir.FilePath("zentik.cfg").c_str()), 0); },
+       std::strerror(ENOENT)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    c.make(dir);
+    dir.WriteFile("ZENTIK.CFG", CrLfLines(ExampleLines()));
+    ClearReport();
+    ReadResult result = RunReader(dir);
+    EXPECT_EQ(result.outcome.status, kStatusFatalMessage);
+    EXPECT_EQ(result.row1, kCannotFind);
+    EXPECT_EQ(Report(), "zentik : « zentik.cfg » existe mais n'a pas pu être ouvert : " + c.reason + "\n");
+  }
+  ClearReport();
 }
 
 // ---- Stamp ----
