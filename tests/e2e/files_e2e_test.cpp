@@ -1,18 +1,22 @@
 // The files of a run of the real program: a log that cannot be opened (a directory in its
 // place, a path that leads nowhere) stops it with the program's own message and a report
-// of where it was looked for; a file that opens but cannot be read, the log, zentik.cfg
-// or standard input, ends it with status 2 and a report naming it; and a run leaves its
-// directory exactly as it found it. Every run happens in a fresh scratch directory, and
+// of where it was looked for, the directory's name shown as text; a zentik.cfg that
+// cannot be opened is never replaced by another one; a byte-order mark before the log is
+// no data; a file that opens but cannot be read, the log, zentik.cfg or standard input,
+// ends it with status 2 and a report naming it; and a run leaves its directory exactly
+// as it found it. Every run happens in a fresh scratch directory, and
 // after every run the terminal must be as it was found.
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
 
+#include "harness/captured_run.h"
 #include "harness/e2e_support.h"
 #include "harness/terminal_harness.h"
 
@@ -83,6 +87,101 @@ TEST(FilesEndToEnd, ALogThatCannotBeOpenedIsReportedWithThePathsLookedFor) {
     EXPECT_EQ(below.erase(0, below.find_first_not_of(' ')), report) << Diagnosis(h);
     ExpectTerminalAsFound(h);
   }
+}
+
+// The current directory's name in the report is text: a control character (C0, or C1
+// once decoded) and a byte that is not UTF-8 show as \xNN, never reaching the terminal
+// as they are. Here the name holds "ESC [ 2 J", U+009B (CSI in C1) and a lone 0x9B, each
+// of which would clear the screen; the message on row 1 stays, and the report reads as
+// written on the emulated screen.
+TEST(FilesEndToEnd, ADirectoryNameInTheReportIsShownAsText) {
+  ScratchDirectory directory;
+  const std::string name = "x\x1b[2J\xc2\x9b" "2J\x9b" "2Jé";
+  const fs::path inside = directory.Path() / name;
+  fs::create_directory(inside);
+  fs::copy_file(e2e::kExamplesDir / "zentik.cfg", inside / "zentik.cfg");  // its log is missing
+  RunOptions options = e2e::ZentikIn(directory);
+  options.workingDirectory = inside.string();
+  TerminalHarness h(options);
+  ExitResult result = h.WaitForExit();
+  EXPECT_TRUE(result.exited && result.status == 1) << result.Describe();
+  const std::string shown = fs::canonical(directory.Path()).string() + "/x\\x1b[2J\\xc2\\x9b2J\\x9b2Jé";
+  EXPECT_EQ(h.RowText(1, 1, 52), "Impossible d'ouvrir C:QMODEM.LOG. Programme aborté !") << Diagnosis(h);
+  EXPECT_EQ(e2e::TextFrom(h, 2), "zentik : « C:QMODEM.LOG » a été cherché tel quel dans " + shown +
+                                     ", puis comme « QMODEM.LOG » dans " + shown +
+                                     ", sans distinguer majuscules et minuscules")
+      << Diagnosis(h);
+  ExpectTerminalAsFound(h);
+}
+
+// ---- The zentik.cfg asked for, or none ----
+
+// A zentik.cfg that exists but cannot be opened is never replaced by the ZENTIK.CFG
+// beside it: the run stops with the program's message, and the report says what was
+// there and why. Without read permission the file is tried as a user other than root
+// (the program is run as nobody when the test runs as root, who reads every file).
+TEST(FilesEndToEnd, AZentikCfgThatCannotBeOpenedIsNeverReplaced) {
+  struct Case {
+    const char* name;
+    int error;
+  } cases[] = {{"no read permission", EACCES}, {"a directory", EISDIR}, {"a dangling link", ENOENT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory directory;
+    directory.CopyFrom(e2e::kExamplesDir, {"QMODEM.LOG"});
+    fs::copy_file(e2e::kExamplesDir / "zentik.cfg", directory.Path() / "ZENTIK.CFG");
+    RunOptions options = e2e::ZentikIn(directory);
+    if (c.error == EISDIR) fs::create_directory(directory.Path() / "zentik.cfg");
+    if (c.error == ENOENT) fs::create_symlink("nowhere.cfg", directory.Path() / "zentik.cfg");
+    if (c.error == EACCES) {
+      fs::copy_file(e2e::kExamplesDir / "zentik.cfg", directory.Path() / "zentik.cfg");
+      fs::permissions(directory.Path() / "zentik.cfg", fs::perms::none);
+      if (geteuid() == 0) {
+        // nobody must reach the directory and the program: a copy of it, inside.
+        fs::permissions(directory.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                              fs::perms::others_read | fs::perms::others_exec);
+        fs::copy_file(e2e::kZentikBinary, directory.Path() / "zentik");
+        options.arguments = {"--reuid=65534", "--regid=65534", "--clear-groups", (directory.Path() / "zentik").string()};
+        options.program = "/usr/bin/setpriv";
+      }
+    }
+    TerminalHarness h(options);
+    ExitResult result = h.WaitForExit();
+    EXPECT_TRUE(result.exited && result.status == 1) << result.Describe() << Diagnosis(h);
+    EXPECT_EQ(h.RowText(1, 1, 52), "Impossible de trouver ZENTIK.CFG. Programme aborté !") << Diagnosis(h);
+    EXPECT_EQ(e2e::TextFrom(h, 2),
+              std::string("zentik : « zentik.cfg » existe mais n'a pas pu être ouvert : ") + std::strerror(c.error))
+        << Diagnosis(h);
+    ExpectTerminalAsFound(h);
+  }
+}
+
+// ---- A byte-order mark before the log ----
+
+// A log saved by a Windows editor begins with a UTF-8 byte-order mark: it is passed over,
+// and the first call counts, on the screen and in the list of calls alike.
+TEST(FilesEndToEnd, AByteOrderMarkBeforeTheLogIsPassedOver) {
+  const std::string log = e2e::ReadBytes(e2e::kExamplesDir / "QMODEM.LOG");
+  ScratchDirectory plain;
+  e2e::CopyExample(plain);
+  ScratchDirectory marked;
+  e2e::CopyExample(marked);
+  marked.WriteFile("QMODEM.LOG", "\xEF\xBB\xBF" + log);
+  // The example's first line is a call of 03/03/92: its row heads the list.
+  e2e::CapturedRun withMark = e2e::RunCaptured(e2e::kZentikBinary, {"--csv"}, marked.Path().string());
+  e2e::CapturedRun withoutMark = e2e::RunCaptured(e2e::kZentikBinary, {"--csv"}, plain.Path().string());
+  ASSERT_TRUE(withMark.exited && withMark.status == 0) << withMark.standardError;
+  EXPECT_EQ(withMark.standardOutput, withoutMark.standardOutput);
+  EXPECT_NE(withMark.standardOutput.find("\n03/03/92;09:15:00;45678912;"), std::string::npos) << withMark.standardOutput;
+
+  TerminalHarness h(e2e::ZentikIn(marked));
+  ASSERT_TRUE(AtThePrompt(h));
+  EXPECT_EQ(h.RowText(16, 5, 29), "Nombre de lignes lues: 33") << Diagnosis(h);
+  EXPECT_EQ(h.RowText(18, 6, 36), "Nombre de COMMUNICATIONS:     5") << Diagnosis(h);
+  EXPECT_EQ(h.RowText(22, 18, 61), "Note ZRK: 13 frs (15 frs TVA 18,6% comprise)") << Diagnosis(h);
+  h.SendKeys(keys::kEnter);
+  EXPECT_EQ(h.WaitForExit().status, 0);
+  ExpectTerminalAsFound(h);
 }
 
 // ---- A file that cannot be read ----

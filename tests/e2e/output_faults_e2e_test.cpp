@@ -1,12 +1,15 @@
-// The real program's standard output closed, a broken pipe, or a terminal slow to take
-// what is written: a closed or broken output is a failure of its own, never the end by
-// SIGPIPE, and a terminal left non-blocking is waited for. A signal while the output is
+// The real program's standard output closed, a broken pipe, a full device, a file-size
+// limit, or a terminal slow to take what is written: a failed write is a failure of its
+// own, reported in every mode, never the end by SIGPIPE or SIGXFSZ, and a terminal left
+// non-blocking is waited for. A signal while the output is
 // stuck is with the signals (signals_e2e_test.cpp). The runs use the bundled example in a
 // scratch directory; where the terminal is left to the program, it must be as it was
 // found afterwards.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -78,6 +81,37 @@ TEST(OutputFaultsEndToEnd, AClosedOrBrokenOutputEndsWithStatus2NotBySigpipe) {
     EXPECT_NE(h.RawOutput().find(report), std::string::npos) << Diagnosis(h);
     ExpectTerminalAsFound(h);
   }
+}
+
+// Every mode meets each failing output the same way: one line on standard error naming
+// standard output and the system's reason, and status 2; never an end by SIGPIPE or
+// SIGXFSZ, never a silent success. Each mode writes on standard output: --help its usage,
+// --version its version, the screen its text (no terminal), --csv the list of calls.
+TEST(OutputFaultsEndToEnd, EveryFailedWriteIsReportedWithStatus2InEveryMode) {
+  struct Failing {
+    const char* name;
+    e2e::FailingOutput output;
+    int error;
+  } outputs[] = {{"a closed pipe", e2e::FailingOutput::kClosedPipe, EPIPE},
+                 {"/dev/full", e2e::FailingOutput::kFullDevice, ENOSPC},
+                 {"a file under ulimit -f 0", e2e::FailingOutput::kFileSizeLimit, EFBIG}};
+  struct Mode {
+    const char* name;
+    std::vector<std::string> arguments;
+  } modes[] = {{"--help", {"--help"}}, {"--version", {"--version"}}, {"the screen as text", {}}, {"--csv", {"--csv"}}};
+  for (const Failing& failing : outputs)
+    for (const Mode& mode : modes) {
+      SCOPED_TRACE(std::string(mode.name) + " into " + failing.name);
+      ScratchDirectory directory;
+      e2e::CopyExample(directory);
+      e2e::CapturedRun run =
+          e2e::RunIntoFailingOutput(e2e::kZentikBinary, mode.arguments, directory.Path().string(), failing.output);
+      EXPECT_TRUE(run.ended && run.exited) << "signal " << run.signal;
+      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(run.standardError,
+                std::string("zentik : écriture sur « la sortie standard » impossible : ") + std::strerror(failing.error) +
+                    "\n");
+    }
 }
 
 // A terminal left in O_NONBLOCK mode that reads slowly: the program waits for it to

@@ -79,8 +79,9 @@ TEST(OutputsEndToEnd, HelpAndVersionTouchNeitherTheTerminalNorAFile) {
     EXPECT_EQ(result.status, 0) << result.Describe();
     const std::string text = WithoutCarriageReturns(h.RawOutput());
     if (c.help) {
-      EXPECT_EQ(text.rfind("Usage : zentik [/A] [--csv] [--help] [--version]\n", 0), 0u) << text;
-      for (const char* piece : {"/A ", "--csv", "Codes de retour", "255", "man zentik"})
+      EXPECT_EQ(text.rfind("Usage : zentik ", 0), 0u) << text;
+      for (const char* piece : {"/A ", "--csv", "--help", "--version", "  --  ", "Codes de retour", "255", "man zentik",
+                                "zentik 1.5"})
         EXPECT_NE(text.find(piece), std::string::npos) << piece;
     } else {
       EXPECT_EQ(text, "zentik 1.5\n");
@@ -221,6 +222,34 @@ TEST(OutputsEndToEnd, WithoutATerminalTheScreenComesOutAsText) {
     CapturedRun run = RunCaptured(kZentikBinary, {}, directory.Path().string());
     EXPECT_TRUE(run.exited && run.status == 1) << Describe(run);
     EXPECT_EQ(run.standardOutput, "Impossible d'ouvrir C:QMODEM.LOG. Programme aborté !\n");
+  }
+}
+
+// A terminal that TERM says cannot place its cursor (unset, empty, "dumb": an editor's
+// shell buffer, a job log) gets the screen as text too: its rows and no escape byte,
+// and the program still waits for Enter, the terminal's modes left as they were.
+TEST(OutputsEndToEnd, ATerminalThatCannotPlaceItsCursorGetsTheText) {
+  for (const char* term : {"TERM=dumb", "TERM=", "TERM"}) {
+    SCOPED_TRACE(term);
+    ScratchDirectory directory;
+    e2e::RunOptions options = e2e::ExampleRun(directory);
+    options.environment = {term};
+    TerminalHarness h(options);
+    ASSERT_TRUE(h.WaitFor([](const TerminalHarness& t) {
+      return t.RawOutput().find("APPUYEZ SUR ENTER") != std::string::npos;
+    })) << Diagnosis(h);
+    ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::WaitingForKeyboard(h.Pid()); })) << Diagnosis(h);
+    EXPECT_TRUE(h.StillRunning());
+    EXPECT_TRUE(h.CurrentModes().SameAs(h.ModesBefore())) << h.CurrentModes().Describe();
+    h.SendKeys(e2e::keys::kEnter);
+    ExitResult result = h.WaitForExit();
+    EXPECT_TRUE(result.exited && result.status == 0) << result.Describe();
+    EXPECT_EQ(h.RawOutput().find('\x1b'), std::string::npos) << Diagnosis(h);
+    const std::string text = WithoutCarriageReturns(h.RawOutput());
+    EXPECT_NE(text.find("║ │              Note ZRK: 13 frs (15 frs TVA 18,6% comprise)                │ ║\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.rfind("╔", 0), 0u) << "the text begins with the screen's first row";
   }
 }
 

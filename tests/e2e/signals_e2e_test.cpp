@@ -198,8 +198,9 @@ void SignalEachAtItsPrompt(const std::vector<int>& signalNumbers, void (*ended)(
 // Each signal whose default action ends a process gives the terminal back, then ends
 // the run by that very signal.
 TEST(SignalsEndToEnd, EverySignalThatWouldEndTheProcessGivesTheTerminalBackFirst) {
-  SignalEachAtItsPrompt({SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
-                         SIGSYS, SIGPWR, SIGSTKFLT, SIGIO, SIGRTMIN, SIGRTMAX},
+  // (SIGXFSZ is ignored from the start: a file-size limit shows as a failed write.)
+  SignalEachAtItsPrompt({SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS,
+                         SIGPWR, SIGSTKFLT, SIGIO, SIGRTMIN, SIGRTMAX},
                         [](TerminalHarness& h, int signalNumber) {
                           EXPECT_TRUE(EndedBy(h.WaitForExit(), signalNumber));
                           ExpectTerminalAsFound(h);

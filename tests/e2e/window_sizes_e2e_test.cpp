@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,38 @@ TEST(WindowSizeEndToEnd, ASmallerWindowIsClippedWithoutWrappingAndTheCutReported
   // The blank screen, and on it the report of the size seen and the size needed.
   EXPECT_EQ(e2e::TextFrom(h, 1), e2e::CutScreenReport(60, 20)) << Diagnosis(h);
   ExpectTerminalAsFound(h);
+}
+
+// The report's words agree with their numbers: a window of one column or one row is
+// "1 colonne", "1 ligne", from two on "2 colonnes", "2 lignes". Each run goes down to
+// the size, back to 80x25, and ends with Enter, the report then read on the whole window.
+TEST(WindowSizeEndToEnd, TheCutReportAgreesInNumber) {
+  struct Case {
+    int rows;
+    int columns;
+  } cases[] = {{1, 1}, {2, 2}};
+  std::vector<std::unique_ptr<ScratchDirectory>> directories;
+  std::vector<std::unique_ptr<TerminalHarness>> runs;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    directories.push_back(std::make_unique<ScratchDirectory>());
+    runs.push_back(std::make_unique<TerminalHarness>(ExampleRun(*directories.back())));
+  }
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+    TerminalHarness& h = *runs[i];
+    ASSERT_TRUE(AtThePrompt(h));
+    for (auto [rows, columns] : {std::pair{c.rows, c.columns}, std::pair{25, 80}}) {
+      const std::size_t before = h.RawOutput().size();
+      h.Resize(rows, columns);
+      // The program has drawn for the new size and waits for the keyboard again.
+      ASSERT_TRUE(h.WaitFor([&](const TerminalHarness& t) { return t.RawOutput().size() > before; })) << Diagnosis(h);
+      ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::WaitingForKeyboard(h.Pid()); })) << Diagnosis(h);
+    }
+    h.SendKeys(keys::kEnter);
+    EXPECT_EQ(h.WaitForExit().status, 0);
+    EXPECT_EQ(e2e::TextFrom(h, 1), e2e::CutScreenReport(c.columns, c.rows)) << Diagnosis(h);
+  }
 }
 
 // A new window size at the prompt draws the whole screen again from the program's own

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,9 +35,10 @@ bool Drain(int fd, std::string& text) {
 
 // Starts `program` in `directory`, standard input from `standardInput`, standard output
 // and standard error on the descriptors given, without a controlling terminal and with
-// the default disposition of SIGPIPE; returns its pid.
+// the default disposition of SIGPIPE and SIGXFSZ (and a file-size limit of 0 when
+// `noFileSize`); returns its pid.
 pid_t StartChild(const std::string& program, const std::vector<std::string>& arguments, const std::string& directory,
-                 const std::string& standardInput, int outputFd, int errorFd) {
+                 const std::string& standardInput, int outputFd, int errorFd, bool noFileSize = false) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -49,6 +51,9 @@ pid_t StartChild(const std::string& program, const std::vector<std::string>& arg
     if (chdir(directory.c_str()) != 0) ChildFailed("chdir");
     setsid();  // no controlling terminal: nothing of the test's own terminal is reachable
     signal(SIGPIPE, SIG_DFL);
+    signal(SIGXFSZ, SIG_DFL);
+    const rlimit none{0, 0};
+    if (noFileSize && setrlimit(RLIMIT_FSIZE, &none) != 0) ChildFailed("setrlimit");
     execv(program.c_str(), argv.data());
     ChildFailed("execv");
   }
@@ -119,6 +124,46 @@ CapturedRun RunIntoClosedPipe(const std::string& program, const std::vector<std:
     poll(&none, 0, 1);  // the child has no output to read: look again in a millisecond
   }
   Ended(run, waitStatus);
+  return run;
+}
+
+CapturedRun RunIntoFailingOutput(const std::string& program, const std::vector<std::string>& arguments,
+                                 const std::string& directory, FailingOutput output,
+                                 std::chrono::milliseconds deadline) {
+  int outputFd = -1;
+  if (output == FailingOutput::kClosedPipe) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    close(ends[0]);  // the reader is gone
+    outputFd = ends[1];
+  } else if (output == FailingOutput::kFullDevice) {
+    outputFd = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  } else {
+    outputFd = open((directory + "/output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  }
+  if (outputFd < 0) throw std::runtime_error("the failing output");
+  int error[2];
+  if (pipe2(error, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  pid_t pid = StartChild(program, arguments, directory, "/dev/null", outputFd, error[1],
+                         output == FailingOutput::kFileSizeLimit);
+  close(outputFd);
+  close(error[1]);
+  CapturedRun run;
+  auto until = std::chrono::steady_clock::now() + deadline;
+  bool errorOpen = true;
+  while (errorOpen) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd watched{error[0], POLLIN, 0};
+    if (poll(&watched, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) break;
+    if (watched.revents != 0) errorOpen = Drain(error[0], run.standardError);
+  }
+  close(error[0]);
+  if (errorOpen) kill(pid, SIGKILL);
+  int waitStatus = 0;
+  while (waitpid(pid, &waitStatus, 0) < 0 && errno == EINTR) {
+  }
+  if (!errorOpen) Ended(run, waitStatus);
   return run;
 }
 

@@ -33,4 +33,16 @@ CapturedRun RunIntoClosedPipe(const std::string& program, const std::vector<std:
                               const std::string& directory,
                               std::chrono::milliseconds deadline = std::chrono::milliseconds(20000));
 
+// An output that fails every write, in one of the ways a user meets: a pipe whose reader
+// is gone (EPIPE, or SIGPIPE for a program that does not ignore it), a full device
+// (/dev/full: ENOSPC), a file under a file-size limit of 0 (`ulimit -f 0`: EFBIG, or
+// SIGXFSZ for a program that does not ignore it).
+enum class FailingOutput { kClosedPipe, kFullDevice, kFileSizeLimit };
+
+// Runs `program` in `directory` with standard input from /dev/null, standard output on
+// the failing output, and standard error read whole.
+CapturedRun RunIntoFailingOutput(const std::string& program, const std::vector<std::string>& arguments,
+                                 const std::string& directory, FailingOutput output,
+                                 std::chrono::milliseconds deadline = std::chrono::milliseconds(20000));
+
 }  // namespace e2e

@@ -80,12 +80,13 @@ inline std::string TextFrom(const TerminalHarness& h, int row) {
   return text;
 }
 
-// The line the report gives when the terminal had fewer than 80 columns or 25 rows.
+// The line the report gives when the terminal had fewer than 80 columns or 25 rows, the
+// words agreeing with their numbers ("1 colonne", "2 colonnes").
 inline std::string CutScreenReport(int columns, int rows) {
   std::string text = "zentik : l'écran a été coupé, le terminal n'avait par moments que ";
-  if (columns < 80) text += std::to_string(columns) + " colonnes sur 80";
+  if (columns < 80) text += std::to_string(columns) + (columns < 2 ? " colonne" : " colonnes") + " sur 80";
   if (columns < 80 && rows < 25) text += " et ";
-  if (rows < 25) text += std::to_string(rows) + " lignes sur 25";
+  if (rows < 25) text += std::to_string(rows) + (rows < 2 ? " ligne" : " lignes") + " sur 25";
   return text;
 }
 

@@ -92,7 +92,7 @@ std::vector<std::string> ChildEnvironment(const RunOptions& options) {
   for (const std::string& extra : options.environment) {
     std::string name = EnvironmentName(extra);
     std::erase_if(result, [&](const std::string& entry) { return EnvironmentName(entry) == name; });
-    result.push_back(extra);
+    if (extra.find('=') != std::string::npos) result.push_back(extra);  // a bare NAME unsets it
   }
   return result;
 }

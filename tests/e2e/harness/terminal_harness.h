@@ -58,7 +58,8 @@ struct RunOptions {
   // When set, the child's standard input is this file (e.g. "/dev/null") instead of
   // the pty; standard output and error stay on the pty.
   std::optional<std::string> standardInputPath;
-  // Extra or replaced NAME=value entries; TERM is xterm-256color unless given here.
+  // Extra or replaced NAME=value entries, or a bare NAME to unset it; TERM is
+  // xterm-256color unless given here.
   std::vector<std::string> environment;
   // The emulator's own default colours black on white, as an xterm has them, instead of
   // light grey on black. Cells in the default colours still read as -1.
