@@ -101,6 +101,8 @@ int RunZentik(int argc, char** argv) {
   }
   if (options.help || options.version) return WriteInformation(options);
   configRequest.today = options.analyseToday;
+  configRequest.startDate = options.startDate;
+  configRequest.endDate = options.endDate;
 
   const ConsoleOutput output = OutputFor(options);
   RunEnded end;

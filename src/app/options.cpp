@@ -1,16 +1,135 @@
+// The command line read in one pass, argument by argument; the first fault found is the
+// one reported. What concerns both dates or "/A" with them is checked once all is read.
 #include "app/options.h"
 
 #include <string_view>
 
+#include "text/date_key.h"
+
 namespace {
 
-// "zentik : option inconnue « --cvs » (zentik --help pour l'aide)", the argument shown as
-// text from outside the program.
+// The two options that take a date: --du the first day, --au the last.
+enum class DateOption { Start, End };
+
+constexpr DateOption kDateOptions[] = {DateOption::Start, DateOption::End};
+
+std::string_view NameOf(DateOption option) { return option == DateOption::Start ? "--du" : "--au"; }
+
+BoundedString<8>& DateOf(Options& options, DateOption option) {
+  return option == DateOption::Start ? options.startDate : options.endDate;
+}
+
+// ---- The report's line of each fault ----
+
+ReportLine Begun(std::string_view start) {
+  ReportLine line("zentik : ");
+  line.Append(start);
+  return line;
+}
+
 ReportLine UnknownOption(std::string_view argument) {
-  ReportLine line("zentik : option inconnue « ");
+  ReportLine line = Begun("option inconnue « ");
   AppendOutsideText(line, argument);
   line.Append(" » (zentik --help pour l'aide)");
   return line;
+}
+
+ReportLine RepeatedOption(std::string_view name) {
+  ReportLine line = Begun("l'option ");
+  line.Append(name);
+  line.Append(" est donnée deux fois");
+  return line;
+}
+
+ReportLine MissingDate(std::string_view name) {
+  ReportLine line = Begun("l'option ");
+  line.Append(name);
+  line.Append(" attend une date JJ/MM/AA");
+  return line;
+}
+
+ReportLine NotADate(std::string_view name, std::string_view value) {
+  ReportLine line = Begun(name);
+  line.Append(" « ");
+  AppendOutsideText(line, value);
+  line.Append(" » n'est pas une date JJ/MM/AA");
+  return line;
+}
+
+ReportLine TodayBesideADate(std::string_view name) {
+  ReportLine line = Begun("/A et ");
+  line.Append(name);
+  line.Append(" ne vont pas ensemble : /A analyse la journée d'aujourd'hui seulement");
+  return line;
+}
+
+ReportLine StartAfterEnd(std::string_view start, std::string_view end) {
+  ReportLine line = Begun("la date de --du « ");
+  line.Append(start);
+  line.Append(" » est postérieure à celle de --au « ");
+  line.Append(end);
+  line.Append(" »");
+  return line;
+}
+
+// Keeps `fault` as the command line's error, unless one was found before it.
+void Fail(Options& options, const ReportLine& fault) {
+  if (options.error.Empty()) options.error = fault;
+}
+
+// ---- Dates ----
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The two digits at 0-based `at` of `text` as a number.
+int TwoDigits(std::string_view text, std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); }
+
+// A date as the command line must give it, stricter than zentik.cfg: DD/MM/YY exactly,
+// "/" as characters 3 and 6, digits in the others, a day from 01 to 31 and a month from
+// 01 to 12.
+bool IsCommandLineDate(std::string_view text) {
+  if (text.size() != 8 || text[2] != '/' || text[5] != '/') return false;
+  for (std::size_t at : {0, 1, 3, 4, 6, 7})
+    if (!IsDigit(text[at])) return false;
+  int day = TwoDigits(text, 0);
+  int month = TwoDigits(text, 3);
+  return day >= 1 && day <= 31 && month >= 1 && month <= 12;
+}
+
+// The date option `option` with its value, taken from "=..." or from the next argument;
+// `hasValue` false when the command line ended first.
+void TakeDate(Options& options, DateOption option, bool hasValue, std::string_view value) {
+  BoundedString<8>& date = DateOf(options, option);
+  if (!date.Empty())
+    Fail(options, RepeatedOption(NameOf(option)));
+  else if (!hasValue || value.empty())
+    Fail(options, MissingDate(NameOf(option)));
+  else if (!IsCommandLineDate(value))
+    Fail(options, NotADate(NameOf(option), value));
+  else
+    date.Assign(value);
+}
+
+// True when `argument` is a date option, as "--du" or "--du=...", and which in `option`.
+bool IsDateOption(std::string_view argument, DateOption& option) {
+  for (DateOption candidate : kDateOptions) {
+    const std::string_view name = NameOf(candidate);
+    if (argument.substr(0, name.size()) == name && (argument.size() == name.size() || argument[name.size()] == '=')) {
+      option = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The checks that concern the whole command line: "/A" asks for today alone, so a date
+// option beside it is a second answer; and --du may not come after --au.
+void CheckDates(Options& options) {
+  for (DateOption option : kDateOptions)
+    if (options.analyseToday && !DateOf(options, option).Empty()) Fail(options, TodayBesideADate(NameOf(option)));
+  if (!options.startDate.Empty() && !options.endDate.Empty() &&
+      CompareKeys(DayMonthYearKey(options.startDate.View()), DayMonthYearKey(options.endDate.View())) > 0)
+    Fail(options, StartAfterEnd(options.startDate.View(), options.endDate.View()));
 }
 
 }  // namespace
@@ -21,21 +140,29 @@ Options ReadOptions(int argc, char** argv) {
   bool ordinarySeen = false;
   for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
     const std::string_view argument = argv[i];
-    if (!optionsEnded && argument.starts_with("--")) {
-      if (argument == "--")
-        optionsEnded = true;
-      else if (argument == "--csv")
-        options.csv = true;
-      else if (argument == "--help")
-        options.help = true;
-      else if (argument == "--version")
-        options.version = true;
-      else if (options.error.Empty())
-        options.error = UnknownOption(argument);
-    } else if (!ordinarySeen) {
+    if (optionsEnded || !argument.starts_with("--")) {
+      if (!ordinarySeen) options.analyseToday = argument == "/A" || argument == "/a";
       ordinarySeen = true;
-      options.analyseToday = argument == "/A" || argument == "/a";
+    } else if (argument == "--") {
+      optionsEnded = true;
+    } else if (argument == "--csv") {
+      options.csv = true;
+    } else if (argument == "--help") {
+      options.help = true;
+    } else if (argument == "--version") {
+      options.version = true;
+    } else if (DateOption option; IsDateOption(argument, option)) {
+      const std::size_t equals = argument.find('=');
+      if (equals != std::string_view::npos) {
+        TakeDate(options, option, true, argument.substr(equals + 1));
+      } else {
+        const bool hasValue = i + 1 < argc && argv[i + 1] != nullptr;
+        TakeDate(options, option, hasValue, hasValue ? std::string_view(argv[++i]) : std::string_view());
+      }
+    } else {
+      Fail(options, UnknownOption(argument));
     }
   }
+  CheckDates(options);
   return options;
 }

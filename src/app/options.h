@@ -1,19 +1,25 @@
-// The options of the command line, as Linux users expect them: --csv, --help and
-// --version in any position; "--" ends the options, so that every argument after it is
-// an ordinary one; any other argument that begins with "--" is a mistyped option, which
-// stops the run before anything is read or drawn. Of the ordinary arguments, the first
-// one counts as the "/A" switch when it is written exactly "/A" or "/a"; the rest are
-// ignored.
+// The options of the command line, as Linux users expect them: --csv, --help, --version,
+// --du and --au in any position, a date option's value as the next argument or after
+// "=" (--du 01/03/92, --du=01/03/92); "--" ends the options, so that every argument after
+// it is an ordinary one; any other argument that begins with "--" is a mistyped option.
+// Of the ordinary arguments, the first one counts as the "/A" switch when it is written
+// exactly "/A" or "/a"; the rest are ignored. A wrong command line (a mistyped option, a
+// date option without its value, given twice or with a date that is no DD/MM/YY date, a
+// --du after the --au, "/A" beside a date option) stops the run before anything is read
+// or drawn.
 // May touch: nothing.
 #pragma once
 
 #include "system/report.h"
+#include "text/bounded_string.h"
 
 struct Options {
   bool csv = false;           // every call priced, as CSV on standard output, no screen
   bool help = false;          // the usage on standard output
   bool version = false;       // the version on standard output
   bool analyseToday = false;  // "/A": today's calls only
+  BoundedString<8> startDate;  // --du: the first day analysed, DD/MM/YY; empty: not given
+  BoundedString<8> endDate;    // --au: the last day analysed; empty: not given
   // Not empty: the command line is wrong, and this is the report's line that says why
   // (the run ends with kStatusCommandLine before anything is read or drawn).
   ReportLine error;

@@ -10,7 +10,8 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage : zentik [/A] [--csv] [--help] [--version] [--]\n"
+    "Usage : zentik [/A] [--du JJ/MM/AA] [--au JJ/MM/AA] [--csv] [--] [...]\n"
+    "        zentik --help | --version\n"
     "\n"
     "Calcule le coût des communications modem d'après le journal de Qmodem.\n"
     "zentik lit zentik.cfg dans le répertoire courant, puis le journal qu'il nomme,\n"
@@ -18,13 +19,19 @@ constexpr std::string_view kUsage =
     "en unités téléphoniques ; il affiche la note hors taxes et TVA comprise sur\n"
     "un écran de 80 colonnes sur 25 lignes, puis attend la touche Entrée.\n"
     "\n"
-    "  /A         analyse la journée d'aujourd'hui seulement (premier argument ;\n"
-    "             les dates de zentik.cfg sont vérifiées, puis remplacées)\n"
-    "  --csv      n'affiche pas d'écran : écrit sur la sortie standard une ligne\n"
-    "             par communication de la période, avec son prix, puis les totaux\n"
-    "  --help     affiche cette aide\n"
-    "  --version  affiche la version\n"
-    "  --         termine les options : ce qui suit n'en est pas une\n"
+    "  /A             analyse la journée d'aujourd'hui seulement (premier argument)\n"
+    "  --du JJ/MM/AA  premier jour analysé, à la place de celui de zentik.cfg\n"
+    "  --au JJ/MM/AA  dernier jour analysé, à la place de celui de zentik.cfg\n"
+    "                 (aussi --du=JJ/MM/AA ; /A ne va avec aucune des deux)\n"
+    "  --csv          n'affiche pas d'écran : écrit sur la sortie standard une ligne\n"
+    "                 par communication de la période avec son prix, puis les totaux\n"
+    "  --help         affiche cette aide\n"
+    "  --version      affiche la version\n"
+    "  --             termine les options : ce qui suit n'en est pas une\n"
+    "\n"
+    "Les dates de zentik.cfg sont lues et vérifiées avant d'être remplacées.\n"
+    "Par exemple, la note du mois de mars 1992, communication par communication :\n"
+    "  zentik --csv --du 01/03/92 --au 31/03/92\n"
     "\n"
     "Les options peuvent se trouver à toute place ; un argument qui commence par\n"
     "-- et n'est pas l'une d'elles arrête zentik avant toute lecture.\n"
@@ -34,8 +41,8 @@ constexpr std::string_view kUsage =
     "texte, sans séquence d'échappement ni pause.\n"
     "\n"
     "Codes de retour : 0 fin normale, 1 erreur dans la configuration ou le journal\n"
-    "(message en français), 2 option inconnue ou défaillance du système (compte\n"
-    "rendu sur la sortie d'erreur), 255 interruption par Ctrl-C.\n"
+    "(message en français), 2 erreur sur la ligne de commande ou défaillance du\n"
+    "système (compte rendu sur la sortie d'erreur), 255 interruption par Ctrl-C.\n"
     "\n";
 
 using UsageLine = BoundedString<128>;
@@ -52,7 +59,7 @@ UsageLine VersionLine() {
 UsageLine ManualLine() {
   UsageLine line("Le manuel complet de zentik ");
   line.Append(kProgramVersion);
-  line.Append(" : man zentik (ou man -l doc/zentik.1 dans les sources).\n");
+  line.Append(" : man zentik\n(dans les sources : man -l doc/zentik.1).\n");
   return line;
 }
 

@@ -1,5 +1,6 @@
 // The configuration reader: the seven data lines in their order, each tested as its
-// field requires, the range check, the "/A" switch, then the zone line.
+// field requires, the range check, the dates of the command line ("/A", --du, --au),
+// then the zone line.
 #include "config/config_reader.h"
 
 #include <cerrno>
@@ -106,6 +107,20 @@ BoundedString<8> TodayText() {
   return text;
 }
 
+// The dates of the command line in place of the file's, once those have passed their
+// tests and the range check: "/A" both by today's; --du the first, --au the last, and the
+// range so made is checked again by the same rule.
+void ApplyRequestedDates() {
+  if (configRequest.today) {
+    settings.startDate = TodayText();
+    settings.endDate = settings.startDate;
+  }
+  if (configRequest.startDate.Empty() && configRequest.endDate.Empty()) return;
+  if (!configRequest.startDate.Empty()) settings.startDate = configRequest.startDate;
+  if (!configRequest.endDate.Empty()) settings.endDate = configRequest.endDate;
+  CheckRange();
+}
+
 // ---- The zone line ----
 
 bool BeginsWithPrefix(const LineText& line) { return line.Copy(1, settings.prefix.Length()) == settings.prefix.View(); }
@@ -158,10 +173,7 @@ void ReadConfig() {
   ReadDate(settings.startDate, kBadStartDate);
   ReadDate(settings.endDate, kBadEndDate);
   CheckRange();
-  if (configRequest.today) {
-    settings.startDate = TodayText();
-    settings.endDate = settings.startDate;
-  }
+  ApplyRequestedDates();
   ReadZoneLine();
   lineBuffer.Clear();
 }

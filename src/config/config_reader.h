@@ -1,4 +1,5 @@
-// Reading and validating zentik.cfg into Settings and ZoneTable, and the "/A" switch.
+// Reading and validating zentik.cfg into Settings and ZoneTable, and the dates the
+// command line puts in place of the file's ("/A", --du, --au).
 // Every fault found in the file ends the run through FatalStop with its French message.
 // May touch: configFile, lineBuffer, settings, zoneTable; reads configRequest and the
 // clock.
@@ -9,7 +10,9 @@
 // What the command line asks of the configuration reader, set by the driver before
 // ReadConfig.
 struct ConfigRequest {
-  bool today = false;  // "/A": both dates of the range become today's, once tested
+  bool today = false;          // "/A": both dates of the range become today's, once tested
+  BoundedString<8> startDate;  // --du: replaces field 6 once tested; empty: not given
+  BoundedString<8> endDate;    // --au: replaces field 7 once tested; empty: not given
 };
 
 extern ConfigRequest configRequest;
@@ -19,7 +22,8 @@ extern TextFile configFile;
 
 // Opens zentik.cfg; returns only when it is open and has data.
 void OpenConfig();
-// Reads the seven fields and the zone line, applies "/A"; returns only when all are valid.
+// Reads the seven fields and the zone line, puts the command line's dates in place of the
+// file's and checks the range again; returns only when all are valid.
 // Leaves the file after the zone line and lineBuffer empty.
 void ReadConfig();
 // Closes the configuration file.

@@ -1,5 +1,6 @@
 // The options of the command line: taken out wherever they stand, "--" ending them, a
-// mistyped one refused, and "/A" only as the first ordinary argument.
+// mistyped one refused, "/A" only as the first ordinary argument, and the dates of --du
+// and --au with every way of getting them wrong.
 #include "app/options.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,71 @@ TEST(OptionsTest, EachCommandLineAndWhatItAsks) {
     EXPECT_EQ(options.csv, c.csv) << what;
     EXPECT_EQ(options.help, c.help) << what;
     EXPECT_EQ(options.version, c.version) << what;
+    EXPECT_EQ(options.analyseToday, c.analyseToday) << what;
+    EXPECT_EQ(options.error.View(), c.error) << what;
+  }
+}
+
+// What a command line gives: each option alone, in either form, in any order, and
+// every fault, the first one found named.
+TEST(OptionsTest, TheDatesOfTheCommandLine) {
+  struct Case {
+    std::vector<const char*> arguments;
+    const char* startDate;
+    const char* endDate;
+    bool analyseToday;
+    std::string error;
+  } cases[] = {
+      {{"--du", "05/03/92"}, "05/03/92", "", false, ""},
+      {{"--au", "20/04/92"}, "", "20/04/92", false, ""},
+      {{"--du=05/03/92", "--au=20/04/92"}, "05/03/92", "20/04/92", false, ""},
+      {{"--au", "20/04/92", "--csv", "--du", "05/03/92"}, "05/03/92", "20/04/92", false, ""},
+      {{"x", "--du", "05/03/92"}, "05/03/92", "", false, ""},
+      {{"--du", "05/03/92", "--au", "05/03/92"}, "05/03/92", "05/03/92", false, ""},  // one day
+      {{"--du", "31/12/99"}, "31/12/99", "", false, ""},
+      {{"--", "--du", "05/03/92"}, "", "", false, ""},  // after "--", an ordinary argument
+      // A date that is no DD/MM/YY date, the command line being stricter than zentik.cfg.
+      {{"--du", "1/3/92"}, "", "", false, "zentik : --du « 1/3/92 » n'est pas une date JJ/MM/AA"},
+      {{"--au", "01/03/1992"}, "", "", false, "zentik : --au « 01/03/1992 » n'est pas une date JJ/MM/AA"},
+      {{"--du", "01-03-92"}, "", "", false, "zentik : --du « 01-03-92 » n'est pas une date JJ/MM/AA"},
+      {{"--du", "0a/03/92"}, "", "", false, "zentik : --du « 0a/03/92 » n'est pas une date JJ/MM/AA"},
+      {{"--du", "01/03/9 "}, "", "", false, "zentik : --du « 01/03/9  » n'est pas une date JJ/MM/AA"},
+      {{"--du", "00/03/92"}, "", "", false, "zentik : --du « 00/03/92 » n'est pas une date JJ/MM/AA"},
+      {{"--du", "32/03/92"}, "", "", false, "zentik : --du « 32/03/92 » n'est pas une date JJ/MM/AA"},
+      {{"--au", "15/00/92"}, "", "", false, "zentik : --au « 15/00/92 » n'est pas une date JJ/MM/AA"},
+      {{"--au", "15/13/92"}, "", "", false, "zentik : --au « 15/13/92 » n'est pas une date JJ/MM/AA"},
+      // The next argument is the value, whatever it is; what follows is an ordinary argument.
+      {{"--du", "--au", "01/03/92"}, "", "", false, "zentik : --du « --au » n'est pas une date JJ/MM/AA"},
+      {{"--du", "[2J"}, "", "", false, "zentik : --du « \\x1b[2J » n'est pas une date JJ/MM/AA"},
+      // A value missing, an option given twice.
+      {{"--du"}, "", "", false, "zentik : l'option --du attend une date JJ/MM/AA"},
+      {{"--au="}, "", "", false, "zentik : l'option --au attend une date JJ/MM/AA"},
+      {{"--du", "01/03/92", "--du=02/03/92"}, "01/03/92", "", false, "zentik : l'option --du est donnée deux fois"},
+      {{"--du", ""}, "", "", false, "zentik : l'option --du attend une date JJ/MM/AA"},
+      // Both dates, but out of order; "/A" beside either.
+      {{"--du", "20/04/92", "--au", "05/03/92"}, "20/04/92", "05/03/92", false,
+       "zentik : la date de --du « 20/04/92 » est postérieure à celle de --au « 05/03/92 »"},
+      {{"/A", "--du", "05/03/92"}, "05/03/92", "", true,
+       "zentik : /A et --du ne vont pas ensemble : /A analyse la journée d'aujourd'hui seulement"},
+      {{"--au=20/04/92", "/a"}, "", "20/04/92", true,
+       "zentik : /A et --au ne vont pas ensemble : /A analyse la journée d'aujourd'hui seulement"},
+      // The first fault found is the one named.
+      {{"--du", "99/99/99", "--cvs"}, "", "", false, "zentik : --du « 99/99/99 » n'est pas une date JJ/MM/AA"},
+      {{"--cvs", "--du"}, "", "", false, "zentik : option inconnue « --cvs » (zentik --help pour l'aide)"},
+      {{"--dû", "01/03/92"}, "", "", false, "zentik : option inconnue « --dû » (zentik --help pour l'aide)"},
+      {{"--duu=01/03/92"}, "", "", false, "zentik : option inconnue « --duu=01/03/92 » (zentik --help pour l'aide)"},
+  };
+  for (const Case& c : cases) {
+    std::vector<char*> argv = {const_cast<char*>("zentik")};
+    std::string what;
+    for (const char* argument : c.arguments) {
+      argv.push_back(const_cast<char*>(argument));
+      what += std::string("[") + argument + "] ";
+    }
+    argv.push_back(nullptr);
+    Options options = ReadOptions(static_cast<int>(argv.size()) - 1, argv.data());
+    EXPECT_EQ(options.startDate.View(), c.startDate) << what;
+    EXPECT_EQ(options.endDate.View(), c.endDate) << what;
     EXPECT_EQ(options.analyseToday, c.analyseToday) << what;
     EXPECT_EQ(options.error.View(), c.error) << what;
   }

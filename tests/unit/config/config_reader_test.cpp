@@ -479,6 +479,39 @@ std::string TodayText() {
   return text;
 }
 
+// The dates of --du and --au take the place of the file's once those have passed their
+// tests and the range check; the range so made is checked again by the same rule.
+TEST_F(ConfigReaderTest, RequestedDatesReplaceTheFilesAndTheRangeIsCheckedAgain) {
+  struct Case {
+    const char* name;
+    std::string file;  // the example's fields 6 and 7 are 01/03/92 and 31/03/92
+    const char* startDate;
+    const char* endDate;
+    std::string message;  // empty: read, and the dates in force below
+    const char* inForceStart;
+    const char* inForceEnd;
+  } cases[] = {
+      {"the first day", CrLfLines(ExampleLines()), "05/03/92", "", "", "05/03/92", "31/03/92"},
+      {"the last day", CrLfLines(ExampleLines()), "", "20/03/92", "", "01/03/92", "20/03/92"},
+      {"both, past the file's range", CrLfLines(ExampleLines()), "01/01/92", "30/06/92", "", "01/01/92", "30/06/92"},
+      {"a first day after the file's last", CrLfLines(ExampleLines()), "01/04/92", "", kRangeReversed, "", ""},
+      {"a last day before the file's first", CrLfLines(ExampleLines()), "", "29/02/92", kRangeReversed, "", ""},
+      {"the file's own dates still tested", WithField(6, "1/3/92"), "05/03/92", "20/03/92", kBadStartDate, "", ""},
+      {"the file's own range still checked", WithField(6, "01/04/92"), "05/03/92", "20/03/92", kRangeReversed, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    configRequest = ConfigRequest{};
+    configRequest.startDate.Assign(c.startDate);
+    configRequest.endDate.Assign(c.endDate);
+    ReadResult result = RunReaderOn(c.file);
+    EXPECT_EQ(result.row1, c.message);
+    if (!c.message.empty()) continue;
+    EXPECT_EQ(settings.startDate.View(), c.inForceStart);
+    EXPECT_EQ(settings.endDate.View(), c.inForceEnd);
+  }
+}
+
 // Which arguments ask for it is the options' reader's to decide (options_test.cpp).
 TEST_F(ConfigReaderTest, TodayAskedReplacesBothDatesByToday) {
   configRequest.today = true;
