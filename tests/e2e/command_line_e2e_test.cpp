@@ -1,8 +1,12 @@
 // The command line of the real program: a mistyped option stops it before anything is
-// read or drawn, and "--" ends the options.
+// read or drawn, "--" ends the options, and --du and --au choose the period without
+// editing zentik.cfg. Each case of a period is run twice: with --csv, its rows read from
+// standard output, and on the screen, whose row 10 is read through the terminal
+// emulator; the screens are run side by side, each in a directory of its own.
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,6 +110,110 @@ TEST(CommandLineEndToEnd, DoubleDashEndsTheOptions) {
     } else {
       ASSERT_GE(lines.size(), 10u) << Describe(run);
       EXPECT_EQ(lines[9], "║ │ " + c.dates + "                      │ ║") << lines[9];
+    }
+  }
+}
+
+// ---- The period from the command line ----
+
+// A log of three months, a call on 15 January, 10 February and 20 March 1992, and a
+// zentik.cfg for the whole quarter.
+const std::string kQuarterConfig =
+    "C:QMODEM.LOG\r\n02\r\n0.73\r\n18.6\r\nJJ/MM/AA\r\n01/01/92\r\n31/03/92\r\n02 03 015 016\r\n";
+
+std::string Call(const std::string& date) {
+  return "10:00:00  " + date + "  Connected With CONNECT 2400/ARQ\r\n10:00:00  " + date +
+         "  Number dialed   : 45678912\r\n10:14:10  " + date + "  Elapsed Online 00:14:10\r\n";
+}
+
+const std::string kJanuary = "15/01/92;10:00:00;45678912;00:14:10;850;normale;zonale;3;2";
+const std::string kFebruary = "10/02/92;10:00:00;45678912;00:14:10;850;normale;zonale;3;2";
+const std::string kMarch = "20/03/92;10:00:00;45678912;00:14:10;850;normale;zonale;3;2";
+
+TEST(CommandLineEndToEnd, DuAndAuChooseThePeriod) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    std::vector<std::string> rows;  // of --csv, after the header, totals included; none on a stop
+    std::string dates;              // row 10 of the screen from column 5; empty when nothing is shown
+    std::string message;            // standard error of the --csv run (UTF-8), or row 1 of a stop
+  } cases[] = {
+      {"the file's quarter", {}, 0, {kJanuary, kFebruary, kMarch, "total;3;3;0;9;0;0;2550;6;7"},
+       "Date de début: 01/01/92       Date de fin: 31/03/92", ""},
+      {"--du alone", {"--du", "01/02/92"}, 0, {kFebruary, kMarch, "total;2;2;0;6;0;0;1700;4;5"},
+       "Date de début: 01/02/92       Date de fin: 31/03/92", ""},
+      {"--au alone", {"--au", "29/02/92"}, 0, {kJanuary, kFebruary, "total;2;2;0;6;0;0;1700;4;5"},
+       "Date de début: 01/01/92       Date de fin: 29/02/92", ""},
+      {"both", {"--du", "01/02/92", "--au", "29/02/92"}, 0, {kFebruary, "total;1;1;0;3;0;0;850;2;2"},
+       "Date de début: 01/02/92       Date de fin: 29/02/92", ""},
+      {"the = form, in the other order", {"--au=31/01/92", "--du=15/01/92"}, 0, {kJanuary, "total;1;1;0;3;0;0;850;2;2"},
+       "Date de début: 15/01/92       Date de fin: 31/01/92", ""},
+      {"past the file's own range", {"--du", "01/12/91", "--au", "30/06/92"}, 0,
+       {kJanuary, kFebruary, kMarch, "total;3;3;0;9;0;0;2550;6;7"}, "Date de début: 01/12/91       Date de fin: 30/06/92",
+       ""},
+      {"a range out of order once replaced", {"--du", "01/04/92"}, 1, {}, "",
+       "Erreur configuration: date début > date fin !"},
+      {"/A with --du", {"/A", "--du", "01/02/92"}, 2, {}, "",
+       "zentik : /A et --du ne vont pas ensemble : /A analyse la journée d'aujourd'hui seulement"},
+      {"/A with --au", {"--au", "29/02/92", "/a"}, 2, {}, "",
+       "zentik : /A et --au ne vont pas ensemble : /A analyse la journée d'aujourd'hui seulement"},
+      {"a date too short", {"--du", "1/2/92"}, 2, {}, "", "zentik : --du « 1/2/92 » n'est pas une date JJ/MM/AA"},
+      {"no slashes", {"--au", "29-02-92"}, 2, {}, "", "zentik : --au « 29-02-92 » n'est pas une date JJ/MM/AA"},
+      {"a letter", {"--du", "0l/02/92"}, 2, {}, "", "zentik : --du « 0l/02/92 » n'est pas une date JJ/MM/AA"},
+      {"day 32", {"--du", "32/01/92"}, 2, {}, "", "zentik : --du « 32/01/92 » n'est pas une date JJ/MM/AA"},
+      {"month 13", {"--au", "15/13/92"}, 2, {}, "", "zentik : --au « 15/13/92 » n'est pas une date JJ/MM/AA"},
+      {"--du after --au", {"--du", "01/03/92", "--au", "01/02/92"}, 2, {}, "",
+       "zentik : la date de --du « 01/03/92 » est postérieure à celle de --au « 01/02/92 »"},
+      {"a missing value", {"--au"}, 2, {}, "", "zentik : l'option --au attend une date JJ/MM/AA"},
+      {"a repeated option", {"--du", "01/02/92", "--du=01/03/92"}, 2, {}, "",
+       "zentik : l'option --du est donnée deux fois"},
+  };
+  const std::string log = Call("15/01/92") + Call("10/02/92") + Call("20/03/92");
+
+  // The screens first, side by side; then the CSV of each case, and the screen read back.
+  std::vector<std::unique_ptr<ScratchDirectory>> directories;
+  std::vector<std::unique_ptr<TerminalHarness>> screens;
+  for (const Case& c : cases) {
+    directories.push_back(std::make_unique<ScratchDirectory>());
+    directories.back()->WriteFile("zentik.cfg", kQuarterConfig);
+    directories.back()->WriteFile("QMODEM.LOG", log);
+    RunOptions options = e2e::ZentikIn(*directories.back());
+    options.arguments = c.arguments;
+    screens.push_back(std::make_unique<TerminalHarness>(options));
+  }
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> csvArguments = c.arguments;
+    csvArguments.insert(csvArguments.begin(), "--csv");
+    CapturedRun csv = RunCaptured(e2e::kZentikBinary, csvArguments, directories[i]->Path().string());
+    EXPECT_TRUE(csv.exited && csv.status == c.status) << Describe(csv);
+    std::vector<std::string> lines = Lines(csv.standardOutput);
+    if (c.status == 0) {
+      ASSERT_FALSE(lines.empty()) << Describe(csv);
+      EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), c.rows);
+      EXPECT_EQ(csv.standardError, "");
+    } else {
+      EXPECT_TRUE(lines.empty()) << Describe(csv);
+      EXPECT_EQ(csv.standardError, c.message + "\n");
+    }
+
+    TerminalHarness& h = *screens[i];
+    if (c.status == 0) {
+      ASSERT_TRUE(e2e::AtThePrompt(h));
+      EXPECT_EQ(h.RowText(10, 5, 55), c.dates) << Diagnosis(h);
+      h.SendKeys(e2e::keys::kEnter);
+      EXPECT_EQ(h.WaitForExit().status, 0);
+    } else if (c.status == 1) {
+      ExitResult result = h.WaitForExit();
+      EXPECT_TRUE(result.exited && result.status == 1) << result.Describe();
+      EXPECT_EQ(h.RowText(1, 1, 45), c.message) << Diagnosis(h);
+      EXPECT_EQ(h.RowText(10), std::string(80, ' '));
+    } else {
+      ExitResult result = h.WaitForExit();
+      EXPECT_TRUE(result.exited && result.status == 2) << result.Describe();
+      EXPECT_EQ(h.RawOutput(), c.message + "\r\n") << "nothing is drawn";
     }
   }
 }
