@@ -52,8 +52,9 @@ using KeyboardLine = BoundedString<kKeyboardLineCapacity>;
 // Where the screen is shown.
 enum class ConsoleOutput : std::uint8_t {
   Terminal,  // standard output is a terminal: the screen is drawn on it as it changes
-  Text,      // it is no terminal: nothing is sent and nothing paused while the run goes
-             // on; the 25 rows are written as text when the prompt is reached
+  Text,      // it is no terminal, or one that cannot place its cursor (TERM unset, empty
+             // or dumb): nothing is sent and nothing paused while the run goes on; the 25
+             // rows are written as text when the prompt is reached
   None,      // nothing is shown at all (the calls listed as CSV instead)
 };
 
