@@ -19,29 +19,14 @@
 namespace {
 
 using e2e::CapturedRun;
+using e2e::Describe;
+using e2e::Lines;
 using e2e::Diagnosis;
 using e2e::ExitResult;
 using e2e::RunCaptured;
 using e2e::RunOptions;
 using e2e::ScratchDirectory;
 using e2e::TerminalHarness;
-
-// The lines of `text`, each without its line feed.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
-std::string Describe(const CapturedRun& run) {
-  return "status " + std::to_string(run.status) + (run.signal ? ", signal " + std::to_string(run.signal) : "") +
-         "\n--- standard output:\n" + run.standardOutput + "--- standard error:\n" + run.standardError;
-}
 
 // Today as the program writes it on row 10: DD/MM/YY.
 std::string Today() {

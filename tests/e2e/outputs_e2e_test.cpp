@@ -17,6 +17,8 @@
 namespace {
 
 using e2e::CapturedRun;
+using e2e::Describe;
+using e2e::Lines;
 using e2e::Diagnosis;
 using e2e::ExitResult;
 using e2e::kExamplesDir;
@@ -24,18 +26,6 @@ using e2e::kZentikBinary;
 using e2e::RunCaptured;
 using e2e::ScratchDirectory;
 using e2e::TerminalHarness;
-
-// The lines of `text`, each without its line feed.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
 
 // The fields of a CSV line without quotes (the examples need none).
 std::vector<std::string> Fields(const std::string& line) {
@@ -45,11 +35,6 @@ std::vector<std::string> Fields(const std::string& line) {
     fields.push_back(line.substr(start, end - start));
   fields.push_back(line.substr(start));
   return fields;
-}
-
-std::string Describe(const CapturedRun& run) {
-  return "status " + std::to_string(run.status) + (run.signal ? ", signal " + std::to_string(run.signal) : "") +
-         "\n--- standard output:\n" + run.standardOutput + "--- standard error:\n" + run.standardError;
 }
 
 // What a pty made of the program's line feeds, back as they were written.

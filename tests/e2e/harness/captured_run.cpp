@@ -70,6 +70,22 @@ void Ended(CapturedRun& run, int waitStatus) {
 
 }  // namespace
 
+std::string Describe(const CapturedRun& run) {
+  return "status " + std::to_string(run.status) + (run.signal ? ", signal " + std::to_string(run.signal) : "") +
+         "\n--- standard output:\n" + run.standardOutput + "--- standard error:\n" + run.standardError;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
 CapturedRun RunCaptured(const std::string& program, const std::vector<std::string>& arguments,
                         const std::string& directory, const std::string& standardInput,
                         std::chrono::milliseconds deadline) {

@@ -19,6 +19,12 @@ struct CapturedRun {
   std::string standardError;
 };
 
+// The run's end and both of its outputs, for failure messages.
+std::string Describe(const CapturedRun& run);
+
+// The lines of `text`, each without its line feed (a last line without one counts too).
+std::vector<std::string> Lines(const std::string& text);
+
 // Runs `program` with `arguments` in `directory`, standard input from `standardInput`
 // (a path: "/dev/null", a file), and waits for its end within `deadline`.
 CapturedRun RunCaptured(const std::string& program, const std::vector<std::string>& arguments,

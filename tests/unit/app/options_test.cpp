@@ -10,6 +10,21 @@
 
 namespace {
 
+// ReadOptions on `arguments` as main would receive them, after the program's name.
+Options Read(const std::vector<const char*>& arguments) {
+  std::vector<char*> argv = {const_cast<char*>("zentik")};
+  for (const char* argument : arguments) argv.push_back(const_cast<char*>(argument));
+  argv.push_back(nullptr);
+  return ReadOptions(static_cast<int>(argv.size()) - 1, argv.data());
+}
+
+// The arguments, each in brackets, for failure messages.
+std::string Shown(const std::vector<const char*>& arguments) {
+  std::string shown;
+  for (const char* argument : arguments) shown += std::string("[") + argument + "] ";
+  return shown;
+}
+
 struct OptionsCase {
   std::vector<const char*> arguments;  // after the program's name
   bool csv, help, version, analyseToday;
@@ -51,14 +66,8 @@ TEST(OptionsTest, EachCommandLineAndWhatItAsks) {
       {{"--\x1b[2J"}, false, false, false, false, "zentik : option inconnue « --\\x1b[2J » (zentik --help pour l'aide)"},
   };
   for (const OptionsCase& c : cases) {
-    std::vector<char*> argv = {const_cast<char*>("zentik")};
-    std::string what;
-    for (const char* argument : c.arguments) {
-      argv.push_back(const_cast<char*>(argument));
-      what += std::string("[") + argument + "] ";
-    }
-    argv.push_back(nullptr);
-    Options options = ReadOptions(static_cast<int>(argv.size()) - 1, argv.data());
+    const std::string what = Shown(c.arguments);
+    Options options = Read(c.arguments);
     EXPECT_EQ(options.csv, c.csv) << what;
     EXPECT_EQ(options.help, c.help) << what;
     EXPECT_EQ(options.version, c.version) << what;
@@ -117,14 +126,8 @@ TEST(OptionsTest, TheDatesOfTheCommandLine) {
       {{"--duu=01/03/92"}, "", "", false, "zentik : option inconnue « --duu=01/03/92 » (zentik --help pour l'aide)"},
   };
   for (const Case& c : cases) {
-    std::vector<char*> argv = {const_cast<char*>("zentik")};
-    std::string what;
-    for (const char* argument : c.arguments) {
-      argv.push_back(const_cast<char*>(argument));
-      what += std::string("[") + argument + "] ";
-    }
-    argv.push_back(nullptr);
-    Options options = ReadOptions(static_cast<int>(argv.size()) - 1, argv.data());
+    const std::string what = Shown(c.arguments);
+    Options options = Read(c.arguments);
     EXPECT_EQ(options.startDate.View(), c.startDate) << what;
     EXPECT_EQ(options.endDate.View(), c.endDate) << what;
     EXPECT_EQ(options.analyseToday, c.analyseToday) << what;
