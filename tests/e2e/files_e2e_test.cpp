@@ -9,8 +9,11 @@
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <locale.h>
 #include <unistd.h>
 
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -153,6 +156,54 @@ TEST(FilesEndToEnd, AZentikCfgThatCannotBeOpenedIsNeverReplaced) {
               std::string("zentik : « zentik.cfg » existe mais n'a pas pu être ouvert : ") + std::strerror(c.error))
         << Diagnosis(h);
     ExpectTerminalAsFound(h);
+  }
+}
+
+// The system's reason in the report follows the user's LC_MESSAGES where the system has
+// it in that language: French here, from a French locale made for the test (localedef)
+// and the C library's French messages, as Debian's locales and libc-l10n give them.
+// That category alone is taken: with all of the user's locale French, the screen's
+// numbers keep their ".".
+TEST(FilesEndToEnd, TheReportSpeaksTheUsersLanguage) {
+  ScratchDirectory locales;
+  const fs::path french = locales.Path() / "fr_FR.UTF-8";
+  const std::string make = "localedef -i fr_FR -f UTF-8 " + french.string() + " >/dev/null 2>&1";
+  if (std::system(make.c_str()) < 0 || !fs::exists(french / "LC_MESSAGES") ||
+      !fs::exists("/usr/share/locale/fr/LC_MESSAGES/libc.mo"))
+    GTEST_SKIP() << "no French locale or messages on this machine";
+  // The reason as the C library says it in French, in UTF-8.
+  setenv("LOCPATH", locales.Path().c_str(), 1);
+  locale_t inFrench = newlocale(LC_MESSAGES_MASK | LC_CTYPE_MASK, "fr_FR.UTF-8", nullptr);
+  unsetenv("LOCPATH");
+  ASSERT_NE(inFrench, nullptr);
+  const std::string reason = strerror_l(EISDIR, inFrench);
+  freelocale(inFrench);
+  ASSERT_NE(reason, std::strerror(EISDIR)) << "the French reason is the English one";
+  const std::vector<std::string> environment = {"LOCPATH=" + locales.Path().string(), "LC_ALL=fr_FR.UTF-8"};
+
+  {
+    SCOPED_TRACE("a zentik.cfg that cannot be opened");
+    ScratchDirectory directory;
+    fs::create_directory(directory.Path() / "zentik.cfg");
+    RunOptions options = e2e::ZentikIn(directory);
+    options.environment = environment;
+    TerminalHarness h(options);
+    ExitResult result = h.WaitForExit();
+    EXPECT_TRUE(result.exited && result.status == 1) << result.Describe();
+    EXPECT_EQ(e2e::TextFrom(h, 2), "zentik : « zentik.cfg » existe mais n'a pas pu être ouvert : " + reason)
+        << Diagnosis(h);
+  }
+  {
+    SCOPED_TRACE("the numbers of the screen");
+    ScratchDirectory directory;
+    RunOptions options = ExampleRun(directory);
+    options.environment = environment;
+    TerminalHarness h(options);
+    ASSERT_TRUE(AtThePrompt(h));
+    EXPECT_EQ(h.RowText(11, 35, 49), "Unité: 0.73 frs") << Diagnosis(h);
+    EXPECT_EQ(h.RowText(11, 60, 71), "Tva: 18.60 %") << Diagnosis(h);
+    h.SendKeys(keys::kEnter);
+    EXPECT_EQ(h.WaitForExit().status, 0);
   }
 }
 

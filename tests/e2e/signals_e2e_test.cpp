@@ -177,14 +177,18 @@ TEST(SignalsEndToEnd, AnEndingSignalOrTheInterruptKeyEndsTheRunWhereverItIs) {
 
 // ---- Every signal that would end the process ----
 
-// One run of the example per signal, started side by side (each draws its own screen);
-// each in turn gets its signal at its prompt and is then held to `ended`.
-void SignalEachAtItsPrompt(const std::vector<int>& signalNumbers, void (*ended)(TerminalHarness&, int)) {
+// One run of the example per signal, started side by side (each draws its own screen),
+// with `environment` added; each in turn gets its signal at its prompt and is then held
+// to `ended`.
+void SignalEachAtItsPrompt(const std::vector<int>& signalNumbers, void (*ended)(TerminalHarness&, int),
+                           const std::vector<std::string>& environment = {}) {
   std::vector<std::unique_ptr<ScratchDirectory>> directories;
   std::vector<std::unique_ptr<TerminalHarness>> runs;
   for (std::size_t i = 0; i < signalNumbers.size(); ++i) {
     directories.push_back(std::make_unique<ScratchDirectory>());
-    runs.push_back(std::make_unique<TerminalHarness>(e2e::ExampleRun(*directories.back())));
+    RunOptions options = e2e::ExampleRun(*directories.back());
+    options.environment = environment;
+    runs.push_back(std::make_unique<TerminalHarness>(options));
   }
   for (std::size_t i = 0; i < signalNumbers.size(); ++i) {
     SCOPED_TRACE(strsignal(signalNumbers[i]));
@@ -208,13 +212,17 @@ TEST(SignalsEndToEnd, EverySignalThatWouldEndTheProcessGivesTheTerminalBackFirst
 }
 
 // The faults only a bug raises keep their default action, so that a crash still leaves
-// its core: nothing of the program runs between the signal and the end.
+// its core: nothing of the program runs between the signal and the end. (A build with
+// AddressSanitizer would catch three of them to report the crash: it is told not to.)
 TEST(SignalsEndToEnd, TheFaultsOfABugKeepTheirDefaultAction) {
-  SignalEachAtItsPrompt({SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP}, [](TerminalHarness& h, int signalNumber) {
-    EXPECT_TRUE(EndedBy(h.WaitForExit(), signalNumber));
-    // The keyboard is left as the program had it: no handler gave it back.
-    EXPECT_FALSE(h.ModesAfter().SameAs(h.ModesBefore()));
-  });
+  SignalEachAtItsPrompt(
+      {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP},
+      [](TerminalHarness& h, int signalNumber) {
+        EXPECT_TRUE(EndedBy(h.WaitForExit(), signalNumber));
+        // The keyboard is left as the program had it: no handler gave it back.
+        EXPECT_FALSE(h.ModesAfter().SameAs(h.ModesBefore()));
+      },
+      {"ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0"});
 }
 
 // ---- Dispositions inherited from the parent ----

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <stdexcept>
+#include <string_view>
 
 namespace e2e {
 
@@ -43,6 +44,17 @@ pid_t StartChild(const std::string& program, const std::vector<std::string>& arg
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  // The test's environment but for the language: the system's reasons then read the same
+  // on every machine. Made before fork: the child only calls what is safe there.
+  std::vector<std::string> environment = {"LANG=C.UTF-8"};
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text = *entry;
+    if (!text.starts_with("LANG=") && !text.starts_with("LANGUAGE=") && !text.starts_with("LC_"))
+      environment.emplace_back(text);
+  }
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork");
   if (pid == 0) {
@@ -54,7 +66,7 @@ pid_t StartChild(const std::string& program, const std::vector<std::string>& arg
     signal(SIGXFSZ, SIG_DFL);
     const rlimit none{0, 0};
     if (noFileSize && setrlimit(RLIMIT_FSIZE, &none) != 0) ChildFailed("setrlimit");
-    execv(program.c_str(), argv.data());
+    execve(program.c_str(), argv.data(), envp.data());
     ChildFailed("execv");
   }
   return pid;

@@ -25,6 +25,9 @@ std::string Describe(const CapturedRun& run);
 // The lines of `text`, each without its line feed (a last line without one counts too).
 std::vector<std::string> Lines(const std::string& text);
 
+// Each run has LANG=C.UTF-8 and no LC_ALL, LC_MESSAGES or LANGUAGE, so that the system's
+// reasons read the same on every machine.
+
 // Runs `program` with `arguments` in `directory`, standard input from `standardInput`
 // (a path: "/dev/null", a file), and waits for its end within `deadline`.
 CapturedRun RunCaptured(const std::string& program, const std::vector<std::string>& arguments,

@@ -84,11 +84,16 @@ std::string EnvironmentName(const std::string& entry) { return entry.substr(0, e
 
 std::vector<std::string> ChildEnvironment(const RunOptions& options) {
   std::vector<std::string> result;
+  // The terminal's and the language's variables are the test's own: the program's words
+  // and the system's reasons then read the same on every machine, unless a test asks.
   for (char** entry = environ; *entry != nullptr; ++entry) {
     std::string name = EnvironmentName(*entry);
-    if (name != "TERM" && name != "LINES" && name != "COLUMNS") result.emplace_back(*entry);
+    if (name != "TERM" && name != "LINES" && name != "COLUMNS" && name != "LANG" && name != "LANGUAGE" &&
+        name.rfind("LC_", 0) != 0)
+      result.emplace_back(*entry);
   }
   result.emplace_back("TERM=xterm-256color");
+  result.emplace_back("LANG=C.UTF-8");
   for (const std::string& extra : options.environment) {
     std::string name = EnvironmentName(extra);
     std::erase_if(result, [&](const std::string& entry) { return EnvironmentName(entry) == name; });

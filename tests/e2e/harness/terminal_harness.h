@@ -59,7 +59,7 @@ struct RunOptions {
   // the pty; standard output and error stay on the pty.
   std::optional<std::string> standardInputPath;
   // Extra or replaced NAME=value entries, or a bare NAME to unset it; TERM is
-  // xterm-256color unless given here.
+  // xterm-256color and LANG C.UTF-8 (no other LC_ variable) unless given here.
   std::vector<std::string> environment;
   // The emulator's own default colours black on white, as an xterm has them, instead of
   // light grey on black. Cells in the default colours still read as -1.
