@@ -9,10 +9,8 @@
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <locale.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -171,26 +169,22 @@ TEST(FilesEndToEnd, TheReportSpeaksTheUsersLanguage) {
   if (std::system(make.c_str()) < 0 || !fs::exists(french / "LC_MESSAGES") ||
       !fs::exists("/usr/share/locale/fr/LC_MESSAGES/libc.mo"))
     GTEST_SKIP() << "no French locale or messages on this machine";
-  // The reason as the C library says it in French, in UTF-8.
-  setenv("LOCPATH", locales.Path().c_str(), 1);
-  locale_t inFrench = newlocale(LC_MESSAGES_MASK | LC_CTYPE_MASK, "fr_FR.UTF-8", nullptr);
-  unsetenv("LOCPATH");
-  ASSERT_NE(inFrench, nullptr);
-  const std::string reason = strerror_l(EISDIR, inFrench);
-  freelocale(inFrench);
-  ASSERT_NE(reason, std::strerror(EISDIR)) << "the French reason is the English one";
   const std::vector<std::string> environment = {"LOCPATH=" + locales.Path().string(), "LC_ALL=fr_FR.UTF-8"};
 
   {
-    SCOPED_TRACE("a zentik.cfg that cannot be opened");
+    // A real read error (EIO): the log a link to the process's own /proc/self/mem, whose
+    // first page is unmapped. Its reason has accents, in UTF-8 on the terminal.
+    SCOPED_TRACE("a read error");
     ScratchDirectory directory;
-    fs::create_directory(directory.Path() / "zentik.cfg");
-    RunOptions options = e2e::ZentikIn(directory);
+    RunOptions options = ExampleRun(directory);
+    fs::remove(directory.Path() / "QMODEM.LOG");
+    fs::create_symlink("/proc/self/mem", directory.Path() / "QMODEM.LOG");
     options.environment = environment;
     TerminalHarness h(options);
     ExitResult result = h.WaitForExit();
-    EXPECT_TRUE(result.exited && result.status == 1) << result.Describe();
-    EXPECT_EQ(e2e::TextFrom(h, 2), "zentik : « zentik.cfg » existe mais n'a pas pu être ouvert : " + reason)
+    EXPECT_TRUE(result.exited && result.status == 2) << result.Describe();
+    EXPECT_NE(h.RawOutput().find("zentik : lecture de « C:QMODEM.LOG » impossible : Erreur d'entrée/sortie"),
+              std::string::npos)
         << Diagnosis(h);
   }
   {
