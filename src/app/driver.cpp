@@ -88,6 +88,57 @@ void ShowFatalMessage(const RunEnded& end, ConsoleOutput output) {
   if (output != ConsoleOutput::Terminal) WriteScreenText(output == ConsoleOutput::Text ? 1 : 2, LastWrittenRow());
 }
 
+// The run, from the console's start to the last phase; the end it came to, with its
+// fatal message drawn. A failure while that message is drawn becomes the run's end.
+RunEnded RunToItsEnd(const Options& options, ConsoleOutput output) {
+  RunEnded end;
+  try {
+    OpenOutputs();
+    InitConsole(output);
+    if (options.csv)
+      RunCallList();
+    else
+      RunPhases();
+  } catch (const RunEnded& early) {
+    end = early;
+  }
+  if (end.status == kStatusFatalMessage) {
+    try {
+      ShowFatalMessage(end, output);
+    } catch (const RunEnded& later) {
+      end = later;
+    }
+  }
+  return end;
+}
+
+// Everything after the run: the rows listed before a stop (if they cannot all be
+// written, the report says so, and the stop's own status stands), the terminal given
+// back, the report, the signals released. After a signal no stuck output is waited for
+// longer than a moment. Returns the exit status, unless the run ends by its signal.
+int Finish(RunEnded end) {
+  const bool hurried = end.signalNumber != 0 || end.status == kStatusInterrupted;
+  const int lastWaitMs = hurried ? kHurriedWaitMs : -1;
+  if (callList.active && end.status != kStatusNormal) {
+    int error = FlushCallListBeforeExit(lastWaitMs);
+    if (error != 0) ReportFailure("écriture sur", "la sortie standard", error);
+  }
+  // A normal end and a fatal stop leave a cleared screen; any other end leaves it full.
+  ConsoleEnd consoleEnd;
+  consoleEnd.screenLeftFull = end.status != kStatusNormal && end.status != kStatusFatalMessage;
+  consoleEnd.hurried = hurried;
+  consoleEnd.interrupted = end.status == kStatusInterrupted;
+  ShutdownConsole(consoleEnd);
+  WriteReport(lastWaitMs);
+
+  // An ending signal that came during the last writes ends the run by it too.
+  if (end.signalNumber == 0) end.signalNumber = EndingSignalNoted();
+  ReleaseSignals();
+  if (end.signalNumber == 0) return end.status;
+  EndProcessBySignal(end.signalNumber);
+  return 128 + end.signalNumber;
+}
+
 }  // namespace
 
 int RunZentik(int argc, char** argv) {
@@ -103,52 +154,8 @@ int RunZentik(int argc, char** argv) {
   configRequest.today = options.analyseToday;
   configRequest.startDate = options.startDate;
   configRequest.endDate = options.endDate;
-
-  const ConsoleOutput output = OutputFor(options);
-  RunEnded end;
   // Caught before the first write: a pipe nobody reads must fail that write (and have the
   // keyboard given back) instead of killing the process.
   CatchSignals();
-  try {
-    OpenOutputs();
-    InitConsole(output);
-    if (options.csv)
-      RunCallList();
-    else
-      RunPhases();
-  } catch (const RunEnded& early) {
-    end = early;
-  }
-  if (end.status == kStatusFatalMessage) {
-    try {
-      ShowFatalMessage(end, output);
-    } catch (const RunEnded& later) {
-      end = later;  // the message could not be shown: that end is the run's
-    }
-  }
-  const bool hurried = end.signalNumber != 0 || end.status == kStatusInterrupted;
-  const int lastWaitMs = hurried ? kHurriedWaitMs : -1;
-  // The rows listed before a stop stay; if they cannot all be written, the report says
-  // so, and the stop's own status stands.
-  if (callList.active && end.status != kStatusNormal) {
-    int error = FlushCallListBeforeExit(lastWaitMs);
-    if (error != 0) ReportFailure("écriture sur", "la sortie standard", error);
-  }
-
-  // A normal end and a fatal stop leave a cleared screen; any other end leaves it full.
-  ConsoleEnd consoleEnd;
-  consoleEnd.screenLeftFull = end.status != kStatusNormal && end.status != kStatusFatalMessage;
-  consoleEnd.hurried = hurried;
-  consoleEnd.interrupted = end.status == kStatusInterrupted;
-  ShutdownConsole(consoleEnd);
-  WriteReport(lastWaitMs);
-
-  // An ending signal that came during the last writes ends the run by it too.
-  if (end.signalNumber == 0) end.signalNumber = EndingSignalNoted();
-  ReleaseSignals();
-  if (end.signalNumber != 0) {
-    EndProcessBySignal(end.signalNumber);
-    return 128 + end.signalNumber;
-  }
-  return end.status;
+  return Finish(RunToItsEnd(options, OutputFor(options)));
 }
