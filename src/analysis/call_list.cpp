@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "system/output.h"
-#include "system/run_end.h"
 #include "text/cp437.h"
 
 CallList callList;
@@ -116,8 +115,7 @@ void EndCallList(std::span<const std::int64_t> figures) {
 void FlushCallList() {
   std::string_view pending(callList.buffer.data(), callList.length);
   callList.length = 0;
-  int error = WriteOut(callList.fd, pending);
-  if (error != 0) StopOnSystemFailure("écriture sur", "la sortie standard", error);
+  WriteOutOrStop(callList.fd, pending);
 }
 
 int FlushCallListBeforeExit(int waitMs) {

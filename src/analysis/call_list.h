@@ -39,7 +39,7 @@ void ListCall(const CallRecord& call, const ChargeResult& result);
 void EndCallList(std::span<const std::int64_t> figures);
 
 // Writes out what is formatted and not yet written, so that the rows already listed stay.
-// A failed write ends the run (StopOnSystemFailure).
+// A failed write ends the run (StopOnWriteFailure).
 void FlushCallList();
 
 // The same after a stop, when the run may not end again: the output is waited for at

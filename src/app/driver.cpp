@@ -121,7 +121,7 @@ int Finish(RunEnded end) {
   const int lastWaitMs = hurried ? kHurriedWaitMs : -1;
   if (callList.active && end.status != kStatusNormal) {
     int error = FlushCallListBeforeExit(lastWaitMs);
-    if (error != 0) ReportFailure("écriture sur", "la sortie standard", error);
+    if (error != 0) ReportWriteFailure(callList.fd, error);
   }
   // A normal end and a fatal stop leave a cleared screen; any other end leaves it full.
   ConsoleEnd consoleEnd;

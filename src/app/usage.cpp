@@ -4,7 +4,6 @@
 
 #include "screen/version.h"
 #include "system/output.h"
-#include "system/run_end.h"
 #include "text/bounded_string.h"
 
 namespace {
@@ -63,17 +62,11 @@ UsageLine ManualLine() {
   return line;
 }
 
-// Writes `bytes` on standard output; a failure ends the run with its report.
-void WriteStandardOutput(std::string_view bytes) {
-  int error = WriteOut(1, bytes);
-  if (error != 0) StopOnSystemFailure("écriture sur", "la sortie standard", error);
-}
-
 }  // namespace
 
 void WriteUsage() {
-  WriteStandardOutput(kUsage);
-  WriteStandardOutput(ManualLine().View());
+  WriteOutOrStop(1, kUsage);
+  WriteOutOrStop(1, ManualLine().View());
 }
 
-void WriteVersion() { WriteStandardOutput(VersionLine().View()); }
+void WriteVersion() { WriteOutOrStop(1, VersionLine().View()); }

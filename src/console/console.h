@@ -101,7 +101,7 @@ KeyboardLine ReadKeyboardLine();
 
 // Rows 1 to `lastRow` of the screen as UTF-8 text on `fd`: each cell's glyph, each row
 // without its trailing blanks and ended by a line feed. A failed write ends the run
-// through StopOnSystemFailure.
+// through StopOnWriteFailure.
 void WriteScreenText(int fd, int lastRow);
 
 // The last row that holds anything but blanks; 0 when the screen is blank.

@@ -26,7 +26,6 @@
 #include "console/console_internal.h"
 #include "system/output.h"
 #include "system/report.h"
-#include "system/run_end.h"
 #include "system/signals.h"
 #include "system/terminal.h"
 #include "text/cp437.h"
@@ -77,8 +76,7 @@ void Flush() {
   int error = WriteOut(kOutputFd, pending);
   if (error != 0) {
     terminal.outputBroken = true;
-    ActOnSignals();
-    StopOnSystemFailure("écriture sur", "la sortie standard", error);
+    StopOnWriteFailure(kOutputFd, error);
   }
 }
 

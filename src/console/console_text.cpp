@@ -1,11 +1,9 @@
 // The screen as text, for an output that is no terminal: each cell's CP437 glyph in
 // UTF-8 (so that no byte of a file goes out as a control character), rows without their
 // trailing blanks, a line feed after each, and no escape sequence.
-#include <cerrno>
 
 #include "console/console_internal.h"
 #include "text/cp437.h"
-#include "system/run_end.h"
 #include "system/output.h"
 
 namespace {
@@ -29,8 +27,7 @@ RowText TextOfRow(int row) {
 
 void WriteScreenText(int fd, int lastRow) {
   for (int row = 1; row <= lastRow && row <= kScreenRows; ++row) {
-    int error = WriteOut(fd, TextOfRow(row).View());
-    if (error != 0) StopOnSystemFailure("écriture sur", fd == 2 ? "la sortie d'erreur" : "la sortie standard", error);
+    WriteOutOrStop(fd, TextOfRow(row).View());
   }
 }
 

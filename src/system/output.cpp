@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "system/report.h"
 #include "system/run_end.h"
 #include "system/signals.h"
 
@@ -63,9 +64,24 @@ void OpenOutputs() {
   bool outputClosed = fcntl(1, F_GETFD) < 0;
   for (int fd = 0; fd <= 2; ++fd)
     if (fcntl(fd, F_GETFD) < 0) open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-  if (outputClosed) StopOnSystemFailure("écriture sur", "la sortie standard", EBADF);
+  if (outputClosed) StopOnWriteFailure(1, EBADF);
   outputs[1] = OutputOf(1);
   outputs[2] = OutputOf(2);
+}
+
+void ReportWriteFailure(int fd, int errorNumber) {
+  ReportFailure("écriture sur", fd == 2 ? "la sortie d'erreur" : "la sortie standard", errorNumber);
+}
+
+void StopOnWriteFailure(int fd, int errorNumber) {
+  ActOnSignals();
+  ReportWriteFailure(fd, errorNumber);
+  EndRun(kStatusSystemFailure);
+}
+
+void WriteOutOrStop(int fd, std::string_view bytes) {
+  int error = WriteOut(fd, bytes);
+  if (error != 0) StopOnWriteFailure(fd, error);
 }
 
 int WriteOut(int fd, std::string_view bytes) {

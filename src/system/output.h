@@ -14,8 +14,21 @@
 // filled with /dev/null, so that no file the program opens later can take its place (and
 // be read as the keyboard, say); then standard output and standard error get their own
 // descriptions. A closed standard output is a failure of its own, since nothing could be
-// shown: it ends the run (StopOnSystemFailure).
+// shown: it ends the run (StopOnWriteFailure).
 void OpenOutputs();
+
+// The report's line of a failed write to `fd`, in the program's own words: "zentik :
+// écriture sur « la sortie standard » impossible : <reason>" (« la sortie d'erreur » for
+// descriptor 2). The run goes on.
+void ReportWriteFailure(int fd, int errorNumber);
+
+// A failed write that ends the run: a signal that came meanwhile is acted on first (after
+// a hangup the write fails, and the run ends by SIGHUP); else the report's line and
+// kStatusSystemFailure.
+[[noreturn]] void StopOnWriteFailure(int fd, int errorNumber);
+
+// WriteOut, a failure ending the run through StopOnWriteFailure.
+void WriteOutOrStop(int fd, std::string_view bytes);
 
 // The run's writes: all of `bytes` to `fd` (1, 2, or a descriptor of a test). A slow
 // output is waited for beside the signals, which are acted on (ActOnSignals: a signal may

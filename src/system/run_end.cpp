@@ -33,29 +33,12 @@ void FatalStop(std::string_view firstLine, std::string_view secondLine) {
   throw end;
 }
 
-namespace {
-
-// "zentik : <action> « <what> » impossible : <reason>", `what` already in the line.
-[[noreturn]] void StopWithReport(ReportLine& line, int errorNumber) {
-  line.Append(" » impossible : ");
-  AppendReason(line, errorNumber);
-  AddReportLine(line);
-  EndRun(kStatusSystemFailure);
-}
-
-ReportLine ReportStart(std::string_view action) {
-  ReportLine line("zentik : ");
-  line.Append(action);
-  line.Append(" « ");
-  return line;
-}
-
-}  // namespace
-
+// The file's name shown as its CP437 glyphs, then the line every failure has.
 void StopOnFileFailure(std::string_view action, std::string_view fileName, int errorNumber) {
-  ReportLine line = ReportStart(action);
-  AppendCp437(line, fileName);
-  StopWithReport(line, errorNumber);
+  ReportLine name;
+  AppendCp437(name, fileName);
+  ReportFailure(action, name.View(), errorNumber);
+  EndRun(kStatusSystemFailure);
 }
 
 void StopOnSystemFailure(std::string_view action, std::string_view what, int errorNumber) {

@@ -52,8 +52,7 @@ bool TerminalAddressable() {
 void TakeTerminal() {
   ApplyKeyboardModes();
   hold.taken = true;
-  int error = WriteOut(kOutputFd, "\x1b[?7l");
-  if (error != 0) StopOnSystemFailure("écriture sur", "la sortie standard", error);
+  WriteOutOrStop(kOutputFd, "\x1b[?7l");
 }
 
 void GiveTerminalBack(int waitMs) {

@@ -16,7 +16,7 @@ bool IsTerminal(int fd);
 bool TerminalAddressable();
 
 // Takes the terminal: the keyboard's modes as found are kept, then changed; autowrap is
-// turned off. A failed write ends the run (StopOnSystemFailure).
+// turned off. A failed write ends the run (StopOnWriteFailure).
 void TakeTerminal();
 
 // Gives the terminal back: the keyboard's modes at once, then the pen, autowrap and the
