@@ -86,9 +86,7 @@ bool ReadNextBlock(TextFile& file) {
     file.filled = static_cast<std::size_t>(static_cast<const char*>(endOfData) - file.buffer.data());
     file.dataEnded = true;
   }
-  const void* feed = std::memchr(file.buffer.data(), kLineFeed, file.filled);
-  file.nextFeed = feed == nullptr ? file.filled
-                                  : static_cast<std::size_t>(static_cast<const char*>(feed) - file.buffer.data());
+  FindNextFeed(file);
   return file.filled > 0;
 }
 

@@ -70,15 +70,20 @@ inline bool HasMoreData(TextFile& file) { return file.position < file.filled || 
 // data left, `line` becomes empty; that is no error.
 void ReadLine(TextFile& file, LineText& line);
 
+// Keeps in `nextFeed` the offset of the first line feed at or after `position`, or
+// `filled` when the rest of the buffer holds none.
+inline void FindNextFeed(TextFile& file) {
+  const char* data = file.buffer.data();
+  const void* feed = std::memchr(data + file.position, kLineFeed, file.filled - file.position);
+  file.nextFeed = feed == nullptr ? file.filled : static_cast<std::size_t>(static_cast<const char*>(feed) - data);
+}
+
 // The offset of the line end of the line that starts at `position`: the first carriage
 // return before the next line feed, else that line feed; `filled` when the rest of the
 // buffer holds neither.
 inline std::size_t FindLineEnd(TextFile& file) {
   const char* data = file.buffer.data();
-  if (file.nextFeed < file.position) {
-    const void* feed = std::memchr(data + file.position, kLineFeed, file.filled - file.position);
-    file.nextFeed = feed == nullptr ? file.filled : static_cast<std::size_t>(static_cast<const char*>(feed) - data);
-  }
+  if (file.nextFeed < file.position) FindNextFeed(file);
   const void* carriageReturn = std::memchr(data + file.position, kCarriageReturn, file.nextFeed - file.position);
   return carriageReturn == nullptr ? file.nextFeed
                                    : static_cast<std::size_t>(static_cast<const char*>(carriageReturn) - data);
