@@ -21,7 +21,7 @@
 #include "console/console.h"
 #include "support/console_test_hooks.h"
 #include "qmodem_log_writer.h"
-#include "system/line_reader.h"
+#include "run/line_reader.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ void BM_ReadLines(benchmark::State& state) {
   static TextFile file;
   for (auto _ : state) {
     if (!OpenTextFile(file, name)) std::abort();
-    while (HasMoreData(file)) ReadLine(file, lineBuffer);
+    while (HasMoreData(file)) ReadLineInto(file, lineBuffer);
     CloseTextFile(file);
     benchmark::DoNotOptimize(lineBuffer);
   }

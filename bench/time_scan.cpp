@@ -11,7 +11,7 @@
 
 #include "analysis/log_scanner.h"
 #include "analysis/totals.h"
-#include "system/run_end.h"
+#include "run/run_end.h"
 #include "config/config_reader.h"
 #include "console/console.h"
 #include "support/console_test_hooks.h"

@@ -6,8 +6,8 @@
 #include "config/config_display.h"
 #include "config/config_reader.h"
 #include "fuzz_support.h"
-#include "system/report.h"
-#include "system/run_end.h"
+#include "run/report.h"
+#include "run/run_end.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   PrepareFuzzDirectory();

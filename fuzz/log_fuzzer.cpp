@@ -18,8 +18,8 @@
 #include "analysis/totals.h"
 #include "config/settings.h"
 #include "fuzz_support.h"
-#include "system/report.h"
-#include "system/run_end.h"
+#include "run/report.h"
+#include "run/run_end.h"
 
 namespace {
 

@@ -4,13 +4,14 @@
 # may use only the folders on the floors below its own; a use of its own floor or of a
 # higher one fails the check. The ground floor (text/, calendar/) also calls no system
 # function: what it needs from outside the program is pure computation of the C and C++
-# libraries (listed below), or the sanitizers' instrumentation.
+# libraries (listed below), or the sanitizers' instrumentation. The system's edge
+# (system/) only reports: none of its objects throws.
 # Usage: scripts/check-layers.sh BUILD_DIRECTORY   (a build of the program, any type)
 set -euo pipefail
 build=${1:?usage: scripts/check-layers.sh BUILD_DIRECTORY}
 
 # The floors, from the top down.
-declare -A floor=([app]=5 [analysis]=4 [config]=3 [screen]=3 [console]=2 [system]=1 [text]=0 [calendar]=0)
+declare -A floor=([app]=6 [analysis]=5 [config]=4 [screen]=4 [console]=3 [run]=2 [system]=1 [text]=0 [calendar]=0)
 # What the ground floor may take from outside the program: memory and text helpers,
 # number conversion and rounding, the standard library's throws of its own errors, and
 # the compiler's and sanitizers' own.
@@ -33,7 +34,7 @@ for folder in "${!floor[@]}"; do
 done
 
 failures=0
-for folder in app analysis config screen console system text calendar; do
+for folder in app analysis config screen console run system text calendar; do
   mapfile -t objects < <(objects_of "$folder")
   declare -A uses=()
   while read -r symbol; do
@@ -56,6 +57,14 @@ for folder in app analysis config screen console system text calendar; do
   for used in "${!uses[@]}"; do summary+=" $used (${uses[$used]})"; done
   echo "src/$folder uses:${summary:- nothing of the program}"
   unset uses
+done
+
+mapfile -t objects < <(objects_of system)
+for object in "${objects[@]}"; do
+  if nm -u "$object" 2>/dev/null | grep -q '__cxa_throw$'; then
+    echo "check-layers: $(basename "$object") of src/system throws" >&2
+    failures=$((failures + 1))
+  fi
 done
 
 if (( failures > 0 )); then

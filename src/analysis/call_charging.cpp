@@ -9,7 +9,7 @@
 #include "calendar/calendar.h"
 #include "config/settings.h"
 #include "config/zone_codes.h"
-#include "system/run_end.h"
+#include "run/run_end.h"
 #include "text/cp437.h"
 #include "text/number_format.h"
 

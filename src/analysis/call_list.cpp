@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "system/output.h"
+#include "run/output.h"
 #include "text/cp437.h"
 
 CallList callList;
@@ -116,10 +116,4 @@ void FlushCallList() {
   std::string_view pending(callList.buffer.data(), callList.length);
   callList.length = 0;
   WriteOutOrStop(callList.fd, pending);
-}
-
-int FlushCallListBeforeExit(int waitMs) {
-  std::string_view pending(callList.buffer.data(), callList.length);
-  callList.length = 0;
-  return WriteOutBeforeExit(callList.fd, pending, waitMs);
 }

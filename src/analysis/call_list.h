@@ -38,11 +38,7 @@ void ListCall(const CallRecord& call, const ChargeResult& result);
 // everything written out, and the list ended.
 void EndCallList(std::span<const std::int64_t> figures);
 
-// Writes out what is formatted and not yet written, so that the rows already listed stay.
-// A failed write ends the run (StopOnWriteFailure).
+// Writes out what is formatted and not yet written, so that the rows already listed stay;
+// after a stop, within the run's last writes' deadline. A failed write ends the run
+// (StopOnWriteFailure).
 void FlushCallList();
-
-// The same after a stop, when the run may not end again: the output is waited for at
-// most `waitMs` at each stall (-1: as long as it takes). Returns 0, or the errno of the
-// failure when the rows could not all be written.
-int FlushCallListBeforeExit(int waitMs);

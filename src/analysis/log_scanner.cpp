@@ -11,8 +11,8 @@
 #include "analysis/call_charging.h"
 #include "analysis/totals.h"
 #include "config/settings.h"
-#include "system/dos_path.h"
-#include "system/run_end.h"
+#include "run/dos_path.h"
+#include "run/run_end.h"
 #include "text/cp437.h"
 #include "text/date_key.h"
 
@@ -71,7 +71,7 @@ bool CarriesMarker(std::string_view line, std::string_view marker) {
 // Reads the next line of the log, where it lies when it can, and counts it.
 std::string_view ReadCountedLine() {
   AddWrapping(totals.linesRead, 1);
-  return ReadLineInPlace(logFile, lineBuffer);
+  return ReadLine(logFile, lineBuffer);
 }
 
 // ---- The date range ----

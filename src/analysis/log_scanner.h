@@ -6,7 +6,7 @@
 // when the log cannot be opened, has no data, or ends while a call's end is sought.
 #pragma once
 
-#include "system/line_reader.h"
+#include "run/line_reader.h"
 
 // The log while it is open, from OpenLog to CloseLog (tests may set its readSize).
 extern TextFile logFile;

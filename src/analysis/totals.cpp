@@ -2,7 +2,7 @@
 
 #include "analysis/call_list.h"
 #include "config/settings.h"
-#include "system/run_end.h"
+#include "run/run_end.h"
 #include "text/cp437.h"
 #include "text/number_format.h"
 

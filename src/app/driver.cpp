@@ -1,6 +1,7 @@
-// The driver: reads its options, catches the signals, starts the console, runs the
-// phases in their order, draws the fatal message of a run that stopped, and turns every
-// way a run can end into an exit status, with the terminal given back first.
+// The driver: reads its options, reads what could make a later call wait, catches the
+// signals, starts the console, runs the phases in their order, draws the fatal message of
+// a run that stopped, and turns every way a run can end into an exit status, with the
+// terminal given back first.
 #include "app/driver.h"
 
 #include "analysis/call_list.h"
@@ -13,10 +14,13 @@
 #include "config/config_display.h"
 #include "config/config_reader.h"
 #include "console/console.h"
+#include "run/output.h"
+#include "run/report.h"
+#include "run/run_end.h"
+#include "run/signal_actions.h"
 #include "screen/title_screen.h"
-#include "system/output.h"
-#include "system/report.h"
-#include "system/run_end.h"
+#include "system/clock.h"
+#include "system/messages.h"
 #include "system/signals.h"
 #include "system/terminal.h"
 
@@ -49,16 +53,16 @@ void RunCallList() {
   CloseLog();
 }
 
-// The screen is drawn on a terminal that can place its cursor; anywhere else it goes
-// out as text.
-ConsoleOutput OutputFor(const Options& options) {
+// Where the screen is shown: drawn on a terminal that can place its cursor, as text
+// anywhere else, and not at all with --csv.
+ConsoleOutput ScreenWayFor(const Options& options) {
   if (options.csv) return ConsoleOutput::None;
   return IsTerminal(1) && TerminalAddressable() ? ConsoleOutput::Terminal : ConsoleOutput::Text;
 }
 
 // The report, as far as standard error takes it: the run is over, and nothing is left to
 // tell a failure to.
-void WriteReport(int waitMs) { WriteOutBeforeExit(2, Report(), waitMs); }
+void WriteReport() { WriteOut(2, Report()); }
 
 // --help or --version: no file read, the terminal left alone; a failed write has its
 // report and status as in any run.
@@ -73,7 +77,7 @@ int WriteInformation(const Options& options) {
   } catch (const RunEnded& end) {
     status = end.status;
   }
-  WriteReport(-1);
+  WriteReport();
   return status;
 }
 
@@ -112,27 +116,32 @@ RunEnded RunToItsEnd(const Options& options, ConsoleOutput output) {
   return end;
 }
 
-// Everything after the run: the rows listed before a stop (if they cannot all be
-// written, the report says so, and the stop's own status stands), the terminal given
-// back, the report, the signals released. After a signal no stuck output is waited for
-// longer than a moment. Returns the exit status, unless the run ends by its signal.
-int Finish(RunEnded end) {
-  const bool hurried = end.signalNumber != 0 || end.status == kStatusInterrupted;
-  const int lastWaitMs = hurried ? kHurriedWaitMs : -1;
-  if (callList.active && end.status != kStatusNormal) {
-    int error = FlushCallListBeforeExit(lastWaitMs);
-    if (error != 0) ReportWriteFailure(callList.fd, error);
+// One of the last writes of a run: a failure of its own is in the report, and the run's
+// end stands.
+template <typename Step>
+void LastWrite(Step step) {
+  try {
+    step();
+  } catch (const RunEnded&) {
   }
+}
+
+// Everything after the run, with no signal ending it again: the rows listed before a stop,
+// the terminal given back, the report, the signals released. After a signal no stuck
+// output is waited for longer than a moment. Returns the exit status, unless the run ends
+// by its signal.
+int Finish(RunEnded end) {
+  BeginEnding(end.signalNumber != 0 || end.status == kStatusInterrupted);
+  if (callList.active && end.status != kStatusNormal) LastWrite([] { FlushCallList(); });
   // A normal end and a fatal stop leave a cleared screen; any other end leaves it full.
   ConsoleEnd consoleEnd;
   consoleEnd.screenLeftFull = end.status != kStatusNormal && end.status != kStatusFatalMessage;
-  consoleEnd.hurried = hurried;
   consoleEnd.interrupted = end.status == kStatusInterrupted;
-  ShutdownConsole(consoleEnd);
-  WriteReport(lastWaitMs);
+  LastWrite([&] { ShutdownConsole(consoleEnd); });
+  WriteReport();
 
   // An ending signal that came during the last writes ends the run by it too.
-  if (end.signalNumber == 0) end.signalNumber = EndingSignalNoted();
+  if (end.signalNumber == 0) end.signalNumber = EndingSignalNumber();
   ReleaseSignals();
   if (end.signalNumber == 0) return end.status;
   EndProcessBySignal(end.signalNumber);
@@ -142,20 +151,23 @@ int Finish(RunEnded end) {
 }  // namespace
 
 int RunZentik(int argc, char** argv) {
+  // SIGPIPE and SIGXFSZ ignored before the first write of any kind, --help's included: a
+  // closed output or a file-size limit is then a failed write, reported.
   IgnoreWriteSignals();
+  // What a later call could wait on is read now, while a signal still ends the process by
+  // its default action: the message catalogue and the time zone.
   UseTheUsersLanguage();
+  ReadTimeZone();
   const Options options = ReadOptions(argc, argv);
   if (!options.error.Empty()) {
     AddReportLine(options.error);
-    WriteReport(-1);
+    WriteReport();
     return kStatusCommandLine;
   }
   if (options.help || options.version) return WriteInformation(options);
   configRequest.today = options.analyseToday;
   configRequest.startDate = options.startDate;
   configRequest.endDate = options.endDate;
-  // Caught before the first write: a pipe nobody reads must fail that write (and have the
-  // keyboard given back) instead of killing the process.
   CatchSignals();
-  return Finish(RunToItsEnd(options, OutputFor(options)));
+  return Finish(RunToItsEnd(options, ScreenWayFor(options)));
 }

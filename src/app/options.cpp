@@ -21,11 +21,7 @@ BoundedString<8>& DateOf(Options& options, DateOption option) {
 
 // ---- The report's line of each fault ----
 
-ReportLine Begun(std::string_view start) {
-  ReportLine line("zentik : ");
-  line.Append(start);
-  return line;
-}
+ReportLine Begun(std::string_view start) { return ReportLine(start); }
 
 ReportLine UnknownOption(std::string_view argument) {
   ReportLine line = Begun("option inconnue « ");

@@ -10,7 +10,7 @@
 // May touch: nothing.
 #pragma once
 
-#include "system/report.h"
+#include "run/report.h"
 #include "text/bounded_string.h"
 
 struct Options {

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "screen/version.h"
-#include "system/output.h"
+#include "run/output.h"
 #include "text/bounded_string.h"
 
 namespace {

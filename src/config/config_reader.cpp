@@ -11,8 +11,8 @@
 #include "config/zone_codes.h"
 #include "system/clock.h"
 #include "system/name_lookup.h"
-#include "system/report.h"
-#include "system/run_end.h"
+#include "run/report.h"
+#include "run/run_end.h"
 #include "text/cp437.h"
 #include "text/date_key.h"
 #include "text/decimal_conversion.h"
@@ -45,7 +45,7 @@ bool IsDataLine(const LineText& line) { return !line.Empty() && line.At(1) != '*
 // follows makes the file incomplete as well: the zone line must still come.
 void ReadNextDataLine() {
   do {
-    ReadLine(configFile, lineBuffer);
+    ReadLineInto(configFile, lineBuffer);
   } while (!IsDataLine(lineBuffer) && HasMoreData(configFile));
   if (!HasMoreData(configFile)) FatalStop(kIncomplete);
 }
@@ -96,7 +96,8 @@ void CheckRange() {
 
 // Today's date from the system clock, local time, as DD/MM/YY.
 BoundedString<8> TodayText() {
-  const LocalTime today = Today();
+  LocalTime today;
+  if (!Today(today)) StopOnSystemFailure("lecture de", "l'horloge du système", errno);
   const std::int64_t twoDigitParts[3] = {today.day, today.month, today.year % 100};
   BoundedString<8> text;
   for (int part = 0; part < 3; ++part) {
@@ -127,8 +128,8 @@ bool BeginsWithPrefix(const LineText& line) { return line.Copy(1, settings.prefi
 
 // Reads up to the first line that begins with the prefix, comment or not, and cuts it.
 void ReadZoneLine() {
-  ReadLine(configFile, lineBuffer);
-  while (!BeginsWithPrefix(lineBuffer) && HasMoreData(configFile)) ReadLine(configFile, lineBuffer);
+  ReadLineInto(configFile, lineBuffer);
+  while (!BeginsWithPrefix(lineBuffer) && HasMoreData(configFile)) ReadLineInto(configFile, lineBuffer);
   if (!BeginsWithPrefix(lineBuffer)) FatalStop(kNoZoneLine, kIncomplete);
   StoreZoneCodes(lineBuffer.Copy(settings.prefix.Length() + 2, kLineCapacity));
 }
@@ -136,7 +137,7 @@ void ReadZoneLine() {
 // Opens `name`; when it exists but cannot be opened, the report says so and why.
 bool OpenNamed(std::string_view name) {
   if (OpenTextFile(configFile, name)) return true;
-  ReportLine line("zentik : « ");
+  ReportLine line("« ");
   AppendOutsideText(line, name);
   line.Append(" » existe mais n'a pas pu être ouvert : ");
   AppendReason(line, errno);

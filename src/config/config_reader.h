@@ -5,7 +5,7 @@
 // clock.
 #pragma once
 
-#include "system/line_reader.h"
+#include "run/line_reader.h"
 
 // What the command line asks of the configuration reader, set by the driver before
 // ReadConfig.

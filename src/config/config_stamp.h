@@ -6,7 +6,7 @@
 
 #include <ctime>
 
-#include "system/line_reader.h"
+#include "run/line_reader.h"
 
 // Fills cfgDateText (day/month/four-digit year, no leading zeros) and cfgTimeText (hour
 // without a leading zero, two-digit minutes) from `modified`, in local time. Leaves both

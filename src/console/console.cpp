@@ -2,8 +2,8 @@
 // keyboard or the clock first keeps up with the signals, then changes the model, then (on
 // a real terminal) presents what changed; the colour operations only set the colours.
 #include "console/console_internal.h"
-#include "system/report.h"
-#include "system/signals.h"
+#include "run/report.h"
+#include "run/signal_actions.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void ShutdownConsole(ConsoleEnd end) {
   }
   if (TerminalActive()) {
     ReportCutScreen();
-    StopTerminal(end.screenLeftFull && !Report().empty(), end.hurried ? kHurriedWaitMs : -1);
+    StopTerminal(end.screenLeftFull && !Report().empty());
   }
 }
 

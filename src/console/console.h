@@ -59,9 +59,9 @@ enum class ConsoleOutput : std::uint8_t {
 };
 
 // Starts the console, with the normal colours. On a terminal it also takes the terminal
-// (system/terminal.h: the keyboard in non-canonical mode without echo, autowrap off); in
-// the other two ways the terminal's modes are never touched. Called once, first, once
-// the driver has caught the signals.
+// (the keyboard in non-canonical mode without echo, and autowrap off with the first
+// picture); in the other two ways the terminal's modes are never touched. Called once,
+// first, once the driver has caught the signals.
 void InitConsole(ConsoleOutput output);
 
 // How a run's end lets the console give the terminal back.
@@ -69,16 +69,15 @@ struct ConsoleEnd {
   // The run ended on a drawn screen, not a cleared one: a report to follow goes on a new
   // line below it, where it cannot be mistaken for part of the screen.
   bool screenLeftFull = false;
-  // The run ended by a signal or the interrupt key: the last writes wait for a stuck
-  // output only a moment, so that it cannot keep the run from ending.
-  bool hurried = false;
   // The run ended by the interrupt key: "^C" and a line end are written at the cursor
   // first.
   bool interrupted = false;
 };
 
-// Gives the terminal back as it was found: modes, autowrap, cursor, colours. Safe to
-// call more than once and when InitConsole was never called. When the terminal was ever
+// Gives the terminal back as it was found: modes at once, then autowrap, cursor and
+// colours as far as the output takes them before the run's last writes' deadline (a
+// failed write ends it through StopOnWriteFailure, the modes being back). Safe to call
+// more than once and when InitConsole was never called. When the terminal was ever
 // smaller than the screen during the run, adds a line saying so to the report.
 void ShutdownConsole(ConsoleEnd end = {});
 

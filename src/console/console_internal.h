@@ -20,23 +20,22 @@ void ModelEraseBack();  // the cell before the cursor becomes blank, cursor on i
 
 // ---- Terminal mirror (console_terminal.cpp) ----
 bool TerminalActive();
-void StartTerminal();       // the terminal taken (modes, autowrap off), window size read
-// The terminal back as found: what the model holds and the terminal not yet (a "^C"),
-// the cursor on a new line below the screen when `belowScreen`, the modes, the pen,
-// autowrap and the cursor; the output is waited for at most `waitMs` at each stall (-1:
-// as long as it takes), and nothing ends the run on the way.
-void StopTerminal(bool belowScreen, int waitMs);
+void StartTerminal();       // the keyboard's modes taken, held for stops, window size read
+// The terminal back as found: the keyboard's modes at once; then what the model holds
+// and the terminal not yet (a "^C"), the cursor on a new line below the screen when
+// `belowScreen`, the pen, autowrap and the cursor, as far as the output takes them.
+void StopTerminal(bool belowScreen);
 void RedrawTerminal();      // size read again, whole screen redrawn
-// A redraw that a continue or a resize made due (system/signals.h: TakeRedrawDue).
+// A redraw that a continue, a resize or a stop made due (run/signal_actions.h).
 void RedrawIfDue();
 void ReportCutScreen();     // a report line when the terminal was ever smaller than 80x25
 void PresentChanges();      // sends what changed since the last present, in one write,
                             // and rings the bell once when bells were written since
 
 // ---- Signals (console.cpp) ----
-// The signals themselves are the system's (system/signals.h): an ending signal or the
+// What a signal does is the run's floor's (run/signal_actions.h): an ending signal or the
 // interrupt key ends the run, Ctrl-Z stops it with the terminal given back. What is left
-// for the console is the redraw that a continue or a resize makes due (RedrawIfDue).
+// for the console is the redraw that makes due (RedrawIfDue).
 // At the start of each operation that touches the screen, the keyboard or the clock:
 // the signals that came are acted on (ActOnSignals), then a redraw due is done.
 void KeepUpWithSignals();

@@ -9,10 +9,16 @@
 #include <string_view>
 
 #include "console/console_internal.h"
+#include "run/run_end.h"
+#include "run/signal_actions.h"
 #include "system/input.h"
 #include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace {
+
+constexpr int kNoByte = -1;      // nothing came within the wait
+constexpr int kEndOfInput = -2;  // standard input is closed, or its terminal hung up
 
 constexpr int kEscapeWaitMs = 40;
 constexpr int kWaitForever = -1;
@@ -32,20 +38,34 @@ void HoldBack(int byte) {
 }
 
 // The next input byte, waiting at most `waitMs` (kWaitForever: until one comes), or
-// kNoByte or kEndOfInput. A signal that wakes the wait has been acted on; a redraw it
-// made due is done before waiting again.
+// kNoByte or kEndOfInput. A signal that wakes the wait is acted on, and a redraw it made
+// due is done before waiting again. At the end of the input a signal that came is acted
+// on first, so that a hangup ends the run by its SIGHUP rather than as the end of input.
+// A read failure ends the run.
 int NextByte(int waitMs) {
   if (heldBack != kNoByte) {
     int byte = heldBack;
     heldBack = kNoByte;
     return byte;
   }
-  int byte = ReadInputByte(waitMs);
-  while (byte == kSignalCame) {
-    RedrawIfDue();
-    byte = ReadInputByte(waitMs);
+  for (;;) {
+    const InputRead read = ReadInputByte(waitMs);
+    switch (read.end) {
+      case InputEnd::Byte:
+        return read.byte;
+      case InputEnd::NoByte:
+        return kNoByte;
+      case InputEnd::EndOfInput:
+        ActOnSignals();
+        return kEndOfInput;
+      case InputEnd::Failed:
+        StopOnSystemFailure("lecture de", "l'entrée standard", read.error);
+      case InputEnd::Signalled:
+        ActOn(read.signal);
+        RedrawIfDue();
+        break;
+    }
   }
-  return byte;
 }
 
 bool IsFinalByte(int byte) { return byte >= 0x40 && byte <= 0x7E; }
@@ -88,17 +108,19 @@ bool SkipKeySequence() {
 // cannot continue the character ends it: the unfinished character is dropped and that
 // byte read again as the next key.
 int DecodeUtf8Key(int lead) {
-  int extra = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
-  if (extra < 0) return -1;
-  char32_t codePoint = static_cast<char32_t>(lead & (0x3F >> extra));
-  for (int k = 0; k < extra; ++k) {
+  const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(lead));
+  if (length < 2) return -1;
+  char bytes[4] = {static_cast<char>(lead)};
+  for (std::size_t k = 1; k < length; ++k) {
     int next = NextByte(kEscapeWaitMs);
     if (next < 0 || (next & 0xC0) != 0x80) {
       HoldBack(next);
       return -1;
     }
-    codePoint = (codePoint << 6) | static_cast<char32_t>(next & 0x3F);
+    bytes[k] = static_cast<char>(next);
   }
+  char32_t codePoint = 0;
+  if (DecodeUtf8(std::string_view(bytes, length), codePoint) != length) return -1;
   return Cp437FromUnicode(codePoint);
 }
 

@@ -2,13 +2,16 @@
 // time asked, which a signal cuts short only to be acted on, and none when no terminal
 // shows the screen, for nobody would see what the pause is for.
 #include "console/console_internal.h"
-#include "system/signals.h"
+#include "run/signal_actions.h"
+#include "system/clock.h"
 
 void SleepMs(std::uint16_t milliseconds) {
   if (milliseconds == 0 || !TerminalActive()) return;
   const std::int64_t end = SteadyMilliseconds() + milliseconds;
   for (std::int64_t left = milliseconds; left > 0; left = end - SteadyMilliseconds()) {
-    if (WaitFor(-1, 0, static_cast<int>(left)) == Wake::TimedOut) return;
+    const Wake wake = WaitFor(-1, 0, static_cast<int>(left));
+    if (!IsSignal(wake)) return;
+    ActOn(wake);
     RedrawIfDue();
   }
 }

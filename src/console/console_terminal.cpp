@@ -1,7 +1,8 @@
-// The real terminal mirrors the model. What the screen sends to standard output is built
-// here; the terminal is taken and given back by the system (system/terminal.h: CSI ?7l
-// for the run, so that the terminal never wraps or scrolls by itself; CSI 0m CSI ?7h
-// CSI ?25h at the end and before a stop). Only these sequences are sent here:
+// The real terminal mirrors the model. Every byte the program sends to a terminal is
+// built here; the system only sets the keyboard's modes (system/terminal.h). The
+// sequences sent, on standard output:
+//   CSI ?7l              autowrap off when the terminal is taken, and again after a
+//                        stop for Ctrl-Z: the terminal never wraps or scrolls by itself
 //   CSI 0m CSI H CSI 2J  a first or renewed picture: pen reset, whole terminal cleared
 //   CSI row;col H        absolute cursor moves, before each run of changed cells and to
 //                        leave the cursor where the model has it
@@ -12,21 +13,23 @@
 //                        colours (those of the screens that leave the run) as no
 //                        colour parameter after the reset, as SGR 39 / 49 would
 //                        give them
+//   BEL                  the bell byte of the model
 //   CSI 25;1H CR LF      at an end with a report on standard error: the cursor on a
 //                        new line below the screen first
-//   BEL                  the bell byte of the model
+//   CSI 0m CSI ?7h CSI ?25h   the terminal given back, at the end and before a stop for
+//                        Ctrl-Z: pen reset, autowrap on, cursor shown
+// (The run's floor carries out a stop for Ctrl-Z with the bytes of the console given it.)
 // and each cell's CP437 glyph as UTF-8, so a byte from a file never reaches the terminal
 // raw. A terminal larger than 80x25 shows the screen at its top left; a smaller one is
 // clipped. Each present is one write (or a few, for a whole new picture), through
-// WriteOut while the run goes on; at its end, through WriteOutBeforeExit, which a stuck
-// output holds up only as long as the end allows.
+// WriteOut, which the end of the run holds up only as long as the end allows.
 #include <cstdio>
 #include <cstring>
 
 #include "console/console_internal.h"
-#include "system/output.h"
-#include "system/report.h"
-#include "system/signals.h"
+#include "run/output.h"
+#include "run/report.h"
+#include "run/signal_actions.h"
 #include "system/terminal.h"
 #include "text/cp437.h"
 #include "text/number_format.h"
@@ -39,8 +42,6 @@ constexpr std::size_t kOutReserve = 64;  // the longest piece appended at once
 struct TerminalMirror {
   bool active = false;
   bool outputBroken = false;  // a write failed: nothing more is sent
-  bool closing = false;       // StopTerminal is under way: writes wait at most closingWaitMs
-  int closingWaitMs = -1;
   int rows = kScreenRows;
   int columns = kScreenColumns;
   // The fewest rows and columns the terminal had during the run, each on its own.
@@ -61,18 +62,17 @@ TerminalMirror terminal;
 constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr int kOutputFd = 1;
 
-// Sends the buffer. While the run goes on, a slow output is waited for beside the
-// signals, and a failure ends the run (after a hangup, by its signal); nothing more is
-// sent after a failure. Once the console is stopping, the output takes what it can
-// within the closing wait, and nothing ends the run again.
+constexpr std::string_view kAutowrapOff = "\x1b[?7l";
+constexpr std::string_view kNewPicture = "\x1b[0m\x1b[H\x1b[2J";
+constexpr std::string_view kBelowScreen = "\x1b[25;1H\r\n";
+constexpr std::string_view kGiveBack = "\x1b[0m\x1b[?7h\x1b[?25h";
+
+// Sends the buffer. A failure ends the run (after a hangup, by its signal), and nothing
+// more is sent after it.
 void Flush() {
   std::string_view pending(terminal.out, terminal.outLength);
   terminal.outLength = 0;
   if (terminal.outputBroken || pending.empty()) return;
-  if (terminal.closing) {
-    if (WriteOutBeforeExit(kOutputFd, pending, terminal.closingWaitMs) != 0) terminal.outputBroken = true;
-    return;
-  }
   int error = WriteOut(kOutputFd, pending);
   if (error != 0) {
     terminal.outputBroken = true;
@@ -135,7 +135,7 @@ void MeasureWindow() {
 // A whole new picture: the terminal is cleared to its default colours, which is what
 // the mirror then believes it shows.
 void StartPicture() {
-  Emit("\x1b[0m\x1b[H\x1b[2J");
+  Emit(kNewPicture);
   for (auto& row : terminal.shown)
     for (Cell& cell : row) cell = Cell{' ', CellColors{kDefaultColor, kDefaultColor, false}};
   terminal.pen = CellColors{kDefaultColor, kDefaultColor, false};
@@ -162,6 +162,19 @@ void SendChangedCells() {
   }
 }
 
+// What changed since the last present, and the cursor where the model has it, into the
+// buffer.
+void ComposeChanges() {
+  if (!terminal.shownValid) StartPicture();
+  SendChangedCells();
+  // Many bells in one present ring once.
+  if (terminal.bellsRung != console.bellsRung) Emit("\a");
+  terminal.bellsRung = console.bellsRung;
+  bool cursorVisible = console.cursorColumn <= terminal.columns && console.cursorRow <= terminal.rows;
+  if (cursorVisible && (terminal.cursorColumn != console.cursorColumn || terminal.cursorRow != console.cursorRow))
+    EmitCursorMove(console.cursorColumn, console.cursorRow);
+}
+
 }  // namespace
 
 bool TerminalActive() { return terminal.active; }
@@ -174,22 +187,26 @@ void StartTerminal() {
   terminal.shownValid = false;
   terminal.outLength = 0;
   terminal.bellsRung = console.bellsRung;
-  TakeTerminal();
+  TakeKeyboardModes();
+  HoldTerminalForStops(kGiveBack, kAutowrapOff);
   MeasureWindow();
+  Emit(kAutowrapOff);
+  Flush();
 }
 
-void StopTerminal(bool belowScreen, int waitMs) {
+// The keyboard's modes come back first, at once; then, in one write that the end of the
+// run may cut short, what the model holds beyond the terminal (the interrupt key's "^C"),
+// the line below the screen and the rest of the terminal as found.
+void StopTerminal(bool belowScreen) {
   if (!terminal.active) return;
-  static constexpr std::string_view kBelowScreen = "\x1b[25;1H\r\n";
+  EndTerminalHold();
+  GiveKeyboardModesBack();
   terminal.outLength = 0;  // what a write cut short left unsent is dropped
-  terminal.closing = true;
-  terminal.closingWaitMs = waitMs;
-  PresentChanges();  // what the model holds beyond the terminal: the interrupt key's "^C"
+  ComposeChanges();
   if (belowScreen) Emit(kBelowScreen);
-  Flush();
-  GiveTerminalBack(waitMs);
-  terminal.closing = false;
+  Emit(kGiveBack);
   terminal.active = false;
+  Flush();
 }
 
 void RedrawIfDue() {
@@ -221,7 +238,7 @@ void ReportCutScreen() {
   bool fewColumns = terminal.fewestColumns < kScreenColumns;
   bool fewRows = terminal.fewestRows < kScreenRows;
   if (!fewColumns && !fewRows) return;
-  ReportLine line("zentik : l'écran a été coupé, le terminal n'avait par moments que ");
+  ReportLine line("l'écran a été coupé, le terminal n'avait par moments que ");
   if (fewColumns) AppendShortfall(line, terminal.fewestColumns, "colonne", "colonnes", kScreenColumns);
   if (fewColumns && fewRows) line.Append(" et ");
   if (fewRows) AppendShortfall(line, terminal.fewestRows, "ligne", "lignes", kScreenRows);
@@ -230,13 +247,6 @@ void ReportCutScreen() {
 
 void PresentChanges() {
   if (!terminal.active) return;
-  if (!terminal.shownValid) StartPicture();
-  SendChangedCells();
-  // Many bells in one present ring once.
-  if (terminal.bellsRung != console.bellsRung) Emit("\a");
-  terminal.bellsRung = console.bellsRung;
-  bool cursorVisible = console.cursorColumn <= terminal.columns && console.cursorRow <= terminal.rows;
-  if (cursorVisible && (terminal.cursorColumn != console.cursorColumn || terminal.cursorRow != console.cursorRow))
-    EmitCursorMove(console.cursorColumn, console.cursorRow);
+  ComposeChanges();
   if (terminal.outLength > 0) Flush();
 }

@@ -4,7 +4,7 @@
 
 #include "console/console_internal.h"
 #include "text/cp437.h"
-#include "system/output.h"
+#include "run/output.h"
 
 namespace {
 

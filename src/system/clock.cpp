@@ -1,8 +1,10 @@
 #include "system/clock.h"
 
+#include <time.h>
+
 #include <cerrno>
 
-#include "system/run_end.h"
+void ReadTimeZone() { tzset(); }
 
 bool LocalTimeOf(std::time_t moment, LocalTime& local) {
   std::tm parts{};
@@ -15,11 +17,16 @@ bool LocalTimeOf(std::time_t moment, LocalTime& local) {
   return true;
 }
 
-LocalTime Today() {
+bool Today(LocalTime& local) {
   errno = 0;
   std::time_t now = std::time(nullptr);
-  LocalTime local;
-  if (now == static_cast<std::time_t>(-1) || !LocalTimeOf(now, local))
-    StopOnSystemFailure("lecture de", "l'horloge du système", errno != 0 ? errno : EOVERFLOW);
-  return local;
+  if (now != static_cast<std::time_t>(-1) && LocalTimeOf(now, local)) return true;
+  if (errno == 0) errno = EOVERFLOW;
+  return false;
+}
+
+std::int64_t SteadyMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }

@@ -1,6 +1,6 @@
-// The system clock and local time: today's date for the "/A" switch, and the local form
-// of a file's modification time for the configuration stamp.
-// May touch: the clock and the time zone; Today may end the run.
+// The system clock and local time: today's date for the "/A" switch, the local form of a
+// file's modification time for the configuration stamp, and a steady clock for waits.
+// May touch: the clock and the time zone.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +14,15 @@ struct LocalTime {
   int minute = 0;  // 0-59
 };
 
+// Reads the time zone (TZ, or the system's zone file) once, before the signals are
+// caught: its file is read only here, so that no later call of the run can wait on it.
+void ReadTimeZone();
+
 // `moment` in local time; false when it has no local form.
 bool LocalTimeOf(std::time_t moment, LocalTime& local);
 
-// Now, in local time. A clock that cannot be read ends the run (StopOnSystemFailure).
-LocalTime Today();
+// Now, in local time; false, errno saying why, when the clock cannot be read.
+bool Today(LocalTime& local);
+
+// Milliseconds on a steady clock, for a wait that goes on after a signal woke it.
+std::int64_t SteadyMilliseconds();

@@ -5,26 +5,26 @@
 
 #include <cerrno>
 
-#include "system/run_end.h"
-#include "system/signals.h"
+#include "system/blocking_guard.h"
 
 namespace {
 constexpr int kInputFd = 0;
 }  // namespace
 
-int ReadInputByte(int waitMs) {
+InputRead ReadInputByte(int waitMs) {
   for (;;) {
-    Wake wake = WaitFor(kInputFd, POLLIN, waitMs);
-    if (wake == Wake::Signal) return kSignalCame;
-    if (wake == Wake::TimedOut) return kNoByte;
+    const Wake wake = WaitFor(kInputFd, POLLIN, waitMs);
+    if (IsSignal(wake)) return {InputEnd::Signalled, 0, wake, 0};
+    if (wake == Wake::TimedOut) return {InputEnd::NoByte, 0, wake, 0};
+    if (wake == Wake::Failed) return {InputEnd::Failed, 0, wake, errno};
     unsigned char byte = 0;
-    ssize_t count = read(kInputFd, &byte, 1);
-    if (count == 1) return byte;
-    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;  // taken by another reader
-    if (count == 0 || errno == EIO) {
-      ActOnSignals();
-      return kEndOfInput;
-    }
-    StopOnSystemFailure("lecture de", "l'entrée standard", errno);
+    ArmBlockingGuard();  // another reader may take the byte first
+    const ssize_t count = read(kInputFd, &byte, 1);
+    const int error = errno;
+    DisarmBlockingGuard();
+    if (count == 1) return {InputEnd::Byte, byte, Wake::Ready, 0};
+    if (count == 0 || error == EIO) return {InputEnd::EndOfInput, 0, Wake::Ready, 0};
+    if (error != EINTR && error != EAGAIN && error != EWOULDBLOCK) return {InputEnd::Failed, 0, Wake::Ready, error};
+    // Taken by another reader, or cut short by the guard: wait again.
   }
 }

@@ -1,14 +1,28 @@
-// Standard input, byte by byte, for the keyboard: each byte waited for beside the
-// signals.
-// May touch: standard input; may end the run.
+// Standard input, byte by byte, for the keyboard: each byte waited for beside the signals
+// and read under the blocking guard. Only reports what it found.
+// May touch: standard input.
 #pragma once
 
-constexpr int kNoByte = -1;       // nothing came within the wait
-constexpr int kEndOfInput = -2;   // standard input is closed, or its terminal hung up
-constexpr int kSignalCame = -3;   // a signal woke the wait and has been acted on
+#include <cstdint>
 
-// The next byte of standard input (0-255), waiting at most `waitMs` milliseconds (-1:
-// until one comes). At the end of the input, a signal that came is acted on first, so
-// that a hangup ends the run by its SIGHUP rather than as the end of input. A read
-// failure ends the run (StopOnSystemFailure).
-int ReadInputByte(int waitMs);
+#include "system/signals.h"
+
+enum class InputEnd : std::uint8_t {
+  Byte,        // `byte` came
+  NoByte,      // nothing came within the wait
+  EndOfInput,  // standard input is closed, or its terminal hung up
+  Signalled,   // a signal came first: `signal` says which
+  Failed,      // the read failed: `error` says why
+};
+
+struct InputRead {
+  InputEnd end = InputEnd::NoByte;
+  unsigned char byte = 0;
+  Wake signal = Wake::Ready;
+  int error = 0;
+};
+
+// The next byte of standard input, waiting at most `waitMs` milliseconds (-1: until one
+// comes or something else happens). One byte at a time, so that what is typed after the
+// Enter that ends the line is left to the shell.
+InputRead ReadInputByte(int waitMs);

@@ -1,21 +1,25 @@
 // Finding a file name without regard to letter case, for names that DOS wrote in capitals
-// (ZENTIK.CFG, QMODEM.LOG) on a file system that tells cases apart.
-// May touch: the file system, only by listing the directory given and by lstat.
+// (ZENTIK.CFG, QMODEM.LOG) on a file system that tells cases apart; whether a name
+// exists; and the current directory's name.
+// May touch: the file system, only by listing the directory given, by lstat and getcwd.
 #pragma once
 
 #include <string_view>
 
-#include "text/bounded_string.h"
 #include "system/c_path.h"
+#include "text/bounded_string.h"
 
 using FileName = BoundedString<kPathCapacity>;
 
 // The entry of `directory` (empty: the current one) that equals `name` apart from the
 // letter case of A-Z, into `found`; of several such entries the lowest byte by byte, so
 // that the choice does not depend on the order of the listing. False when there is none
-// or the directory cannot be listed. The listing is read into a buffer of its own: no
-// allocation.
+// or the directory cannot be listed.
 bool FindNameIgnoringCase(std::string_view directory, std::string_view name, FileName& found);
 
 // True when something, even a dangling link, has the name `path`.
 bool NameExists(std::string_view path);
+
+// The current directory's path, as the system gives it; false when it cannot.
+using DirectoryPath = BoundedString<4096>;
+bool CurrentDirectory(DirectoryPath& path);

@@ -1,44 +1,46 @@
-// Writing bytes whole to standard output (the terminal, a pipe, a file) or standard
-// error; every writer of the program goes through here. A pipe, a FIFO or a terminal is
-// written through a description of the run's own, opened again from /proc/self/fd
-// without blocking, and a socket with MSG_DONTWAIT: a write never waits inside the
-// system, and every wait for a slow output is a WaitFor beside the signals. A regular
-// file is written as it is (its writes never wait for a reader). Where the description
-// cannot be opened again, the descriptor is written as it is.
-// May touch: file descriptors 0 to 2 (OpenOutputs), the descriptor written to.
+// Writing bytes to an output on the descriptor given: standard output (a terminal, a
+// pipe, a file, a socket), standard error, or a test's. One mechanism serves every user
+// and every kind of output: before each write() the output is waited for beside the
+// signals (WaitFor, POLLOUT), so that a signal is seen however long the output takes
+// nothing; and since an output that is no regular file may still block inside write()
+// after that wait (a terminal stopped by Ctrl-S that had reported room, a pipe that
+// takes fewer bytes than it is given), its write() runs under the blocking guard, which
+// cuts it short within kGuardIntervalMs. No new descriptor is opened for an output and no
+// O_NONBLOCK flag is changed: reopening one would need /proc and the right to open the
+// terminal or pipe (which another user does not have, and which on a pseudo-terminal's
+// master opens a new terminal), and the flag belongs to a description the shell shares.
+// A description the parent left non-blocking is waited for the same way. This floor only
+// reports what stopped a write; it never acts on it.
+// May touch: the descriptor written to; descriptors 0 to 2 (FillClosedStandardDescriptors).
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
-// Makes the run's outputs ready, first of all: a standard descriptor the caller closed is
-// filled with /dev/null, so that no file the program opens later can take its place (and
-// be read as the keyboard, say); then standard output and standard error get their own
-// descriptions. A closed standard output is a failure of its own, since nothing could be
-// shown: it ends the run (StopOnWriteFailure).
-void OpenOutputs();
+#include "system/signals.h"
 
-// The report's line of a failed write to `fd`, in the program's own words: "zentik :
-// écriture sur « la sortie standard » impossible : <reason>" (« la sortie d'erreur » for
-// descriptor 2). The run goes on.
-void ReportWriteFailure(int fd, int errorNumber);
+// A deadline on the steady clock (SteadyMilliseconds), or none.
+constexpr std::int64_t kNoDeadline = -1;
 
-// A failed write that ends the run: a signal that came meanwhile is acted on first (after
-// a hangup the write fails, and the run ends by SIGHUP); else the report's line and
-// kStatusSystemFailure.
-[[noreturn]] void StopOnWriteFailure(int fd, int errorNumber);
+// How a write ended.
+enum class WriteEnd : std::uint8_t {
+  Written,    // every byte
+  Signalled,  // a signal came first: `signal` says which, the bytes left are left
+  TimedOut,   // the deadline passed with bytes left
+  Failed,     // write() failed: `error` says why (EIO when the output took nothing)
+};
 
-// WriteOut, a failure ending the run through StopOnWriteFailure.
-void WriteOutOrStop(int fd, std::string_view bytes);
+struct WriteOutcome {
+  WriteEnd end = WriteEnd::Written;
+  Wake signal = Wake::Ready;
+  int error = 0;
+};
 
-// The run's writes: all of `bytes` to `fd` (1, 2, or a descriptor of a test). A slow
-// output is waited for beside the signals, which are acted on (ActOnSignals: a signal may
-// end the run there). Returns 0, or the errno of the failure that stopped it (EIO when
-// the output took nothing).
-int WriteOut(int fd, std::string_view bytes);
+// Writes `bytes` to `fd` until all are written, a signal comes, `deadline` passes or a
+// write fails; `bytes` is left holding what was not written.
+WriteOutcome WriteAll(int fd, std::string_view& bytes, std::int64_t deadline);
 
-// The last writes of a run, once it is ending and may not end again: all of `bytes` to
-// `fd` as far as the output takes them, waiting for a stuck output at most `waitMs`
-// milliseconds at each stall (-1: as long as it takes), and at most kHurriedWaitMs once a
-// signal has asked to end. Returns 0, or the errno of the failure (ETIMEDOUT when the
-// output stayed stuck), and what was left is dropped.
-int WriteOutBeforeExit(int fd, std::string_view bytes, int waitMs);
+// Opens /dev/null in place of each standard descriptor the caller closed, so that no file
+// the program opens later can take its place (and be read as the keyboard, say). Returns
+// false when standard output was one of them.
+bool FillClosedStandardDescriptors();

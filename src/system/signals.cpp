@@ -1,6 +1,6 @@
-// Catching signals, the wait beside them, and acting on what came. A wait is one ppoll
-// with the mask the parent left (so the caught signals are unblocked during it only);
-// looking between waits is a ppoll that waits for nothing.
+// Catching signals, the wait beside them, and what a wait reports. A wait is one ppoll
+// with the mask the parent left, so that the caught signals are unblocked during it only;
+// a look for signals is a ppoll that waits for nothing and no time.
 #include "system/signals.h"
 
 #include <poll.h>
@@ -8,10 +8,10 @@
 #include <time.h>
 
 #include <cerrno>
+#include <initializer_list>
 
-#include "system/run_end.h"
-#include "system/terminal.h"
-#include "system/wait_window.h"
+#include "system/blocking_guard.h"
+#include "system/clock.h"
 
 namespace {
 
@@ -28,18 +28,20 @@ bool IsEndingSignal(int signalNumber) {
   return signalNumber >= SIGRTMIN && signalNumber <= SIGRTMAX;
 }
 
-volatile sig_atomic_t pendingEndSignal = 0;
-volatile sig_atomic_t pendingInterrupt = 0;
-volatile sig_atomic_t pendingSuspend = 0;
-volatile sig_atomic_t pendingRedraw = 0;
+// What the handlers noted and no wait has reported yet.
+volatile sig_atomic_t notedEndSignal = 0;
+volatile sig_atomic_t notedInterrupt = 0;
+volatile sig_atomic_t notedSuspend = 0;
+volatile sig_atomic_t notedRedraw = 0;
 
-void OnEndingSignal(int signalNumber) { pendingEndSignal = signalNumber; }
-void OnInterrupt(int) { pendingInterrupt = 1; }
-void OnSuspend(int) { pendingSuspend = 1; }
-void OnRedraw(int) { pendingRedraw = 1; }
+void OnEndingSignal(int signalNumber) { notedEndSignal = signalNumber; }
+void OnInterrupt(int) { notedInterrupt = 1; }
+void OnSuspend(int) { notedSuspend = 1; }
+void OnRedraw(int) { notedRedraw = 1; }
 
 struct SignalState {
   bool catching = false;
+  int lastEndingSignal = 0;       // the last one reported
   sigset_t caught;                // the signals handled here, blocked outside the waits
   sigset_t waitMask;              // the mask the parent left: the one in effect inside a wait
   struct sigaction found[NSIG];   // each caught signal's disposition as found
@@ -54,6 +56,7 @@ void Take(int signalNumber) {
   sigaddset(&signals.caught, signalNumber);
 }
 
+// Without SA_RESTART: a handler that runs inside the wait ends the wait.
 void Install(int signalNumber, void (*handler)(int)) {
   if (!sigismember(&signals.caught, signalNumber)) return;
   struct sigaction action {};
@@ -65,53 +68,33 @@ void Install(int signalNumber, void (*handler)(int)) {
 
 const sigset_t* WaitMask() { return signals.catching ? &signals.waitMask : nullptr; }
 
-timespec TimeoutOf(int timeoutMs) {
-  return timespec{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000L};
-}
-
 // One ppoll; -1 with errno EINTR when a signal came before or during it.
 int Poll(int fd, short events, int timeoutMs) {
   pollfd watched{fd, events, 0};
-  timespec timeout = TimeoutOf(timeoutMs);
+  timespec timeout{timeoutMs / 1000, static_cast<long>(timeoutMs % 1000) * 1000000L};
   return ppoll(fd >= 0 ? &watched : nullptr, fd >= 0 ? 1 : 0, timeoutMs >= 0 ? &timeout : nullptr, WaitMask());
 }
 
-// Ctrl-Z: the terminal is given back as far as the output takes it at once, the process
-// stops as the shell expects, and on continue the terminal is taken again and a redraw
-// is due. SIGTSTP is stopped by its default action while it is unblocked here.
-void Suspend() {
-  bool held = TerminalTaken();
-  if (held) GiveTerminalBack(kHurriedWaitMs);
-  struct sigaction ours;
-  struct sigaction stop {};
-  stop.sa_handler = SIG_DFL;
-  sigaction(SIGTSTP, &stop, &ours);
-  sigset_t suspend;
-  sigemptyset(&suspend);
-  sigaddset(&suspend, SIGTSTP);
-  raise(SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &suspend, nullptr);  // the process stops here until continued
-  sigprocmask(SIG_BLOCK, &suspend, nullptr);
-  sigaction(SIGTSTP, &ours, nullptr);
-  if (held) TakeTerminal();
-  pendingRedraw = 1;
-}
-
-// Acts on the signals the handlers noted.
-void ActOnCaught() {
-  if (pendingEndSignal != 0) {
-    int signalNumber = pendingEndSignal;
-    pendingEndSignal = 0;
-    EndRunBySignal(signalNumber);
+// The most urgent signal noted, taken; Ready when none was noted.
+Wake TakeNoted() {
+  if (notedEndSignal != 0) {
+    signals.lastEndingSignal = notedEndSignal;
+    notedEndSignal = 0;
+    return Wake::Ending;
   }
-  if (pendingInterrupt != 0) {
-    pendingInterrupt = 0;
-    EndRun(kStatusInterrupted);
+  if (notedInterrupt != 0) {
+    notedInterrupt = 0;
+    return Wake::Interrupt;
   }
-  if (pendingSuspend != 0) {
-    pendingSuspend = 0;
-    Suspend();
+  if (notedSuspend != 0) {
+    notedSuspend = 0;
+    return Wake::Suspend;
   }
+  if (notedRedraw != 0) {
+    notedRedraw = 0;
+    return Wake::Redraw;
+  }
+  return Wake::Ready;
 }
 
 }  // namespace
@@ -122,10 +105,11 @@ void IgnoreWriteSignals() {
 }
 
 void CatchSignals() {
-  pendingEndSignal = 0;
-  pendingInterrupt = 0;
-  pendingSuspend = 0;
-  pendingRedraw = 0;
+  notedEndSignal = 0;
+  notedInterrupt = 0;
+  notedSuspend = 0;
+  notedRedraw = 0;
+  signals.lastEndingSignal = 0;
   sigemptyset(&signals.caught);
   for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber)
     if (IsEndingSignal(signalNumber)) Take(signalNumber);
@@ -138,55 +122,61 @@ void CatchSignals() {
   Install(SIGTSTP, OnSuspend);
   Install(SIGCONT, OnRedraw);
   Install(SIGWINCH, OnRedraw);
+  PrepareBlockingGuard();
   signals.catching = true;
 }
 
 void ReleaseSignals() {
   if (!signals.catching) return;
   signals.catching = false;
+  ReleaseBlockingGuard();
   for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber)
     if (sigismember(&signals.caught, signalNumber)) sigaction(signalNumber, &signals.found[signalNumber], nullptr);
   sigprocmask(SIG_SETMASK, &signals.waitMask, nullptr);
 }
 
 Wake WaitFor(int fd, short events, int timeoutMs) {
-  if (timeoutMs < 0) BeforeIndefiniteWait();
-  int ready = Poll(fd, events, timeoutMs);
-  if (ready > 0) return Wake::Ready;
-  if (ready == 0) return Wake::TimedOut;
-  if (errno != EINTR) StopOnSystemFailure("attente de", "l'entrée ou de la sortie", errno);
-  ActOnCaught();
-  return Wake::Signal;
-}
-
-void ActOnSignals() {
-  if (signals.catching) Poll(-1, 0, 0);  // what is pending reaches the handlers
-  ActOnCaught();
-}
-
-bool TakeRedrawDue() {
-  if (pendingRedraw == 0) return false;
-  pendingRedraw = 0;
-  return true;
-}
-
-Wake WaitBeforeExit(int fd, short events, int timeoutMs) {
-  std::int64_t deadline = timeoutMs < 0 ? -1 : SteadyMilliseconds() + timeoutMs;
+  const std::int64_t deadline = timeoutMs < 0 ? -1 : SteadyMilliseconds() + timeoutMs;
   for (;;) {
-    bool hurried = pendingEndSignal != 0 || pendingInterrupt != 0;
-    if (hurried) {
-      std::int64_t hurriedDeadline = SteadyMilliseconds() + kHurriedWaitMs;
-      if (deadline < 0 || hurriedDeadline < deadline) deadline = hurriedDeadline;
+    Wake noted = TakeNoted();
+    if (noted != Wake::Ready) return noted;
+    int left = timeoutMs;
+    if (deadline >= 0) {
+      std::int64_t remaining = deadline - SteadyMilliseconds();
+      left = remaining > 0 ? static_cast<int>(remaining) : 0;
     }
-    std::int64_t left = deadline < 0 ? -1 : deadline - SteadyMilliseconds();
-    if (deadline >= 0 && left <= 0) return Wake::TimedOut;
-    int ready = Poll(fd, events, static_cast<int>(left));
-    if (ready > 0) return Wake::Ready;
-    if (ready == 0 || errno != EINTR) return Wake::TimedOut;
+    int ready = Poll(fd, events, left);
+    if (ready > 0) {
+      // A signal may be pending beside the ready descriptor: a look lets it in.
+      Poll(-1, 0, 0);
+      return TakeNoted();
+    }
+    if (ready == 0) return Wake::TimedOut;
+    if (errno != EINTR) return Wake::Failed;
+    // EINTR: a caught signal, noted and reported above, or the blocking guard's tick,
+    // which notes nothing: the wait goes on for the time left.
   }
 }
 
-int EndingSignalNoted() { return pendingEndSignal; }
+Wake LookForSignals() { return WaitFor(-1, 0, 0); }
+
+int EndingSignalNumber() { return signals.lastEndingSignal; }
+
+// SIGTSTP's default action stops the process while it is unblocked here; our handler is
+// put back once it has been continued.
+void StopProcessUntilContinued() {
+  struct sigaction ours;
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigaction(SIGTSTP, &stop, &ours);
+  sigset_t suspend;
+  sigemptyset(&suspend);
+  sigaddset(&suspend, SIGTSTP);
+  raise(SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &suspend, nullptr);  // the process stops here until continued
+  sigprocmask(SIG_BLOCK, &suspend, nullptr);
+  sigaction(SIGTSTP, &ours, nullptr);
+}
 
 void EndProcessBySignal(int signalNumber) {
   signal(signalNumber, SIG_DFL);
@@ -195,10 +185,4 @@ void EndProcessBySignal(int signalNumber) {
   sigaddset(&only, signalNumber);
   sigprocmask(SIG_UNBLOCK, &only, nullptr);
   raise(signalNumber);
-}
-
-std::int64_t SteadyMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }

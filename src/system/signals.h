@@ -1,23 +1,24 @@
-// Signals during the run, and the one way the program waits. From CatchSignals to
-// ReleaseSignals every caught signal is blocked, except inside WaitFor, whose ppoll
-// unblocks them for the wait alone: a signal that comes just before a wait is there when
-// the wait begins and wakes it at once, one that comes during the wait wakes it, and one
-// that comes while the program works waits for the next look (ActOnSignals). No other
-// system call is ever interrupted. The handlers only note what came.
+// The signals of the run and the one wait beside them. This floor only notes and
+// reports: the handlers note what came, the wait says what it found, and the floor above
+// (run/signal_actions.h) decides what a signal does.
+// From CatchSignals to ReleaseSignals every caught signal is blocked, except inside the
+// wait, whose ppoll unblocks them for the wait alone: a signal that comes just before a
+// wait is pending when the wait begins and wakes it at once, one that comes during the
+// wait wakes it, and one that comes while the program works is found at the next wait
+// (LookForSignals waits for nothing, only to find it). A wait whose descriptor is ready
+// still looks for a pending signal before it says so, since ppoll gives a ready
+// descriptor precedence: no amount of ready input hides a signal.
 // Caught: every signal whose default action ends the process (one list, in signals.cpp)
 // but the faults only a bug raises, which keep their default action and leave a core, and
 // the two of a failed write, which are ignored from the start; the interrupt key
 // (SIGINT); Ctrl-Z (SIGTSTP); continue (SIGCONT) and resize (SIGWINCH). A signal the
-// parent left ignored (nohup, a shell's "&") stays ignored.
-// May touch: the process's signal dispositions and mask; the terminal through
-// terminal.h, for a stop; may end the run.
+// parent left ignored (nohup, a shell's "&") stays ignored. SIGURG is the blocking
+// guard's own (blocking_guard.h).
+// May touch: the process's signal dispositions and mask; the process's stop and end,
+// when the floor above asks for them.
 #pragma once
 
 #include <cstdint>
-
-// The last writes of a run wait for a stuck output at most this long once a signal has
-// asked the run to end.
-constexpr int kHurriedWaitMs = 250;
 
 // First thing of all: a closed output (SIGPIPE) and a file-size limit (SIGXFSZ) show as a
 // failed write, which is reported, instead of ending the process without a word.
@@ -28,36 +29,39 @@ void CatchSignals();
 // acts as the parent would have it act.
 void ReleaseSignals();
 
-enum class Wake : std::uint8_t { Ready, TimedOut, Signal };
+// What a wait found. Each signal that came is reported once, the most urgent first.
+enum class Wake : std::uint8_t {
+  Ready,      // the descriptor is ready, in error or hung up: the read or write that follows tells
+  TimedOut,   // the time given passed first
+  Ending,     // a signal whose default action ends the process (EndingSignalNumber says which)
+  Interrupt,  // the interrupt key
+  Suspend,    // Ctrl-Z
+  Redraw,     // a continue or a resize: the whole screen is to be drawn again
+  Failed,     // the wait itself failed; errno says why
+};
+
+// True for the wakes that report a signal.
+constexpr bool IsSignal(Wake wake) {
+  return wake == Wake::Ending || wake == Wake::Interrupt || wake == Wake::Suspend || wake == Wake::Redraw;
+}
 
 // Waits until `fd` is ready for `events` (fd -1: only for the time), at most `timeoutMs`
-// milliseconds (-1: without limit). A caught signal wakes it: it is acted on
-// (ActOnSignals, which may end the run) and Signal is returned, so that the caller can
-// redraw when one is due and wait again. Ready also stands for an error or a hangup of
-// `fd`, which the read or write that follows reports.
+// milliseconds (-1: without limit), or until a caught signal comes. Acts on nothing.
 Wake WaitFor(int fd, short events, int timeoutMs);
 
-// Takes in the signals that came while the program worked and acts on them: an ending
-// signal ends the run by that signal, the interrupt key ends it with kStatusInterrupted,
-// Ctrl-Z gives the terminal back and stops the process, which on continue takes the
-// terminal again with a redraw due; continue and resize make a redraw due.
-void ActOnSignals();
+// The signals that came while the program worked: a wait for nothing, that lasts no
+// time. TimedOut when none came.
+Wake LookForSignals();
 
-// True once after a continue or a resize: the whole screen is to be drawn again. The
-// console asks at each of its operations; nothing here draws.
-bool TakeRedrawDue();
+// The last ending signal a wait reported; 0 when none did.
+int EndingSignalNumber();
 
-// For the last writes of a run, which may not end it again: waits as WaitFor does, but a
-// signal is only noted. Once an ending signal or the interrupt key has come, no wait
-// lasts longer than kHurriedWaitMs. Returns Ready or TimedOut.
-Wake WaitBeforeExit(int fd, short events, int timeoutMs);
+// ---- The process's own stop and end, for the floor that acts ----
 
-// An ending signal noted during the last writes and not acted on (0: none).
-int EndingSignalNoted();
+// Stops the process as Ctrl-Z asks (SIGTSTP's default action) and returns once it is
+// continued.
+void StopProcessUntilContinued();
 
 // Ends the process by `signalNumber` with its default action; returns only when that
 // does not end it.
 void EndProcessBySignal(int signalNumber);
-
-// Milliseconds on a steady clock, for a wait that goes on after a signal woke it.
-std::int64_t SteadyMilliseconds();

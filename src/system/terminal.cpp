@@ -1,6 +1,3 @@
-// The keyboard's modes and the terminal's own settings, taken and given back. Modes
-// change with TCSANOW: at once, without waiting for the output to drain, which a stuck
-// output would never do.
 #include "system/terminal.h"
 
 #include <sys/ioctl.h>
@@ -10,35 +7,16 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "system/output.h"
-#include "system/run_end.h"
-
 namespace {
 
 constexpr int kKeyboardFd = 0;
 constexpr int kOutputFd = 1;
 
-struct TerminalHold {
-  bool taken = false;
-  bool keyboardModesChanged = false;
-  termios foundModes{};
+struct KeyboardModes {
+  bool changed = false;
+  termios found{};
 };
-TerminalHold hold;
-
-void ApplyKeyboardModes() {
-  if (!isatty(kKeyboardFd) || tcgetattr(kKeyboardFd, &hold.foundModes) != 0) return;
-  termios modes = hold.foundModes;
-  modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-  modes.c_cc[VMIN] = 1;
-  modes.c_cc[VTIME] = 0;
-  if (tcsetattr(kKeyboardFd, TCSANOW, &modes) == 0) hold.keyboardModesChanged = true;
-}
-
-void RestoreKeyboardModes() {
-  if (!hold.keyboardModesChanged) return;
-  tcsetattr(kKeyboardFd, TCSANOW, &hold.foundModes);
-  hold.keyboardModesChanged = false;
-}
+KeyboardModes keyboard;
 
 }  // namespace
 
@@ -49,20 +27,20 @@ bool TerminalAddressable() {
   return term != nullptr && std::string_view(term) != "" && std::string_view(term) != "dumb";
 }
 
-void TakeTerminal() {
-  ApplyKeyboardModes();
-  hold.taken = true;
-  WriteOutOrStop(kOutputFd, "\x1b[?7l");
+void TakeKeyboardModes() {
+  if (keyboard.changed || !isatty(kKeyboardFd) || tcgetattr(kKeyboardFd, &keyboard.found) != 0) return;
+  termios modes = keyboard.found;
+  modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  if (tcsetattr(kKeyboardFd, TCSANOW, &modes) == 0) keyboard.changed = true;
 }
 
-void GiveTerminalBack(int waitMs) {
-  if (!hold.taken) return;
-  hold.taken = false;
-  RestoreKeyboardModes();
-  WriteOutBeforeExit(kOutputFd, "\x1b[0m\x1b[?7h\x1b[?25h", waitMs);
+void GiveKeyboardModesBack() {
+  if (!keyboard.changed) return;
+  tcsetattr(kKeyboardFd, TCSANOW, &keyboard.found);
+  keyboard.changed = false;
 }
-
-bool TerminalTaken() { return hold.taken; }
 
 bool ReadWindowSize(int& rows, int& columns) {
   winsize size{};

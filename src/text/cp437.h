@@ -78,30 +78,18 @@ struct Cp437Text {
 };
 
 // Decodes the UTF-8 literal and maps each character to CP437; a character that CP437
-// lacks makes the literal ill-formed (compile error), never a silent replacement.
+// lacks, or bytes that are not UTF-8, make the literal ill-formed (compile error), never
+// a silent replacement.
 template <std::size_t N>
 consteval Cp437Text<N> Cp437(const char (&utf8)[N]) {
   Cp437Text<N> text;
-  for (std::size_t i = 0; i + 1 < N;) {
-    unsigned char lead = static_cast<unsigned char>(utf8[i]);
+  std::string_view rest(utf8, N - 1);
+  while (!rest.empty()) {
     char32_t codePoint = 0;
-    std::size_t extra = 0;
-    if (lead < 0x80) {
-      codePoint = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      codePoint = lead & 0x1F;
-      extra = 1;
-    } else if ((lead & 0xF0) == 0xE0) {
-      codePoint = lead & 0x0F;
-      extra = 2;
-    } else {
-      codePoint = lead & 0x07;
-      extra = 3;
-    }
-    for (std::size_t k = 1; k <= extra; ++k)
-      codePoint = (codePoint << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    i += 1 + extra;
-    int byte = codePoint == U' ' ? 32 : Cp437FromUnicode(codePoint);
+    const std::size_t length = DecodeUtf8(rest, codePoint);
+    if (length == 0) throw "not UTF-8";
+    rest.remove_prefix(length);
+    const int byte = codePoint == U' ' ? 32 : Cp437FromUnicode(codePoint);
     if (byte < 0) throw "character not in code page 437";
     text.bytes[text.length++] = static_cast<char>(byte);
   }

@@ -9,8 +9,8 @@
 #include "analysis/totals.h"
 #include "console/console.h"
 #include "support/console_test_hooks.h"
-#include "system/report.h"
-#include "system/run_end.h"
+#include "run/report.h"
+#include "run/run_end.h"
 
 // Characters of the model screen from (column, row), `length` cells, as CP437 bytes.
 std::string ModelText(int column, int row, int length);

@@ -31,7 +31,7 @@ struct OptionsCase {
   std::string error;  // the report's line, empty when the command line is right
 };
 
-const std::string kUnknownCvs = "zentik : option inconnue « --cvs » (zentik --help pour l'aide)";
+const std::string kUnknownCvs = "option inconnue « --cvs » (zentik --help pour l'aide)";
 
 TEST(OptionsTest, EachCommandLineAndWhatItAsks) {
   const OptionsCase cases[] = {
@@ -59,11 +59,11 @@ TEST(OptionsTest, EachCommandLineAndWhatItAsks) {
       {{"--cvs"}, false, false, false, false, kUnknownCvs},
       {{"/A", "--cvs", "--csv"}, true, false, false, true, kUnknownCvs},
       {{"--cvs", "--hlep"}, false, false, false, false, kUnknownCvs},
-      {{"--CSV"}, false, false, false, false, "zentik : option inconnue « --CSV » (zentik --help pour l'aide)"},
-      {{"--csv=1"}, false, false, false, false, "zentik : option inconnue « --csv=1 » (zentik --help pour l'aide)"},
-      {{"---"}, false, false, false, false, "zentik : option inconnue « --- » (zentik --help pour l'aide)"},
+      {{"--CSV"}, false, false, false, false, "option inconnue « --CSV » (zentik --help pour l'aide)"},
+      {{"--csv=1"}, false, false, false, false, "option inconnue « --csv=1 » (zentik --help pour l'aide)"},
+      {{"---"}, false, false, false, false, "option inconnue « --- » (zentik --help pour l'aide)"},
       // The name is text from outside: a control character shows as \xNN.
-      {{"--\x1b[2J"}, false, false, false, false, "zentik : option inconnue « --\\x1b[2J » (zentik --help pour l'aide)"},
+      {{"--\x1b[2J"}, false, false, false, false, "option inconnue « --\\x1b[2J » (zentik --help pour l'aide)"},
   };
   for (const OptionsCase& c : cases) {
     const std::string what = Shown(c.arguments);
@@ -95,35 +95,35 @@ TEST(OptionsTest, TheDatesOfTheCommandLine) {
       {{"--du", "31/12/99"}, "31/12/99", "", false, ""},
       {{"--", "--du", "05/03/92"}, "", "", false, ""},  // after "--", an ordinary argument
       // A date that is no DD/MM/YY date, the command line being stricter than zentik.cfg.
-      {{"--du", "1/3/92"}, "", "", false, "zentik : --du « 1/3/92 » n'est pas une date JJ/MM/AA"},
-      {{"--au", "01/03/1992"}, "", "", false, "zentik : --au « 01/03/1992 » n'est pas une date JJ/MM/AA"},
-      {{"--du", "01-03-92"}, "", "", false, "zentik : --du « 01-03-92 » n'est pas une date JJ/MM/AA"},
-      {{"--du", "0a/03/92"}, "", "", false, "zentik : --du « 0a/03/92 » n'est pas une date JJ/MM/AA"},
-      {{"--du", "01/03/9 "}, "", "", false, "zentik : --du « 01/03/9  » n'est pas une date JJ/MM/AA"},
-      {{"--du", "00/03/92"}, "", "", false, "zentik : --du « 00/03/92 » n'est pas une date JJ/MM/AA"},
-      {{"--du", "32/03/92"}, "", "", false, "zentik : --du « 32/03/92 » n'est pas une date JJ/MM/AA"},
-      {{"--au", "15/00/92"}, "", "", false, "zentik : --au « 15/00/92 » n'est pas une date JJ/MM/AA"},
-      {{"--au", "15/13/92"}, "", "", false, "zentik : --au « 15/13/92 » n'est pas une date JJ/MM/AA"},
+      {{"--du", "1/3/92"}, "", "", false, "--du « 1/3/92 » n'est pas une date JJ/MM/AA"},
+      {{"--au", "01/03/1992"}, "", "", false, "--au « 01/03/1992 » n'est pas une date JJ/MM/AA"},
+      {{"--du", "01-03-92"}, "", "", false, "--du « 01-03-92 » n'est pas une date JJ/MM/AA"},
+      {{"--du", "0a/03/92"}, "", "", false, "--du « 0a/03/92 » n'est pas une date JJ/MM/AA"},
+      {{"--du", "01/03/9 "}, "", "", false, "--du « 01/03/9  » n'est pas une date JJ/MM/AA"},
+      {{"--du", "00/03/92"}, "", "", false, "--du « 00/03/92 » n'est pas une date JJ/MM/AA"},
+      {{"--du", "32/03/92"}, "", "", false, "--du « 32/03/92 » n'est pas une date JJ/MM/AA"},
+      {{"--au", "15/00/92"}, "", "", false, "--au « 15/00/92 » n'est pas une date JJ/MM/AA"},
+      {{"--au", "15/13/92"}, "", "", false, "--au « 15/13/92 » n'est pas une date JJ/MM/AA"},
       // The next argument is the value, whatever it is; what follows is an ordinary argument.
-      {{"--du", "--au", "01/03/92"}, "", "", false, "zentik : --du « --au » n'est pas une date JJ/MM/AA"},
-      {{"--du", "[2J"}, "", "", false, "zentik : --du « \\x1b[2J » n'est pas une date JJ/MM/AA"},
+      {{"--du", "--au", "01/03/92"}, "", "", false, "--du « --au » n'est pas une date JJ/MM/AA"},
+      {{"--du", "[2J"}, "", "", false, "--du « \\x1b[2J » n'est pas une date JJ/MM/AA"},
       // A value missing, an option given twice.
-      {{"--du"}, "", "", false, "zentik : l'option --du attend une date JJ/MM/AA"},
-      {{"--au="}, "", "", false, "zentik : l'option --au attend une date JJ/MM/AA"},
-      {{"--du", "01/03/92", "--du=02/03/92"}, "01/03/92", "", false, "zentik : l'option --du est donnée deux fois"},
-      {{"--du", ""}, "", "", false, "zentik : l'option --du attend une date JJ/MM/AA"},
+      {{"--du"}, "", "", false, "l'option --du attend une date JJ/MM/AA"},
+      {{"--au="}, "", "", false, "l'option --au attend une date JJ/MM/AA"},
+      {{"--du", "01/03/92", "--du=02/03/92"}, "01/03/92", "", false, "l'option --du est donnée deux fois"},
+      {{"--du", ""}, "", "", false, "l'option --du attend une date JJ/MM/AA"},
       // Both dates, but out of order; "/A" beside either.
       {{"--du", "20/04/92", "--au", "05/03/92"}, "20/04/92", "05/03/92", false,
-       "zentik : la date de --du « 20/04/92 » est postérieure à celle de --au « 05/03/92 »"},
+       "la date de --du « 20/04/92 » est postérieure à celle de --au « 05/03/92 »"},
       {{"/A", "--du", "05/03/92"}, "05/03/92", "", true,
-       "zentik : /A et --du ne vont pas ensemble : /A analyse la journée d'aujourd'hui seulement"},
+       "/A et --du ne vont pas ensemble : /A analyse la journée d'aujourd'hui seulement"},
       {{"--au=20/04/92", "/a"}, "", "20/04/92", true,
-       "zentik : /A et --au ne vont pas ensemble : /A analyse la journée d'aujourd'hui seulement"},
+       "/A et --au ne vont pas ensemble : /A analyse la journée d'aujourd'hui seulement"},
       // The first fault found is the one named.
-      {{"--du", "99/99/99", "--cvs"}, "", "", false, "zentik : --du « 99/99/99 » n'est pas une date JJ/MM/AA"},
-      {{"--cvs", "--du"}, "", "", false, "zentik : option inconnue « --cvs » (zentik --help pour l'aide)"},
-      {{"--dû", "01/03/92"}, "", "", false, "zentik : option inconnue « --dû » (zentik --help pour l'aide)"},
-      {{"--duu=01/03/92"}, "", "", false, "zentik : option inconnue « --duu=01/03/92 » (zentik --help pour l'aide)"},
+      {{"--du", "99/99/99", "--cvs"}, "", "", false, "--du « 99/99/99 » n'est pas une date JJ/MM/AA"},
+      {{"--cvs", "--du"}, "", "", false, "option inconnue « --cvs » (zentik --help pour l'aide)"},
+      {{"--dû", "01/03/92"}, "", "", false, "option inconnue « --dû » (zentik --help pour l'aide)"},
+      {{"--duu=01/03/92"}, "", "", false, "option inconnue « --duu=01/03/92 » (zentik --help pour l'aide)"},
   };
   for (const Case& c : cases) {
     const std::string what = Shown(c.arguments);

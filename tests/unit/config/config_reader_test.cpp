@@ -108,7 +108,7 @@ ReadResult RunReader(TempDir& dir) {
   std::string* rows[] = {&result.row1, &result.row2, &result.row3};
   for (std::size_t i = 0; i < result.outcome.lines.size() && i < 3; ++i) *rows[i] = result.outcome.lines[i];
   result.screenRow1 = TrimmedRow(1);
-  if (configFile.fd >= 0) CloseConfig();
+  if (configFile.input.fd >= 0) CloseConfig();
   return result;
 }
 
@@ -377,10 +377,10 @@ TEST_F(ConfigReaderTest, TheFileStaysOpenAfterTheZoneLine) {
   OpenConfig();
   ReadConfig();
   ASSERT_TRUE(HasMoreData(configFile));
-  ReadLine(configFile, lineBuffer);
+  ReadLineInto(configFile, lineBuffer);
   EXPECT_EQ(lineBuffer.View(), "after");
   CloseConfig();
-  EXPECT_EQ(configFile.fd, -1);
+  EXPECT_EQ(configFile.input.fd, -1);
 }
 
 TEST_F(ConfigReaderTest, ANameInOtherLetterCasesIsFound) {

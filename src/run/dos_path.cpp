@@ -1,14 +1,10 @@
 // The DOS path of the log looked up part by part, each one exactly when that spelling
 // exists and otherwise in the listing of its directory. All buffers are fixed: a part is
 // never longer than the path it comes from.
-#include "system/dos_path.h"
+#include "run/dos_path.h"
 
-#include <unistd.h>
-
-#include <climits>
-
+#include "run/report.h"
 #include "system/name_lookup.h"
-#include "system/report.h"
 
 namespace {
 
@@ -62,17 +58,17 @@ namespace {
 // Appends the current directory's path, a Linux name: UTF-8 as a rule, shown as outside
 // text, so that no name can send the terminal a sequence.
 void AppendCurrentDirectory(ReportLine& line) {
-  char directory[PATH_MAX];
-  if (getcwd(directory, sizeof directory) == nullptr) {
+  DirectoryPath directory;
+  if (!CurrentDirectory(directory)) {
     line.Append("le répertoire courant");
     return;
   }
-  AppendOutsideText(line, directory);
+  AppendOutsideText(line, directory.View());
 }
 
 // The report line after a failed open: where on Linux `dosPath` was looked for.
 void ReportLookup(std::string_view dosPath, std::string_view failureNote) {
-  ReportLine line("zentik : « ");
+  ReportLine line("« ");
   AppendCp437(line, dosPath);
   line.Append(" » a été cherché tel quel dans ");
   AppendCurrentDirectory(line);

@@ -5,13 +5,13 @@
 // otherwise, and a part whose exact spelling does not exist is matched without regard
 // to letter case. The drive letter itself plays no part.
 // May touch: the TextFile given; the file system only by lstat, getcwd and directory
-// listings; the report.
+// listings (system/name_lookup.h); the report.
 #pragma once
 
 #include <string_view>
 
 #include "system/c_path.h"
-#include "system/line_reader.h"
+#include "run/line_reader.h"
 #include "text/bounded_string.h"
 
 using LinuxPath = BoundedString<kPathCapacity>;

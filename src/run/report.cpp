@@ -2,28 +2,18 @@
 // Bytes from files are shown in it with the same glyphs as on the screen, and text from
 // outside the program only where it is UTF-8 without control characters, so that nothing
 // from outside can send the terminal a sequence.
-#include "system/report.h"
+#include "run/report.h"
 
-#include <libintl.h>
-
-#include <clocale>
-#include <cstring>
-
+#include "system/messages.h"
 #include "text/cp437.h"
 #include "text/utf8.h"
 
 namespace {
 
+constexpr std::string_view kProgramPrefix = "zentik : ";
+
 // Room for a few lines; a line that does not fit keeps what fits.
 BoundedString<2048> report;
-
-}  // namespace
-
-void AppendCp437(ReportLine& line, std::string_view bytes) {
-  for (char byte : bytes) line.Append(kCp437Utf8[static_cast<unsigned char>(byte)].View());
-}
-
-namespace {
 
 bool IsControl(char32_t codePoint) { return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F); }
 
@@ -35,6 +25,10 @@ void AppendEscaped(ReportLine& line, unsigned char byte) {
 }
 
 }  // namespace
+
+void AppendCp437(ReportLine& line, std::string_view bytes) {
+  for (char byte : bytes) line.Append(kCp437Utf8[static_cast<unsigned char>(byte)].View());
+}
 
 void AppendOutsideText(ReportLine& line, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -50,23 +44,16 @@ void AppendOutsideText(ReportLine& line, std::string_view bytes) {
   }
 }
 
-void AppendReason(ReportLine& line, int errorNumber) { AppendOutsideText(line, std::strerror(errorNumber)); }
-
-// The C library's own messages are in its "libc" domain; asked for in UTF-8, they come
-// in UTF-8 whatever LC_CTYPE says.
-void UseTheUsersLanguage() {
-  std::setlocale(LC_MESSAGES, "");
-  bind_textdomain_codeset("libc", "UTF-8");
-}
+void AppendReason(ReportLine& line, int errorNumber) { AppendOutsideText(line, ReasonOf(errorNumber)); }
 
 void AddReportLine(const ReportLine& line) {
+  report.Append(kProgramPrefix);
   report.Append(line.View());
   report.Append('\n');
 }
 
 void ReportFailure(std::string_view action, std::string_view what, int errorNumber) {
-  ReportLine line("zentik : ");
-  line.Append(action);
+  ReportLine line(action);
   line.Append(" « ");
   line.Append(what);
   line.Append(" » impossible : ");

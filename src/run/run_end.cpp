@@ -1,7 +1,7 @@
 // Ending the run early: the value raised, and the report line that goes with a failure.
-#include "system/run_end.h"
+#include "run/run_end.h"
 
-#include "system/report.h"
+#include "run/report.h"
 
 void EndRun(int status) {
   RunEnded end;
@@ -47,7 +47,7 @@ void StopOnSystemFailure(std::string_view action, std::string_view what, int err
 }
 
 void StopOnLimitExceeded(std::string_view text) {
-  ReportLine line("zentik : ");
+  ReportLine line;
   AppendCp437(line, text);
   AddReportLine(line);
   EndRun(kStatusSystemFailure);

@@ -1,6 +1,6 @@
 // The report's texts: bytes of files as their CP437 glyphs, and text from outside the
 // program as it is where it is UTF-8 without control characters, every other byte shown.
-#include "system/report.h"
+#include "run/report.h"
 
 #include <gtest/gtest.h>
 

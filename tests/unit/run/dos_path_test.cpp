@@ -1,4 +1,4 @@
-#include "system/dos_path.h"
+#include "run/dos_path.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ std::string FirstLineOpened(std::string_view logPath) {
   ClearReport();
   if (!opened) return "(not opened)";
   LineText line;
-  ReadLine(file, line);
+  ReadLineInto(file, line);
   CloseTextFile(file);
   return std::string(line.View());
 }

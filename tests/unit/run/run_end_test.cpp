@@ -1,6 +1,6 @@
 // The run's end as a value: what each way of stopping raises, the message lines of a
 // fatal stop and the report line of a failure.
-#include "system/run_end.h"
+#include "run/run_end.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

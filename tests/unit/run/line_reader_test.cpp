@@ -1,6 +1,6 @@
 // The line reader: line ends of both kinds, Ctrl-Z, long lines, the edges of reads, the
 // byte-order mark, and failures.
-#include "system/line_reader.h"
+#include "run/line_reader.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ namespace {
 TextFile file;  // a whole read buffer: kept out of the test's stack frame
 
 // The two ways the reader gives lines: copied into a line, or where they lie.
-enum class Way { kReadLine, kReadLineInPlace };
+enum class Way { kCopied, kInPlace };
 
 // Every line of `bytes` as the reader gives them one `way`, reading while the file has
 // more data, with reads of `readSize` bytes.
@@ -32,16 +32,16 @@ std::vector<std::string> LinesOf(const std::string& bytes, std::size_t readSize,
   file.readSize = readSize;
   LineText line;
   while (HasMoreData(file)) {
-    if (way == Way::kReadLine) {
-      ReadLine(file, line);
+    if (way == Way::kCopied) {
+      ReadLineInto(file, line);
       lines.emplace_back(line.View());
     } else {
-      lines.emplace_back(ReadLineInPlace(file, line));
+      lines.emplace_back(ReadLine(file, line));
     }
   }
   // Past the end of the data: an empty line, no error, still no data.
   line.Assign("stale");
-  ReadLine(file, line);
+  ReadLineInto(file, line);
   EXPECT_TRUE(line.Empty());
   EXPECT_FALSE(HasMoreData(file));
   CloseTextFile(file);
@@ -88,9 +88,9 @@ TEST(LineReaderTest, SplitsLinesAtEitherLineEnd) {
     std::vector<std::size_t> readSizes = {kTextFileBufferSize};
     for (std::size_t size = 1; size <= c.bytes.size(); ++size) readSizes.push_back(size);
     for (std::size_t readSize : readSizes)
-      for (Way way : {Way::kReadLine, Way::kReadLineInPlace})
+      for (Way way : {Way::kCopied, Way::kInPlace})
         EXPECT_EQ(LinesOf(c.bytes, readSize, way), c.lines)
-            << c.what << ", reads of " << readSize << (way == Way::kReadLine ? ", ReadLine" : ", in place");
+            << c.what << ", reads of " << readSize << (way == Way::kCopied ? ", copied" : ", in place");
   }
 }
 
@@ -101,7 +101,7 @@ TEST(LineReaderTest, LinesAcrossFullBuffers) {
   std::string feedAtEdge = std::string(kTextFileBufferSize - 1, 'f') + "\n\nafter";
   std::string longLine = "12345" + std::string(3 * kTextFileBufferSize, 'w') + "\r\nshort\r\n";
   std::string endAtEdge = std::string(kTextFileBufferSize - 2, 'e') + "\r\n\x1a" + "lost\r\n";
-  for (Way way : {Way::kReadLine, Way::kReadLineInPlace}) {
+  for (Way way : {Way::kCopied, Way::kInPlace}) {
     EXPECT_EQ(LinesOf(splitEnd, kTextFileBufferSize, way), (std::vector<std::string>{std::string(80, 'z'), "after"}));
     EXPECT_EQ(LinesOf(longLine, kTextFileBufferSize, way),
               (std::vector<std::string>{"12345" + std::string(75, 'w'), "short"}));
@@ -132,7 +132,7 @@ TEST(LineReaderTest, AByteOrderMarkAtTheStartIsPassedOver) {
     SkipByteOrderMark(file);
     std::vector<std::string> lines;
     while (HasMoreData(file)) {
-      ReadLine(file, lineBuffer);
+      ReadLineInto(file, lineBuffer);
       lines.emplace_back(lineBuffer.View());
     }
     CloseTextFile(file);
@@ -149,7 +149,7 @@ TEST(LineReaderTest, FilesThatCannotBeOpenedAreReportedToTheCaller) {
   dir.WriteFile("a", "data\r\n");
   EXPECT_FALSE(OpenTextFile(file, dir.FilePath("a") + std::string(1, '\0') + "x"));
   EXPECT_FALSE(OpenTextFile(file, std::string(kPathCapacity + 1, 'n')));
-  EXPECT_EQ(file.fd, -1);
+  EXPECT_EQ(file.input.fd, -1);
 }
 
 TEST(LineReaderTest, ReadAndCloseFailuresEndTheRunNamingTheFile) {
@@ -159,8 +159,8 @@ TEST(LineReaderTest, ReadAndCloseFailuresEndTheRunNamingTheFile) {
   // Swap in a descriptor that refuses reading: read() fails with EBADF.
   int writeOnly = open(dir.FilePath("a.log").c_str(), O_WRONLY | O_CLOEXEC);
   ASSERT_GE(writeOnly, 0);
-  close(file.fd);
-  file.fd = writeOnly;
+  close(file.input.fd);
+  file.input.fd = writeOnly;
   ClearReport();
   RunOutcome readFailure = RunUntilStop([] { HasMoreData(file); });
   EXPECT_TRUE(readFailure.stopped);
@@ -169,10 +169,10 @@ TEST(LineReaderTest, ReadAndCloseFailuresEndTheRunNamingTheFile) {
   CloseTextFile(file);
 
   ASSERT_TRUE(OpenTextFile(file, dir.FilePath("a.log")));
-  close(file.fd);  // the descriptor is gone: close() fails with EBADF
+  close(file.input.fd);  // the descriptor is gone: close() fails with EBADF
   RunOutcome closeFailure = RunUntilStop([] { CloseTextFile(file); });
   EXPECT_EQ(closeFailure.status, kStatusSystemFailure);
-  EXPECT_EQ(file.fd, -1);
+  EXPECT_EQ(file.input.fd, -1);
   ClearReport();
 }
 
@@ -180,10 +180,10 @@ TEST(LineReaderTest, AClosedFileCanBeOpenedAgainFromItsStart) {
   TempDir dir;
   dir.WriteFile("a", "one\r\ntwo\r\n");
   ASSERT_TRUE(OpenTextFile(file, dir.FilePath("a")));
-  ReadLine(file, lineBuffer);
+  ReadLineInto(file, lineBuffer);
   CloseTextFile(file);
   ASSERT_TRUE(OpenTextFile(file, dir.FilePath("a")));
-  ReadLine(file, lineBuffer);
+  ReadLineInto(file, lineBuffer);
   EXPECT_EQ(lineBuffer.View(), "one");
   CloseTextFile(file);
 }

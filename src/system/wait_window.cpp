@@ -1,3 +1,0 @@
-#include "system/wait_window.h"
-
-void BeforeIndefiniteWait() {}
