@@ -18,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   WriteFuzzFile("zentik.cfg", data, size);
   configRequest.today = analyseToday;
+  // zentik.cfg is looked for in the current directory.
+  EnterFuzzDirectory();
   try {
     OpenConfig();
     ReadConfig();
@@ -26,5 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ClearReport();
   }
   CloseConfig();
+  LeaveFuzzDirectory();
   return 0;
 }

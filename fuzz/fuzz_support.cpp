@@ -9,20 +9,45 @@
 #include "console/console.h"
 #include "support/console_test_hooks.h"
 
+namespace {
+
+struct FuzzPlaces {
+  std::string directory;
+  int directoryFd = -1;
+  int startFd = -1;  // where libFuzzer was started
+};
+FuzzPlaces places;
+
+void Fail(const char* what) {
+  std::perror(what);
+  std::abort();
+}
+
+}  // namespace
+
 void PrepareFuzzDirectory() {
-  static bool prepared = false;
-  if (prepared) return;
-  prepared = true;
+  if (!places.directory.empty()) return;
   char pattern[] = "/tmp/zentik-fuzz-XXXXXX";
-  if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) {
-    std::perror("zentik fuzz: working directory");
-    std::abort();
-  }
+  if (mkdtemp(pattern) == nullptr) Fail("zentik fuzz: private directory");
+  places.directory = pattern;
+  places.directoryFd = open(pattern, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  places.startFd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (places.directoryFd < 0 || places.startFd < 0) Fail("zentik fuzz: directories");
   InitConsoleModelOnly();
 }
 
+const std::string& FuzzDirectory() { return places.directory; }
+
+void EnterFuzzDirectory() {
+  if (fchdir(places.directoryFd) != 0) Fail("zentik fuzz: entering the private directory");
+}
+
+void LeaveFuzzDirectory() {
+  if (fchdir(places.startFd) != 0) Fail("zentik fuzz: leaving the private directory");
+}
+
 void WriteFuzzFile(const char* name, const std::uint8_t* bytes, std::size_t size) {
-  int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  int fd = openat(places.directoryFd, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) std::abort();
   std::size_t written = 0;
   while (written < size) {

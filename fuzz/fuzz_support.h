@@ -1,12 +1,24 @@
-// What both fuzz targets share: a private working directory for the files they write,
-// made the current one, with the console started on the model alone.
+// What both fuzz targets share: a private directory for the files they write, and the
+// console started on the model alone. libFuzzer reads the corpus and writes its findings
+// relative to the directory it was started in, which is never changed for long: a
+// target that must read a file of the current directory enters the private one for one
+// input only.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
-// Makes a fresh directory the current one and starts the console on the model. Once.
+// Makes the private directory and starts the console on the model. Once.
 void PrepareFuzzDirectory();
 
-// Writes `bytes` to `name` in the current directory, replacing what was there.
+// The private directory's path.
+const std::string& FuzzDirectory();
+
+// Makes the private directory the current one, and then the one libFuzzer was started in
+// again.
+void EnterFuzzDirectory();
+void LeaveFuzzDirectory();
+
+// Writes `bytes` to `name` in the private directory, replacing what was there.
 void WriteFuzzFile(const char* name, const std::uint8_t* bytes, std::size_t size);

@@ -23,9 +23,13 @@
 
 namespace {
 
+// The log named by its whole path in the private directory, after a drive letter as a
+// DOS path is written: "C:/tmp/zentik-fuzz-XXXXXX/QMODEM.LOG" fits its 40 characters.
 void SetFixedConfiguration(std::uint8_t choice) {
   settings = Settings{};
-  settings.logPath.Assign("C:QMODEM.LOG");
+  const std::string logPath = "C:" + FuzzDirectory() + "/QMODEM.LOG";
+  settings.logPath.Assign(logPath);
+  if (settings.logPath.Length() != logPath.size()) std::abort();
   settings.prefix.Assign("02");
   settings.unitPrice = (choice & 2) ? 0.73 : 4.5;
   settings.vatRate = 18.6;
