@@ -80,7 +80,7 @@ scan_run() {
 median() { cut -d' ' -f"$2" "$1" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # One line of the table: label, then the medians of the file `results`.
-report() {
+table_row() {
   awk -v label="$1" -v wall="$(median "$2" 1)" -v rss="$(median "$2" 2)" -v cpu="$(median "$2" 3)" \
     'BEGIN { printf "  %-24s %10.1f ms   processor %6d ms   peak RSS %6d KiB\n", label, wall / 1e6, cpu, rss }'
 }
@@ -120,12 +120,12 @@ for logSize in 1M "$size"; do
   fi
 
   echo "log of $logSize: $facts; medians of $reps runs"
-  report "wc -l" "$work/wc.txt"
+  table_row "wc -l" "$work/wc.txt"
   awk -v scan="$(median "$work/scan.txt" 1)" -v wc="$(median "$work/wc.txt" 1)" \
     'BEGIN { printf "  %-24s %10.1f ms   ratio to wc -l %.2f\n", "ScanLog, in process", scan / 1e6, scan / wc }'
-  report "zentik" "$work/zentik.txt"
-  report "zentik, pauses skipped" "$work/fast.txt"
-  report "zentik --csv" "$work/csv.txt"
+  table_row "zentik" "$work/zentik.txt"
+  table_row "zentik, pauses skipped" "$work/fast.txt"
+  table_row "zentik --csv" "$work/csv.txt"
   awk -v wc="$(median "$work/wc.txt" 1)" -v whole="$(median "$work/zentik.txt" 1)" \
     -v fast="$(median "$work/fast.txt" 1)" -v csv="$(median "$work/csv.txt" 1)" \
     'BEGIN { printf "  ratio of zentik to wc -l: whole run %.2f, pauses skipped %.2f, --csv %.2f\n\n", whole / wc, fast / wc, csv / wc }'

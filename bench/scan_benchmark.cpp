@@ -69,7 +69,7 @@ void SetConfiguration(const std::string& logName) {
   zoneTable.entries[2].Assign("016");
 }
 
-void ReportBytes(benchmark::State& state) {
+void SetThroughput(benchmark::State& state) {
   const LogFacts& facts = store.facts[state.range(0)];
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * facts.bytes));
   state.counters["lines"] = static_cast<double>(facts.lines);
@@ -87,7 +87,7 @@ void RunScans(benchmark::State& state) {
   }
   if (static_cast<std::uint64_t>(totals.linesRead) != store.facts[state.range(0)].lines)
     state.SkipWithError("lines read differ from lines written");
-  ReportBytes(state);
+  SetThroughput(state);
 }
 
 void BM_ScanLog(benchmark::State& state) {
@@ -114,7 +114,7 @@ void BM_ReadLines(benchmark::State& state) {
     CloseTextFile(file);
     benchmark::DoNotOptimize(lineBuffer);
   }
-  ReportBytes(state);
+  SetThroughput(state);
 }
 
 // What `wc -l` does: read() into a buffer and count the line feeds.
@@ -137,7 +137,7 @@ void BM_CountLineFeeds(benchmark::State& state) {
     close(fd);
     benchmark::DoNotOptimize(count);
   }
-  ReportBytes(state);
+  SetThroughput(state);
 }
 
 // A two-digit field.

@@ -152,7 +152,7 @@ int Finish(RunEnded end) {
 
 int RunZentik(int argc, char** argv) {
   // SIGPIPE and SIGXFSZ ignored before the first write of any kind, --help's included: a
-  // closed output or a file-size limit is then a failed write, reported.
+  // closed output or a file-size limit is then a failed write, named in the report.
   IgnoreWriteSignals();
   // What a later call could wait on is read now, while a signal still ends the process by
   // its default action: the message catalogue and the time zone.

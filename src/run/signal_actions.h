@@ -1,4 +1,4 @@
-// What a signal does to the run, once a wait has reported it (system/signals.h): an
+// What a signal does to the run, once a wait has told of it (system/signals.h): an
 // ending signal ends the run by that signal, the interrupt key ends it with
 // kStatusInterrupted, Ctrl-Z gives the terminal back and stops the process, which on
 // continue takes the terminal again with a redraw due; a continue or a resize makes a

@@ -1,6 +1,6 @@
 // The blocking guard: an interval timer that cuts short a system call that may block
 // inside the system after its wait said it would not. A write to a terminal that
-// reported room and was then stopped by Ctrl-S, to a pipe that takes fewer bytes than it
+// said it had room and was then stopped by Ctrl-S, to a pipe that takes fewer bytes than it
 // is given, or a read whose byte another reader took first, can block in the kernel
 // where no signal of the run reaches it (they are blocked outside the wait). While the
 // guard is armed, its timer sends SIGURG every kGuardIntervalMs; SIGURG is caught without

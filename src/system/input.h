@@ -1,5 +1,5 @@
 // Standard input, byte by byte, for the keyboard: each byte waited for beside the signals
-// and read under the blocking guard. Only reports what it found.
+// and read under the blocking guard. Only says what it found.
 // May touch: standard input.
 #pragma once
 

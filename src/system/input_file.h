@@ -1,7 +1,7 @@
 // A file read in blocks: the configuration file and the log. Opened read-only and never
 // created; a file that is no regular file (a FIFO, a device) is opened without blocking
 // and waited for beside the signals before each read, so that no read waits inside the
-// system. Only reports what it found.
+// system. Only says what it found.
 // May touch: the file named, through open, fstat, read and close.
 #pragma once
 

@@ -3,14 +3,14 @@
 // and every kind of output: before each write() the output is waited for beside the
 // signals (WaitFor, POLLOUT), so that a signal is seen however long the output takes
 // nothing; and since an output that is no regular file may still block inside write()
-// after that wait (a terminal stopped by Ctrl-S that had reported room, a pipe that
+// after that wait (a terminal stopped by Ctrl-S that had said it had room, a pipe that
 // takes fewer bytes than it is given), its write() runs under the blocking guard, which
 // cuts it short within kGuardIntervalMs. No new descriptor is opened for an output and no
 // O_NONBLOCK flag is changed: reopening one would need /proc and the right to open the
 // terminal or pipe (which another user does not have, and which on a pseudo-terminal's
 // master opens a new terminal), and the flag belongs to a description the shell shares.
 // A description the parent left non-blocking is waited for the same way. This floor only
-// reports what stopped a write; it never acts on it.
+// says what stopped a write; it never acts on it.
 // May touch: the descriptor written to; descriptors 0 to 2 (FillClosedStandardDescriptors).
 #pragma once
 

@@ -1,4 +1,4 @@
-// Catching signals, the wait beside them, and what a wait reports. A wait is one ppoll
+// Catching signals, the wait beside them, and what a wait tells. A wait is one ppoll
 // with the mask the parent left, so that the caught signals are unblocked during it only;
 // a look for signals is a ppoll that waits for nothing and no time.
 #include "system/signals.h"
@@ -28,7 +28,7 @@ bool IsEndingSignal(int signalNumber) {
   return signalNumber >= SIGRTMIN && signalNumber <= SIGRTMAX;
 }
 
-// What the handlers noted and no wait has reported yet.
+// What the handlers noted and no wait has told yet.
 volatile sig_atomic_t notedEndSignal = 0;
 volatile sig_atomic_t notedInterrupt = 0;
 volatile sig_atomic_t notedSuspend = 0;
@@ -41,7 +41,7 @@ void OnRedraw(int) { notedRedraw = 1; }
 
 struct SignalState {
   bool catching = false;
-  int lastEndingSignal = 0;       // the last one reported
+  int lastEndingSignal = 0;       // the last one told
   sigset_t caught;                // the signals handled here, blocked outside the waits
   sigset_t waitMask;              // the mask the parent left: the one in effect inside a wait
   struct sigaction found[NSIG];   // each caught signal's disposition as found
@@ -153,7 +153,7 @@ Wake WaitFor(int fd, short events, int timeoutMs) {
     }
     if (ready == 0) return Wake::TimedOut;
     if (errno != EINTR) return Wake::Failed;
-    // EINTR: a caught signal, noted and reported above, or the blocking guard's tick,
+    // EINTR: a caught signal, noted and told above, or the blocking guard's tick,
     // which notes nothing: the wait goes on for the time left.
   }
 }

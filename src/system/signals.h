@@ -1,5 +1,5 @@
-// The signals of the run and the one wait beside them. This floor only notes and
-// reports: the handlers note what came, the wait says what it found, and the floor above
+// The signals of the run and the one wait beside them. This floor only notes and tells:
+// the handlers note what came, the wait says what it found, and the floor above
 // (run/signal_actions.h) decides what a signal does.
 // From CatchSignals to ReleaseSignals every caught signal is blocked, except inside the
 // wait, whose ppoll unblocks them for the wait alone: a signal that comes just before a
@@ -21,7 +21,7 @@
 #include <cstdint>
 
 // First thing of all: a closed output (SIGPIPE) and a file-size limit (SIGXFSZ) show as a
-// failed write, which is reported, instead of ending the process without a word.
+// failed write, which the run then names, instead of ending the process without a word.
 void IgnoreWriteSignals();
 
 void CatchSignals();
@@ -29,7 +29,7 @@ void CatchSignals();
 // acts as the parent would have it act.
 void ReleaseSignals();
 
-// What a wait found. Each signal that came is reported once, the most urgent first.
+// What a wait found. Each signal that came is told once, the most urgent first.
 enum class Wake : std::uint8_t {
   Ready,      // the descriptor is ready, in error or hung up: the read or write that follows tells
   TimedOut,   // the time given passed first
@@ -40,7 +40,7 @@ enum class Wake : std::uint8_t {
   Failed,     // the wait itself failed; errno says why
 };
 
-// True for the wakes that report a signal.
+// True for the wakes that tell of a signal.
 constexpr bool IsSignal(Wake wake) {
   return wake == Wake::Ending || wake == Wake::Interrupt || wake == Wake::Suspend || wake == Wake::Redraw;
 }
@@ -53,7 +53,7 @@ Wake WaitFor(int fd, short events, int timeoutMs);
 // time. TimedOut when none came.
 Wake LookForSignals();
 
-// The last ending signal a wait reported; 0 when none did.
+// The last ending signal a wait told of; 0 when none did.
 int EndingSignalNumber();
 
 // ---- The process's own stop and end, for the floor that acts ----
