@@ -20,7 +20,7 @@ struct CallList {
   bool active = false;  // started: every call charged is listed (RecordCall asks)
   int fd = 1;           // where the list goes; standard output but in tests
   std::size_t length = 0;
-  std::array<char, 64 * 1024> buffer;
+  std::array<char, 256 * 1024> buffer;  // large writes: a few system calls per megabyte
 };
 
 extern CallList callList;

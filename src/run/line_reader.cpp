@@ -13,33 +13,6 @@ namespace {
 
 constexpr char kEndOfData = 26;  // Ctrl-Z
 
-// Keeps in `nextFeed` the offset of the first line feed at or after `position`, or
-// `filled` when the rest of the buffer holds none.
-void FindNextFeed(TextFile& file) {
-  const char* data = file.buffer.data();
-  const void* feed = std::memchr(data + file.position, kLineFeed, file.filled - file.position);
-  file.nextFeed = feed == nullptr ? file.filled : static_cast<std::size_t>(static_cast<const char*>(feed) - data);
-}
-
-// The offset of the line end of the line that starts at `position`: the first carriage
-// return before the next line feed, else that line feed; `filled` when the rest of the
-// buffer holds neither.
-std::size_t FindLineEnd(TextFile& file) {
-  const char* data = file.buffer.data();
-  if (file.nextFeed < file.position) FindNextFeed(file);
-  const void* carriageReturn = std::memchr(data + file.position, kCarriageReturn, file.nextFeed - file.position);
-  return carriageReturn == nullptr ? file.nextFeed
-                                   : static_cast<std::size_t>(static_cast<const char*>(carriageReturn) - data);
-}
-
-// Moves past the line end at `position`: a line feed alone, or a carriage return and a
-// line feed right after it, even when that is the first byte of the next block.
-void PassLineEnd(TextFile& file) {
-  const bool carriageReturn = file.buffer[file.position] == kCarriageReturn;
-  ++file.position;
-  if (carriageReturn && HasMoreData(file) && file.buffer[file.position] == kLineFeed) ++file.position;
-}
-
 }  // namespace
 
 bool OpenTextFile(TextFile& file, std::string_view path) {
@@ -74,29 +47,6 @@ bool ReadNextBlock(TextFile& file) {
   }
   FindNextFeed(file);
   return file.filled > 0;
-}
-
-std::string_view ReadLine(TextFile& file, LineText& spare) {
-  spare.Clear();
-  bool copied = false;
-  while (HasMoreData(file)) {
-    const std::size_t end = FindLineEnd(file);
-    const std::string_view piece(file.buffer.data() + file.position, end - file.position);
-    const bool endsHere = end < file.filled;
-    // The line is copied when it began in an earlier block, when it goes on in the next
-    // one, or when a carriage return ends it as the block's last byte: the next block
-    // tells whether a line feed follows, and its read takes the place of this one.
-    if (copied || !endsHere || (end + 1 == file.filled && file.buffer[end] == kCarriageReturn)) {
-      spare.Append(piece);
-      copied = true;
-    }
-    file.position = end;
-    if (endsHere) {
-      PassLineEnd(file);
-      return copied ? spare.View() : piece.substr(0, kLineCapacity);
-    }
-  }
-  return spare.View();
 }
 
 void SkipByteOrderMark(TextFile& file) {

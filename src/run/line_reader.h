@@ -62,11 +62,67 @@ bool ReadNextBlock(TextFile& file);
 // True when at least one more byte of data follows (and so it is not Ctrl-Z).
 inline bool HasMoreData(TextFile& file) { return file.position < file.filled || ReadNextBlock(file); }
 
+// ---- The line end, the one rule of the reader (inline: the scan reads every line) ----
+
+// Keeps in `nextFeed` the offset of the first line feed at or after `position`, or
+// `filled` when the rest of the buffer holds none.
+inline void FindNextFeed(TextFile& file) {
+  const char* data = file.buffer.data();
+  const void* feed = std::memchr(data + file.position, kLineFeed, file.filled - file.position);
+  file.nextFeed = feed == nullptr ? file.filled : static_cast<std::size_t>(static_cast<const char*>(feed) - data);
+}
+
+// The offset of the line end of the line that starts at `position`: the first carriage
+// return before the next line feed, else that line feed; `filled` when the rest of the
+// buffer holds neither.
+inline std::size_t FindLineEnd(TextFile& file) {
+  const char* data = file.buffer.data();
+  if (file.nextFeed < file.position) FindNextFeed(file);
+  const void* carriageReturn = std::memchr(data + file.position, kCarriageReturn, file.nextFeed - file.position);
+  return carriageReturn == nullptr ? file.nextFeed
+                                   : static_cast<std::size_t>(static_cast<const char*>(carriageReturn) - data);
+}
+
+// Moves past the line end at `position`: a line feed alone, or a carriage return and a
+// line feed right after it, even when that is the first byte of the next block.
+inline void PassLineEnd(TextFile& file) {
+  const bool carriageReturn = file.buffer[file.position] == kCarriageReturn;
+  ++file.position;
+  if (carriageReturn && HasMoreData(file) && file.buffer[file.position] == kLineFeed) ++file.position;
+}
+
+// ---- Lines ----
+
 // Reads the next line and moves past its end; gives the line's first 80 bytes where they
 // lie in the file's buffer when the line and its end are in the block, else copied into
 // `spare`. The view lasts until the next read from the file, HasMoreData included. With
 // no data left the line is empty; that is no error.
-std::string_view ReadLine(TextFile& file, LineText& spare);
+inline std::string_view ReadLine(TextFile& file, LineText& spare) {
+  spare.Clear();  // what a line past the data gives
+  if (!HasMoreData(file)) return spare.View();
+  std::size_t end = FindLineEnd(file);
+  std::string_view piece(file.buffer.data() + file.position, end - file.position);
+  // The line is given where it lies when its end is in the block and no read is needed
+  // to pass it: a read takes the block's place. It is copied when it goes on in the
+  // next block, or when a carriage return ends it as the block's last byte (the next
+  // block tells whether a line feed follows).
+  if (end + 1 < file.filled || (end < file.filled && file.buffer[end] == kLineFeed)) {
+    file.position = end;
+    PassLineEnd(file);
+    return piece.substr(0, kLineCapacity);
+  }
+  for (;;) {
+    spare.Append(piece);
+    file.position = end;
+    if (end < file.filled) {
+      PassLineEnd(file);
+      return spare.View();
+    }
+    if (!HasMoreData(file)) return spare.View();
+    end = FindLineEnd(file);
+    piece = std::string_view(file.buffer.data() + file.position, end - file.position);
+  }
+}
 
 // The next line, as ReadLine reads it, copied into `line`.
 inline void ReadLineInto(TextFile& file, LineText& line) {
