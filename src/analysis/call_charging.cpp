@@ -51,25 +51,10 @@ inline std::int32_t ConvertChecked(const BoundedString<8>& text, std::size_t fir
 
 // ---- Steps ----
 
-// The calendar's answer for the last date asked. The calls of a log come in runs of the
-// same day, and the answer depends on the date alone, so the next call of the same day
-// takes it from here. Month 0, which no checked date has, means that none was asked.
-struct LastDay {
-  std::int16_t year = 0;
-  std::uint8_t month = 0;
-  std::uint8_t day = 0;
-  bool offPeak = false;
-};
-LastDay lastDay;
-
 // True on Saturdays, Sundays and public holidays.
 bool IsOffPeakDay(std::int16_t year, std::uint8_t month, std::uint8_t day) {
-  if (year != lastDay.year || month != lastDay.month || day != lastDay.day) {
-    std::uint8_t weekday = DayOfWeek(year, month, day);
-    bool offPeak = weekday == kSaturday || weekday == kSunday || IsPublicHoliday(year, month, day);
-    lastDay = {year, month, day, offPeak};
-  }
-  return lastDay.offPeak;
+  std::uint8_t weekday = DayOfWeek(year, month, day);
+  return weekday == kSaturday || weekday == kSunday || IsPublicHoliday(year, month, day);
 }
 
 // True when the zone table's `entry` holds `code`: the same length and characters. Both

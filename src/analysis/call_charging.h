@@ -1,8 +1,7 @@
 // Charging one call of the log: its tariff period, zone class, units, cost and duration,
 // and the checks of its date and time fields. Reads settings.unitPrice, zoneTable and
-// the calendar rules; keeps nothing from one call to the next but the calendar's answer
-// for the last date asked (which changes no result); stops the run through FatalStop on
-// a bad field.
+// the calendar rules; keeps nothing from one call to the next; stops the run through
+// FatalStop on a bad field.
 #pragma once
 
 #include <cstdint>

@@ -33,27 +33,21 @@ char* Put(char* out, char c) {
 char* PutNumber(char* out, std::int64_t value) { return std::to_chars(out, out + 24, value).ptr; }
 
 // A text taken from a file: each byte as its CP437 glyph, a double quote doubled, and the
-// whole in double quotes when it holds the separator or a double quote. It is written in
-// one pass one place on, where its opening quote would stand, and moved back when it
-// needs none. Each glyph is copied as its four bytes and the row moves on by its length
-// (the room for a whole row is kept before it is begun).
+// whole in double quotes when it holds the separator or a double quote. Each glyph is
+// copied as its four bytes and the row moves on by its length (the room for a whole row
+// is kept before it is begun).
 char* PutFileText(char* out, std::string_view bytes) {
-  char* text = out + 1;
   bool quoted = false;
+  for (char byte : bytes) quoted |= byte == ';' || byte == '"';
+  if (quoted) *out++ = '"';
   for (char byte : bytes) {
-    quoted |= byte == ';' || byte == '"';
-    if (byte == '"') *text++ = '"';
+    if (byte == '"') *out++ = '"';
     const Utf8Glyph& glyph = kCp437Utf8[static_cast<unsigned char>(byte)];
-    std::memcpy(text, glyph.bytes, sizeof glyph.bytes);
-    text += glyph.length;
+    std::memcpy(out, glyph.bytes, sizeof glyph.bytes);
+    out += glyph.length;
   }
-  if (!quoted) {
-    std::memmove(out, out + 1, static_cast<std::size_t>(text - (out + 1)));
-    return text - 1;
-  }
-  *out = '"';
-  *text = '"';
-  return text + 1;
+  if (quoted) *out++ = '"';
+  return out;
 }
 
 // Where the next row begins, after writing out what is there when the buffer has no room
