@@ -29,7 +29,8 @@ void CatchSignals();
 // acts as the parent would have it act.
 void ReleaseSignals();
 
-// What a wait found. Each signal that came is told once, the most urgent first.
+// What a wait found. Each signal that came is told once; of several noted together, the
+// most urgent first.
 enum class Wake : std::uint8_t {
   Ready,      // the descriptor is ready, in error or hung up: the read or write that follows tells
   TimedOut,   // the time given passed first
