@@ -30,6 +30,9 @@ namespace {
 using e2e::AtThePrompt;
 using e2e::CursorPosition;
 using e2e::Diagnosis;
+using e2e::EndedBy;
+using e2e::EndedByTheInterruptKey;
+using e2e::WhileTheFrameIsTraced;
 using e2e::ExitResult;
 using e2e::ExpectTerminalAsFound;
 using e2e::kPrompt;
@@ -58,26 +61,6 @@ RunOptions ExampleWithFifoLog(const ScratchDirectory& directory) {
 // The configuration summary is on the screen; the log comes next.
 ::testing::AssertionResult SummaryShown(TerminalHarness& h) {
   if (!h.WaitForText(5, 10, "Date de début: 01/03/92")) return ::testing::AssertionFailure() << Diagnosis(h);
-  return ::testing::AssertionSuccess();
-}
-
-// Part of the outer frame is on the screen and the run has not reached its prompt.
-::testing::AssertionResult WhileTheFrameIsTraced(TerminalHarness& h) {
-  if (!h.WaitForScreenContaining("═")) return ::testing::AssertionFailure() << "no frame is traced" << Diagnosis(h);
-  if (h.ScreenText().find(kPrompt) != std::string::npos || !h.StillRunning())
-    return ::testing::AssertionFailure() << "the tracing is over already" << Diagnosis(h);
-  return ::testing::AssertionSuccess();
-}
-
-::testing::AssertionResult EndedBy(const ExitResult& result, int signalNumber) {
-  if (result.ended && !result.exited && result.signal == signalNumber) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << result.Describe() << ", not signal " << signalNumber;
-}
-
-// The interrupt key ended the run: status 255, and "^C" written where the run was.
-::testing::AssertionResult EndedByTheInterruptKey(TerminalHarness& h, const ExitResult& result) {
-  if (!result.exited || result.status != 255) return ::testing::AssertionFailure() << result.Describe();
-  if (h.ScreenText().find("^C") == std::string::npos) return ::testing::AssertionFailure() << "no ^C" << Diagnosis(h);
   return ::testing::AssertionSuccess();
 }
 

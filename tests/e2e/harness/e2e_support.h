@@ -90,6 +90,31 @@ inline std::string CutScreenReport(int columns, int rows) {
   return text;
 }
 
+// ---- How a run ended ----
+
+// Ended by `signalNumber`, as a shell expects of a request to end.
+inline ::testing::AssertionResult EndedBy(const ExitResult& result, int signalNumber) {
+  if (result.ended && !result.exited && result.signal == signalNumber) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << result.Describe() << ", not signal " << signalNumber;
+}
+
+// The interrupt key (typed, or sent as SIGINT) ended the run: status 255, and "^C"
+// written where the run was.
+inline ::testing::AssertionResult EndedByTheInterruptKey(TerminalHarness& h, const ExitResult& result) {
+  if (!result.exited || result.status != 255) return ::testing::AssertionFailure() << result.Describe();
+  if (h.ScreenText().find("^C") == std::string::npos) return ::testing::AssertionFailure() << "no ^C" << Diagnosis(h);
+  return ::testing::AssertionSuccess();
+}
+
+// Part of the outer frame is on the screen and the run has not reached its prompt: the
+// frame is being traced, with its pauses.
+inline ::testing::AssertionResult WhileTheFrameIsTraced(TerminalHarness& h) {
+  if (!h.WaitForScreenContaining("═")) return ::testing::AssertionFailure() << "no frame is traced" << Diagnosis(h);
+  if (h.ScreenText().find(kPrompt) != std::string::npos || !h.StillRunning())
+    return ::testing::AssertionFailure() << "the tracing is over already" << Diagnosis(h);
+  return ::testing::AssertionSuccess();
+}
+
 // ---- Checks ----
 
 // The program has drawn its whole screen and waits at its prompt on row 24, the cursor

@@ -1,0 +1,684 @@
+// Signals to the real program where a careless wait would miss them, and outputs that a
+// reopened descriptor would lose: input always ready at the prompt (/dev/zero, a stream
+// of keys without Enter); a CSV run into a pipe nobody reads, as another user or without
+// /proc; a terminal stopped by Ctrl-S while the frame is traced; standard output a
+// pseudo-terminal's master; and a time zone that names a FIFO, read before the signals
+// are caught. Each ending is held to half a second from the signal, and the terminal's
+// modes must be as the run found them. Waits are on the screen, on the bytes read or on
+// the system call the child sits in, never on a fixed sleep.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <stdexcept>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "harness/captured_run.h"
+#include "harness/e2e_support.h"
+#include "harness/fault_checks.h"
+#include "harness/scratch_directory.h"
+#include "harness/terminal_harness.h"
+
+extern char** environ;
+
+namespace {
+
+using e2e::Diagnosis;
+using e2e::EndedBy;
+using e2e::EndedByTheInterruptKey;
+using e2e::WhileTheFrameIsTraced;
+using e2e::ExitResult;
+using e2e::ExpectTerminalAsFound;
+using e2e::Milliseconds;
+using e2e::RunOptions;
+using e2e::ScratchDirectory;
+using e2e::TerminalHarness;
+using Clock = std::chrono::steady_clock;
+
+// How soon after its signal a run must be over: the hurried last writes wait a quarter
+// of a second at most, the rest is slack for a busy machine.
+constexpr Milliseconds kEndsWithin{500};
+// Long enough for WaitForExit to report a run that overstays kEndsWithin.
+constexpr Milliseconds kEndDeadline{3000};
+
+// How a run ended after a signal or a key, and how long after it.
+struct TimedEnd {
+  ExitResult result;
+  Milliseconds took{0};
+};
+
+// `act` (a signal sent, a key typed), then the wait for the end, timed from just before.
+TimedEnd EndAfter(TerminalHarness& h, const std::function<void()>& act) {
+  const Clock::time_point sent = Clock::now();
+  act();
+  TimedEnd end;
+  end.result = h.WaitForExit(kEndDeadline);
+  end.took = std::chrono::duration_cast<Milliseconds>(Clock::now() - sent);
+  return end;
+}
+
+// The process is the zentik binary itself, not a shell or a tool that was to exec it.
+bool IsZentik(pid_t pid) {
+  struct stat running {};
+  struct stat binary {};
+  return stat(("/proc/" + std::to_string(pid) + "/exe").c_str(), &running) == 0 &&
+         stat(e2e::kZentikBinary, &binary) == 0 && running.st_dev == binary.st_dev && running.st_ino == binary.st_ino;
+}
+
+// The process waits for an output to take more: in the wait beside the signals, or
+// inside a write() that blocks, where only the blocking guard's tick reaches it.
+bool StuckOnItsOutput(pid_t pid) { return e2e::WaitingToWrite(pid) || e2e::WaitingSyscall(pid) == SYS_write; }
+
+// A log of `calls` charged calls, whose CSV rows are far more than a pipe holds.
+std::string LogOfManyCalls(int calls) {
+  std::string log;
+  for (int call = 0; call < calls; ++call)
+    log += "09:15:00  03/03/92  Connected With 2400\r\n09:15:00  03/03/92  Number dialed   : 45678912\r\n"
+           "09:29:10  03/03/92  Elapsed Online 00:14:10\r\n";
+  return log;
+}
+
+// `condition` (about the child's process) looked at every few milliseconds while the
+// output is drained, for states that no output announces.
+bool WaitUntil(TerminalHarness& h, const std::function<bool()>& condition,
+               Milliseconds deadline = e2e::kDefaultDeadline) {
+  const Clock::time_point end = Clock::now() + deadline;
+  while (!condition()) {
+    if (Clock::now() >= end || !h.StillRunning()) return false;
+    h.DrainFor(Milliseconds(5));
+  }
+  return true;
+}
+
+// ---- Ready input at the prompt ----
+
+// A FIFO that a thread of the test keeps full of 'x' (a key, never Enter) until the end:
+// the keyboard of a program whose input is `yes x | tr -d '\n'`. The test's own end is
+// opened for reading and writing, so that the program's opening of it never waits.
+class KeyStream {
+ public:
+  explicit KeyStream(std::filesystem::path path) : path_(std::move(path)) {
+    if (mkfifo(path_.c_str(), 0600) != 0) throw std::runtime_error("mkfifo " + path_.string());
+    fd_ = open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) throw std::runtime_error("open " + path_.string());
+  }
+  ~KeyStream() {
+    stop_ = true;
+    if (writer_.joinable()) writer_.join();
+    close(fd_);
+  }
+  KeyStream(const KeyStream&) = delete;
+  KeyStream& operator=(const KeyStream&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  // Starts the writer; after the program has opened the FIFO (the harness's fork), so that
+  // no thread runs while the test forks.
+  void Start() {
+    writer_ = std::thread([this] {
+      const std::string keys(4096, 'x');
+      while (!stop_) {
+        // A full FIFO is waited for, a little at a time, to notice the end.
+        pollfd room{fd_, POLLOUT, 0};
+        if (poll(&room, 1, 10) > 0) {
+          const ssize_t ignored = write(fd_, keys.data(), keys.size());
+          (void)ignored;
+        }
+      }
+    });
+  }
+
+ private:
+  std::filesystem::path path_;
+  int fd_ = -1;
+  std::atomic<bool> stop_{false};
+  std::thread writer_;
+};
+
+enum class ReadyInput { kDevZero, kKeysWithoutEnter };
+
+// At the prompt with standard input always readable, the keyboard wait finds a byte
+// every time it looks; the signals must be found all the same. Each ending signal ends
+// the run by that signal, SIGINT as the interrupt key does (status 255, "^C"), within
+// half a second, the terminal as it was found.
+TEST(SignalFaultsEndToEnd, ReadyInputNeverHidesASignalAtThePrompt) {
+  struct Case {
+    const char* name;
+    ReadyInput input;
+    int signalNumber;
+  };
+  const Case cases[] = {
+      {"SIGTERM, input /dev/zero", ReadyInput::kDevZero, SIGTERM},
+      {"SIGINT, input /dev/zero", ReadyInput::kDevZero, SIGINT},
+      {"SIGHUP, input /dev/zero", ReadyInput::kDevZero, SIGHUP},
+      {"SIGTERM, input keys without Enter", ReadyInput::kKeysWithoutEnter, SIGTERM},
+      {"SIGINT, input keys without Enter", ReadyInput::kKeysWithoutEnter, SIGINT},
+      {"SIGHUP, input keys without Enter", ReadyInput::kKeysWithoutEnter, SIGHUP},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory directory;
+    RunOptions options = e2e::ExampleRun(directory);
+    std::optional<KeyStream> keys;
+    if (c.input == ReadyInput::kDevZero) {
+      options.standardInputPath = "/dev/zero";
+    } else {
+      keys.emplace(directory.Path() / "keys");
+      options.standardInputPath = keys->Path().string();
+    }
+    TerminalHarness h(options);
+    if (keys) keys->Start();
+    ASSERT_TRUE(h.WaitForText(e2e::kPromptColumn, e2e::kPromptRow, e2e::kPrompt)) << Diagnosis(h);
+    // The prompt goes on reading the input that is always there.
+    const long long atThePrompt = e2e::BytesRead(h.Pid());
+    ASSERT_TRUE(WaitUntil(h, [&] { return e2e::BytesRead(h.Pid()) > atThePrompt + (64 << 10); }))
+        << "read " << e2e::BytesRead(h.Pid()) - atThePrompt << " bytes at the prompt" << Diagnosis(h);
+    const TimedEnd end = EndAfter(h, [&] { h.SendSignal(c.signalNumber); });
+    if (c.signalNumber == SIGINT) {
+      EXPECT_TRUE(EndedByTheInterruptKey(h, end.result));
+    } else {
+      EXPECT_TRUE(EndedBy(end.result, c.signalNumber));
+    }
+    EXPECT_LT(end.took, kEndsWithin);
+    if (!end.result.ended) continue;  // the run still holds the terminal: nothing to look at
+    ExpectTerminalAsFound(h);
+  }
+}
+
+// ---- A CSV run stuck on a pipe, where a reopened output cannot be had ----
+
+enum class Confinement { kAnotherUser, kNoProc, kAnotherUserWithoutProc };
+
+// The shell line that starts `zentik --csv >out` so confined; "$0" is the binary.
+std::string ConfinedCsvRun(Confinement confinement) {
+  const std::string asNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  // An empty tmpfs over /proc, then a check that no /proc/self is left to reopen through.
+  const std::string hideProc = "mount -t tmpfs none /proc && test ! -e /proc/self && ";
+  switch (confinement) {
+    case Confinement::kAnotherUser:
+      return "exec " + asNobody + "\"$0\" --csv >out";
+    case Confinement::kNoProc:
+      return hideProc + "exec \"$0\" --csv >out";
+    case Confinement::kAnotherUserWithoutProc:
+      return hideProc + "exec " + asNobody + "\"$0\" --csv >out";
+  }
+  return "";
+}
+
+constexpr const char* kUnshare = "/usr/bin/unshare";
+
+// A sanitizer build cannot run without /proc: AddressSanitizer reads the stack's bounds
+// from /proc/self/maps (without them it reports errors that are none) and
+// LeakSanitizer its threads from /proc/self/task.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizedBuild = true;
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+
+bool NeedsProcHidden(Confinement confinement) { return confinement != Confinement::kAnotherUser; }
+bool NeedsAnotherUser(Confinement confinement) { return confinement != Confinement::kNoProc; }
+
+// A descriptor closed when the case ends, however it ends.
+struct Descriptor {
+  explicit Descriptor(int descriptor) : fd(descriptor) {}
+  ~Descriptor() {
+    if (fd >= 0) close(fd);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int fd;
+};
+
+// Whether `program` with `arguments` runs to a status 0 here (a probe of what the system
+// allows: a tool installed, a namespace permitted).
+bool Runs(const std::string& program, const std::vector<std::string>& arguments) {
+  const e2e::CapturedRun run = e2e::RunCaptured(program, arguments, "/", "/dev/null", Milliseconds(10000));
+  return run.ended && run.exited && run.status == 0;
+}
+
+// Bytes waiting in the pipe or FIFO of `fd`, -1 when they cannot be told.
+int BytesInPipe(int fd) {
+  int count = 0;
+  return ioctl(fd, FIONREAD, &count) == 0 ? count : -1;
+}
+
+// A run that cannot reopen its output (another user, who may not open the pipe through
+// /proc; or no /proc at all) writes on the descriptor it was given; with the pipe full
+// and its reader taking nothing, the write waits beside the signals, and SIGTERM ends it
+// by SIGTERM within half a second. When the reader has taken one page, the wait says the
+// pipe has room and the write that follows, far bigger than a page, blocks inside
+// write() once the page is filled: only the blocking guard gets the run out of it to see
+// the signal. The terminal, stderr only, is left alone.
+TEST(SignalFaultsEndToEnd, AStuckCsvRunEndsOnSigtermAsAnotherUserOrWithoutProc) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root: another user through setpriv, a mount namespace through unshare";
+  struct Case {
+    const char* name;
+    Confinement confinement;
+    bool readerTakesAPage;  // once the run waits, so that its next write blocks inside write()
+  };
+  const Case cases[] = {
+      {"as user 65534", Confinement::kAnotherUser, false},
+      {"in a mount namespace without /proc", Confinement::kNoProc, false},
+      {"as user 65534 in a mount namespace without /proc", Confinement::kAnotherUserWithoutProc, false},
+      {"as user 65534, a page taken", Confinement::kAnotherUser, true},
+      {"in a mount namespace without /proc, a page taken", Confinement::kNoProc, true},
+  };
+  const bool setprivWorks = Runs("/bin/sh", {"-c", "setpriv --reuid=65534 --regid=65534 --clear-groups true"});
+  const bool unshareWorks =
+      Runs(kUnshare, {"--mount", "--propagation", "private", "/bin/sh", "-c", "mount -t tmpfs none /proc"});
+  std::string skipped;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (NeedsAnotherUser(c.confinement) && !setprivWorks) {
+      skipped += std::string(c.name) + ": setpriv is missing or cannot change the user; ";
+      continue;
+    }
+    if (NeedsProcHidden(c.confinement) && kSanitizedBuild) {
+      skipped += std::string(c.name) + ": a sanitizer build needs /proc; ";
+      continue;
+    }
+    if (NeedsProcHidden(c.confinement) && !unshareWorks) {
+      skipped += std::string(c.name) + ": " + kUnshare + " is missing or a mount namespace is not allowed here; ";
+      continue;
+    }
+    ScratchDirectory directory;
+    e2e::CopyExample(directory);
+    directory.WriteFile("QMODEM.LOG", LogOfManyCalls(4000));
+    // Readable by the other user, who runs in this directory.
+    namespace fs = std::filesystem;
+    fs::permissions(directory.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                          fs::perms::others_read | fs::perms::others_exec);
+    for (const char* name : {"zentik.cfg", "QMODEM.LOG"})
+      fs::permissions(directory.Path() / name,
+                      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+
+    // `out`: a FIFO already full, whose reader is held and never reads.
+    const std::string out = (directory.Path() / "out").string();
+    ASSERT_EQ(mkfifo(out.c_str(), 0600), 0);
+    const Descriptor reader(open(out.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    ASSERT_GE(reader.fd, 0);
+    const int filler = open(out.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(filler, 0);
+    const std::string page(4096, 'x');
+    while (write(filler, page.data(), page.size()) > 0) {
+    }
+    close(filler);
+
+    RunOptions options = e2e::ZentikIn(directory);
+    const std::string script = ConfinedCsvRun(c.confinement);
+    if (NeedsProcHidden(c.confinement)) {
+      // unshare execs its command in the same process, as sh execs zentik.
+      options.arguments = {"--mount", "--propagation", "private", "/bin/sh", "-c", script, options.program};
+      options.program = kUnshare;
+    } else {
+      options.arguments = {"-c", script, options.program};
+      options.program = "/bin/sh";
+    }
+    TerminalHarness h(options);
+    ASSERT_TRUE(h.WaitWithoutReading([&] { return StuckOnItsOutput(h.Pid()); })) << Diagnosis(h);
+    ASSERT_TRUE(IsZentik(h.Pid())) << "the signal would go to another program";
+    if (c.readerTakesAPage) {
+      const int full = BytesInPipe(reader.fd);
+      char taken[4096];
+      ASSERT_EQ(read(reader.fd, taken, sizeof taken), static_cast<ssize_t>(sizeof taken));
+      // The run's write filled the page again: it is in write(), or back in its wait.
+      ASSERT_TRUE(h.WaitWithoutReading([&] { return BytesInPipe(reader.fd) == full && StuckOnItsOutput(h.Pid()); }))
+          << BytesInPipe(reader.fd) << " of " << full << " bytes in the pipe" << Diagnosis(h);
+    }
+    if (NeedsAnotherUser(c.confinement)) {
+      struct stat process {};
+      ASSERT_EQ(stat(("/proc/" + std::to_string(h.Pid())).c_str(), &process), 0);
+      EXPECT_EQ(process.st_uid, 65534u) << "the run is not another user's";
+    }
+    const TimedEnd end = EndAfter(h, [&] { h.SendSignal(SIGTERM); });
+    EXPECT_TRUE(EndedBy(end.result, SIGTERM)) << Diagnosis(h);
+    EXPECT_LT(end.took, kEndsWithin);
+    if (!end.result.ended) continue;  // the run still holds the terminal: nothing to look at
+    ExpectTerminalAsFound(h);
+  }
+  // Marked skipped when any case could not run, the others having passed or failed above.
+  if (!skipped.empty()) GTEST_SKIP() << "not run: " << skipped;
+}
+
+// ---- A terminal stopped by Ctrl-S ----
+
+constexpr std::string_view kCtrlS = "\x13";  // XOFF: the terminal takes no more output
+
+// Ctrl-S while the frame is traced stops the terminal's output (IXON), and the next
+// write waits for it. SIGTERM must end the run by SIGTERM all the same, its last writes
+// to the stopped terminal given up within the end's short wait, the keyboard's modes
+// given back; Ctrl-C, which the line discipline turns into SIGINT and which restarts the
+// output, ends it with "^C" and status 255, the terminal as it was found.
+TEST(SignalFaultsEndToEnd, ATerminalStoppedByCtrlSDoesNotHoldAnEndBack) {
+  struct Case {
+    const char* name;
+    bool typeCtrlC;  // else SIGTERM is sent
+  };
+  const Case cases[] = {
+      {"SIGTERM", false},
+      {"Ctrl-C", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory directory;
+    TerminalHarness h(e2e::ExampleRun(directory));
+    ASSERT_TRUE(WhileTheFrameIsTraced(h));
+    h.SendKeys(kCtrlS);
+    ASSERT_TRUE(h.WaitWithoutReading([&] { return StuckOnItsOutput(h.Pid()); })) << Diagnosis(h);
+    ASSERT_TRUE(h.StillRunning());  // takes in what came before the stall
+    const std::size_t outputBeforeTheStall = h.RawOutput().size();
+    const TimedEnd end = EndAfter(h, [&] {
+      if (c.typeCtrlC) {
+        h.SendKeys(e2e::keys::kCtrlC);
+      } else {
+        h.SendSignal(SIGTERM);
+      }
+    });
+    if (c.typeCtrlC) {
+      EXPECT_TRUE(EndedByTheInterruptKey(h, end.result));
+    } else {
+      EXPECT_TRUE(EndedBy(end.result, SIGTERM));
+    }
+    EXPECT_LT(end.took, kEndsWithin);
+    if (!end.result.ended) continue;  // the run still holds the terminal: nothing to look at
+    EXPECT_TRUE(h.ModesAfter().SameAs(h.ModesBefore()))
+        << "before " << h.ModesBefore().Describe() << ", after " << h.ModesAfter().Describe();
+    EXPECT_EQ(h.ScreenText().find(e2e::kPrompt), std::string::npos) << "the tracing went on" << Diagnosis(h);
+    if (c.typeCtrlC) {
+      // Output flows again. The write cut short by the key may have split a sequence;
+      // what came before it holds only the console's own sequences.
+      EXPECT_EQ(e2e::UndocumentedOutput(std::string_view(h.RawOutput()).substr(0, outputBeforeTheStall)), "");
+      ExpectTerminalAsFound(h, e2e::RawOutput::kCutByAStuckWrite);
+    }
+    // After SIGTERM the closing sequences went nowhere, the terminal still stopped: only
+    // the modes can be held to what they were.
+  }
+}
+
+// ---- Standard output a pseudo-terminal's master ----
+
+// A pseudo-terminal pair made by the test: the program writes on the master, the test
+// reads the slave, in raw mode so that every byte arrives as written.
+struct PtyPair {
+  int master = -1;
+  int slave = -1;
+  PtyPair() {
+    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) Fail("posix_openpt");
+    slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (slave < 0) Fail("open the slave");
+    termios modes{};
+    if (tcgetattr(slave, &modes) != 0) Fail("tcgetattr");
+    cfmakeraw(&modes);
+    if (tcsetattr(slave, TCSANOW, &modes) != 0) Fail("tcsetattr");
+  }
+  ~PtyPair() { Close(); }
+  PtyPair(const PtyPair&) = delete;
+  PtyPair& operator=(const PtyPair&) = delete;
+
+ private:
+  void Close() {
+    if (slave >= 0) close(slave);
+    if (master >= 0) close(master);
+  }
+  // A constructor that throws runs no destructor: what is open is closed here.
+  [[noreturn]] void Fail(const std::string& what) {
+    const std::string reason = std::strerror(errno);
+    Close();
+    throw std::runtime_error(what + ": " + reason);
+  }
+};
+
+struct MasterRun {
+  bool ended = false;
+  bool exited = false;
+  int status = 0;
+  int signal = 0;
+  std::string arrived;  // what the slave read
+  std::string Describe() const {
+    return (!ended ? std::string("still running") : exited ? "exit status " + std::to_string(status)
+                                                             : "killed by signal " + std::to_string(signal)) +
+           "\n--- arrived on the slave:\n" + arrived;
+  }
+};
+
+// Reads what is there on the non-blocking `fd` into `text`.
+void DrainInto(int fd, std::string& text) {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t count = read(fd, buffer, sizeof buffer);
+    if (count > 0) {
+      text.append(buffer, static_cast<std::size_t>(count));
+    } else if (count < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return;  // EAGAIN: nothing more now
+    }
+  }
+}
+
+// Runs the program in `directory` with `arguments`, standard input /dev/null, standard
+// output and standard error the master of a fresh pty pair, no controlling terminal,
+// the test's environment with LANG=C.UTF-8 and `environment` added; reads the slave
+// until the program has ended and everything it wrote has come through.
+MasterRun RunOntoPtyMaster(const std::vector<std::string>& arguments, const std::string& directory,
+                           const std::vector<std::string>& environment) {
+  PtyPair pty;
+  std::vector<std::string> argvStrings{e2e::kZentikBinary};
+  argvStrings.insert(argvStrings.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> envStrings{"LANG=C.UTF-8"};
+  auto nameOf = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text = *entry;
+    bool replaced = text.starts_with("LANG=") || text.starts_with("LANGUAGE=") || text.starts_with("LC_");
+    for (const std::string& extra : environment) replaced = replaced || nameOf(extra) == nameOf(text);
+    if (!replaced) envStrings.emplace_back(text);
+  }
+  envStrings.insert(envStrings.end(), environment.begin(), environment.end());
+  std::vector<char*> argv;
+  for (std::string& text : argvStrings) argv.push_back(text.data());
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& text : envStrings) envp.push_back(text.data());
+  envp.push_back(nullptr);
+
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    // Only async-signal-safe calls until exec.
+    setsid();
+    const int input = open("/dev/null", O_RDONLY);
+    if (input < 0 || dup2(input, 0) < 0 || dup2(pty.master, 1) < 0 || dup2(pty.master, 2) < 0 ||
+        chdir(directory.c_str()) != 0)
+      _exit(126);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  MasterRun run;
+#ifdef SYS_pidfd_open
+  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+#else
+  const int pidfd = -1;
+#endif
+  const Clock::time_point until = Clock::now() + e2e::kDefaultDeadline;
+  int waitStatus = 0;
+  for (;;) {
+    if (waitpid(pid, &waitStatus, WNOHANG) == pid) {
+      run.ended = true;
+      break;
+    }
+    const auto left = std::chrono::duration_cast<Milliseconds>(until - Clock::now());
+    if (left.count() <= 0) break;
+    // Without a pidfd the end is noticed at the next round, 10 ms later at most.
+    const long timeout = pidfd >= 0 ? left.count() : std::min<long>(left.count(), 10);
+    pollfd watched[2] = {{pty.slave, POLLIN, 0}, {pidfd, POLLIN, 0}};
+    poll(watched, pidfd >= 0 ? 2 : 1, static_cast<int>(timeout));
+    DrainInto(pty.slave, run.arrived);
+  }
+  if (pidfd >= 0) close(pidfd);
+  if (!run.ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &waitStatus, 0);
+    return run;
+  }
+  // A read of the slave takes in first what the master's side still has on its way.
+  DrainInto(pty.slave, run.arrived);
+  run.exited = WIFEXITED(waitStatus);
+  run.status = run.exited ? WEXITSTATUS(waitStatus) : 0;
+  run.signal = WIFSIGNALED(waitStatus) ? WTERMSIG(waitStatus) : 0;
+  return run;
+}
+
+// Standard output a pseudo-terminal's master (a terminal emulator's own side, or an
+// `expect` driving the program): what is written on it must reach the slave, byte for
+// byte the same as through a pipe. Opening the output again by its name would make a new
+// terminal instead, where nothing is read.
+TEST(SignalFaultsEndToEnd, AnOutputThatIsAPtyMasterGetsEveryByte) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::size_t lineCount;
+    std::string firstLine;
+    std::string lastLine;
+    std::string lineWithin;  // empty: none asked for
+  };
+  std::string doubleRule;
+  for (int column = 2; column < 80; ++column) doubleRule += "═";
+  const Case cases[] = {
+      {"--version", {"--version"}, 1, "zentik 1.5", "zentik 1.5", ""},
+      {"--csv",
+       {"--csv"},
+       9,
+       "date;heure;numéro;durée;secondes;période;zone;unités;coût",
+       "total;5;2;3;3;6;8;3090;13;15",
+       ""},
+      {"the screen as text",
+       {},
+       25,
+       "╔" + doubleRule + "╗",
+       "╚" + doubleRule + "╝",
+       "║ │              Note ZRK: 13 frs (15 frs TVA 18,6% comprise)                │ ║"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory directory;
+    e2e::CopyExample(directory);
+    // TERM=dumb: on a terminal that cannot place its cursor the screen is text, which
+    // standard input at its end (/dev/null) closes at once.
+    const MasterRun run = RunOntoPtyMaster(c.arguments, directory.Path().string(), {"TERM=dumb"});
+    ASSERT_TRUE(run.ended && run.exited && run.status == 0) << run.Describe();
+    const std::vector<std::string> lines = e2e::Lines(run.arrived);
+    ASSERT_EQ(lines.size(), c.lineCount) << run.Describe();
+    EXPECT_EQ(lines.front(), c.firstLine);
+    EXPECT_EQ(lines.back(), c.lastLine);
+    if (!c.lineWithin.empty()) {
+      EXPECT_NE(std::find(lines.begin(), lines.end(), c.lineWithin), lines.end()) << run.Describe();
+    }
+    // Byte for byte what a pipe gets, the last line feed included.
+    const e2e::CapturedRun piped = e2e::RunCaptured(e2e::kZentikBinary, c.arguments, directory.Path().string());
+    ASSERT_TRUE(piped.ended && piped.exited && piped.status == 0) << e2e::Describe(piped);
+    EXPECT_EQ(run.arrived, piped.standardOutput + piped.standardError);
+    EXPECT_TRUE(run.arrived.ends_with('\n'));
+  }
+}
+
+// ---- A time zone that names a FIFO ----
+
+// The path process `pid` waits to open (the openat it sits in), empty when it sits in no
+// openat or the path cannot be read from its memory.
+std::string OpeningPath(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+  std::string number, directoryFd, pathAddress;
+  if (!(file >> number >> directoryFd >> pathAddress) || number != std::to_string(SYS_openat)) return "";
+  const int memory = open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY | O_CLOEXEC);
+  if (memory < 0) return "";
+  std::string path;
+  // A little at a time, so that a path near the end of its page is still read.
+  off_t at = static_cast<off_t>(std::stoull(pathAddress, nullptr, 16));
+  char piece[64];
+  for (;;) {
+    const ssize_t got = pread(memory, piece, sizeof piece, at);
+    if (got <= 0) break;
+    const std::size_t length = strnlen(piece, static_cast<std::size_t>(got));
+    path.append(piece, length);
+    if (length < static_cast<std::size_t>(got) || path.size() > 4096) break;
+    at += got;
+  }
+  close(memory);
+  return path;
+}
+
+constexpr int kInterruptKey = 0;  // in a case: Ctrl-C typed instead of a signal sent
+
+// TZ naming a FIFO without a writer: the time zone's file is opened before the signals
+// are caught, and that opening waits. Whatever ends it then is still a signal's default
+// action: SIGTERM ends the run by SIGTERM, SIGINT (sent, or the interrupt key of the
+// terminal, cooked as found) by SIGINT, within half a second, with nothing drawn and the
+// terminal untouched.
+TEST(SignalFaultsEndToEnd, ATimeZoneThatNamesAFifoDoesNotHoldASignalBack) {
+  struct Case {
+    const char* name;
+    int signalNumber;  // or kInterruptKey
+    int endedBy;
+  };
+  const Case cases[] = {
+      {"SIGTERM", SIGTERM, SIGTERM},
+      {"SIGINT", SIGINT, SIGINT},
+      {"Ctrl-C", kInterruptKey, SIGINT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory directory;
+    RunOptions options = e2e::ExampleRun(directory);
+    const std::string zone = (directory.Path() / "zone").string();
+    ASSERT_EQ(mkfifo(zone.c_str(), 0600), 0);
+    options.environment = {"TZ=" + zone};
+    TerminalHarness h(options);
+    ASSERT_TRUE(h.WaitWithoutReading([&] { return OpeningPath(h.Pid()) == zone; }))
+        << "not opening " << zone << Diagnosis(h);
+    ASSERT_TRUE(h.StillRunning());
+    EXPECT_TRUE(h.RawOutput().empty()) << h.RawOutput().size() << " bytes written before the time zone was read";
+    EXPECT_TRUE(h.CurrentModes().SameAs(h.ModesBefore())) << h.CurrentModes().Describe();
+    const TimedEnd end = EndAfter(h, [&] {
+      if (c.signalNumber == kInterruptKey) {
+        h.SendKeys(e2e::keys::kCtrlC);
+      } else {
+        h.SendSignal(c.signalNumber);
+      }
+    });
+    EXPECT_TRUE(EndedBy(end.result, c.endedBy));
+    EXPECT_LT(end.took, kEndsWithin);
+    if (!end.result.ended) continue;  // the run still holds the terminal: nothing to look at
+    EXPECT_EQ(h.ScreenText().find("ZENTIK"), std::string::npos) << Diagnosis(h);
+    ExpectTerminalAsFound(h);
+  }
+}
+
+}  // namespace
