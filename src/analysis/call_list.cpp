@@ -75,6 +75,7 @@ std::string_view ZoneName(ZoneClass zoneClass) {
 void StartCallList(int fd) {
   callList.fd = fd;
   callList.length = 0;
+  callList.unwritten = {};
   callList.active = true;
   RowEnd(Put(RowStart(), kHeader));
 }
@@ -106,8 +107,14 @@ void EndCallList(std::span<const std::int64_t> figures) {
   callList.active = false;
 }
 
+// A signal that ends the run on the way leaves the rest in `unwritten` for the last
+// writes; a failed write drops it, for the output takes nothing more.
 void FlushCallList() {
-  std::string_view pending(callList.buffer.data(), callList.length);
+  if (callList.unwritten.empty()) callList.unwritten = std::string_view(callList.buffer.data(), callList.length);
   callList.length = 0;
-  WriteOutOrStop(callList.fd, pending);
+  const int error = WriteOut(callList.fd, callList.unwritten);
+  if (error != 0) {
+    callList.unwritten = {};
+    StopOnWriteFailure(callList.fd, error);
+  }
 }

@@ -20,6 +20,9 @@ struct CallList {
   bool active = false;  // started: every call charged is listed (RecordCall asks)
   int fd = 1;           // where the list goes; standard output but in tests
   std::size_t length = 0;
+  // What a write of the buffer left unwritten when a signal ended the run on its way:
+  // the rows still held, which the last writes send.
+  std::string_view unwritten;
   std::array<char, 256 * 1024> buffer;  // large writes: a few system calls per megabyte
 };
 
@@ -39,6 +42,6 @@ void ListCall(const CallRecord& call, const ChargeResult& result);
 void EndCallList(std::span<const std::int64_t> figures);
 
 // Writes out what is formatted and not yet written, so that the rows already listed stay;
-// after a stop, within the run's last writes' deadline. A failed write ends the run
-// (StopOnWriteFailure).
+// after a stop, within the run's last writes' deadline, beginning with what a signal left
+// unwritten. A failed write ends the run (StopOnWriteFailure).
 void FlushCallList();

@@ -62,7 +62,10 @@ ConsoleOutput ScreenWayFor(const Options& options) {
 
 // The report, as far as standard error takes it: the run is over, and nothing is left to
 // tell a failure to.
-void WriteReport() { WriteOut(2, Report()); }
+void WriteReport() {
+  std::string_view report = Report();
+  WriteOut(2, report);
+}
 
 // --help or --version: no file read, the terminal left alone; a failed write has its
 // report and status as in any run.

@@ -65,8 +65,15 @@ UsageLine ManualLine() {
 }  // namespace
 
 void WriteUsage() {
-  WriteOutOrStop(1, kUsage);
-  WriteOutOrStop(1, ManualLine().View());
+  std::string_view usage = kUsage;
+  WriteOutOrStop(1, usage);
+  const UsageLine manual = ManualLine();
+  std::string_view manualLine = manual.View();
+  WriteOutOrStop(1, manualLine);
 }
 
-void WriteVersion() { WriteOutOrStop(1, VersionLine().View()); }
+void WriteVersion() {
+  const UsageLine version = VersionLine();
+  std::string_view versionLine = version.View();
+  WriteOutOrStop(1, versionLine);
+}

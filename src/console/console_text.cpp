@@ -27,7 +27,9 @@ RowText TextOfRow(int row) {
 
 void WriteScreenText(int fd, int lastRow) {
   for (int row = 1; row <= lastRow && row <= kScreenRows; ++row) {
-    WriteOutOrStop(fd, TextOfRow(row).View());
+    const RowText text = TextOfRow(row);
+    std::string_view bytes = text.View();
+    WriteOutOrStop(fd, bytes);
   }
 }
 

@@ -11,7 +11,7 @@ void OpenOutputs() {
   if (!FillClosedStandardDescriptors()) StopOnWriteFailure(1, EBADF);
 }
 
-int WriteOut(int fd, std::string_view bytes) {
+int WriteOut(int fd, std::string_view& bytes) {
   for (;;) {
     const WriteOutcome outcome = WriteAll(fd, bytes, LastWritesDeadline());
     switch (outcome.end) {
@@ -28,7 +28,7 @@ int WriteOut(int fd, std::string_view bytes) {
   }
 }
 
-void WriteOutOrStop(int fd, std::string_view bytes) {
+void WriteOutOrStop(int fd, std::string_view& bytes) {
   const int error = WriteOut(fd, bytes);
   if (error != 0) StopOnWriteFailure(fd, error);
 }

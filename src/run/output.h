@@ -15,10 +15,12 @@ void OpenOutputs();
 
 // All of `bytes` to `fd` (1, 2, or a descriptor of a test). Returns 0, or the errno of
 // the failure that stopped it (ETIMEDOUT when the last writes' deadline passed first).
-int WriteOut(int fd, std::string_view bytes);
+// `bytes` is left holding what was not written, also when a signal ends the run on the
+// way, so that the last writes can still send it.
+int WriteOut(int fd, std::string_view& bytes);
 
 // WriteOut, a failure ending the run through StopOnWriteFailure.
-void WriteOutOrStop(int fd, std::string_view bytes);
+void WriteOutOrStop(int fd, std::string_view& bytes);
 
 // A failed write that ends the run: a signal that came meanwhile is acted on first (after
 // a hangup the write fails, and the run ends by SIGHUP); else the report's line, "écriture

@@ -367,6 +367,75 @@ TEST(SignalFaultsEndToEnd, AStuckCsvRunEndsOnSigtermAsAnotherUserOrWithoutProc) 
   if (!skipped.empty()) GTEST_SKIP() << "not run: " << skipped;
 }
 
+// ---- The rows held when a signal ends a CSV run ----
+
+// Everything `fd` (a non-blocking reader) gives until its writers are gone, as fast as it
+// comes; what is there after `deadline` is left.
+std::string DrainUntilClosed(int fd, Milliseconds deadline) {
+  std::string text;
+  const Clock::time_point end = Clock::now() + deadline;
+  char block[65536];
+  while (Clock::now() < end) {
+    const ssize_t count = read(fd, block, sizeof block);
+    if (count == 0) break;
+    if (count > 0) {
+      text.append(block, static_cast<std::size_t>(count));
+    } else {
+      pollfd readable{fd, POLLIN, 0};
+      poll(&readable, 1, 10);
+    }
+  }
+  return text;
+}
+
+// The first rows of a long list: the run has written part of a block and waits for the
+// rest to be taken when SIGTERM comes. Once the reader takes everything again, the rows
+// still held go out within the end's short wait, the part of the block left unwritten
+// first: the list ends at the end of a row, never in the middle of one, and ends by
+// SIGTERM within half a second.
+TEST(SignalFaultsEndToEnd, TheRowsASignalLeftUnwrittenStillGoOut) {
+  ScratchDirectory directory;
+  e2e::CopyExample(directory);
+  directory.WriteFile("QMODEM.LOG", LogOfManyCalls(20000));
+  const std::string out = (directory.Path() / "out").string();
+  ASSERT_EQ(mkfifo(out.c_str(), 0600), 0);
+  const Descriptor reader(open(out.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  ASSERT_GE(reader.fd, 0);
+  const int filler = open(out.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(filler, 0);
+  const std::string page(4096, 'x');
+  while (write(filler, page.data(), page.size()) > 0) {
+  }
+  close(filler);
+  RunOptions options = e2e::ZentikIn(directory);
+  options.arguments = {"-c", "exec \"$0\" --csv >out", options.program};
+  options.program = "/bin/sh";
+  TerminalHarness h(options);
+  ASSERT_TRUE(h.WaitWithoutReading([&] { return StuckOnItsOutput(h.Pid()); })) << Diagnosis(h);
+  // One page taken: the run writes a page of its block, and once the guard has cut that
+  // write short, waits beside the signals for the rest to be taken.
+  const int full = BytesInPipe(reader.fd);
+  std::string taken(4096, '\0');
+  ASSERT_EQ(read(reader.fd, taken.data(), taken.size()), static_cast<ssize_t>(taken.size()));
+  ASSERT_TRUE(h.WaitWithoutReading([&] { return BytesInPipe(reader.fd) == full && e2e::WaitingToWrite(h.Pid()); }))
+      << Diagnosis(h);
+
+  const Clock::time_point sent = Clock::now();
+  h.SendSignal(SIGTERM);
+  const std::string drained = DrainUntilClosed(reader.fd, Milliseconds(3000));
+  const ExitResult result = h.WaitForExit(kEndDeadline);
+  EXPECT_TRUE(EndedBy(result, SIGTERM));
+  EXPECT_LT(std::chrono::duration_cast<Milliseconds>(Clock::now() - sent), kEndsWithin);
+
+  const std::string written = (taken + drained).substr((taken + drained).find_first_not_of('x'));
+  const std::vector<std::string> rows = e2e::Lines(written);
+  ASSERT_GT(rows.size(), 1u);
+  EXPECT_EQ(rows.front(), "date;heure;numéro;durée;secondes;période;zone;unités;coût");
+  EXPECT_EQ(written.back(), '\n') << "the list ends inside a row: " << rows.back();
+  for (std::size_t i = 1; i < rows.size(); ++i)
+    ASSERT_EQ(std::count(rows[i].begin(), rows[i].end(), ';'), 8) << "row " << i << ": " << rows[i];
+}
+
 // ---- A terminal stopped by Ctrl-S ----
 
 constexpr std::string_view kCtrlS = "\x13";  // XOFF: the terminal takes no more output
