@@ -263,6 +263,20 @@ bool Runs(const std::string& program, const std::vector<std::string>& arguments)
   return run.ended && run.exited && run.status == 0;
 }
 
+// Makes `path` a FIFO already full of 'x', and gives its reader, opened without blocking
+// (-1 when it cannot be made): the output of a run whose reader takes nothing.
+int FullFifo(const std::filesystem::path& path) {
+  if (mkfifo(path.c_str(), 0600) != 0) return -1;
+  const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int filler = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (reader < 0 || filler < 0) return -1;
+  const std::string page(4096, 'x');
+  while (write(filler, page.data(), page.size()) > 0) {
+  }
+  close(filler);
+  return reader;
+}
+
 // Bytes waiting in the pipe or FIFO of `fd`, -1 when they cannot be told.
 int BytesInPipe(int fd) {
   int count = 0;
@@ -320,16 +334,8 @@ TEST(SignalFaultsEndToEnd, AStuckCsvRunEndsOnSigtermAsAnotherUserOrWithoutProc) 
                       fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 
     // `out`: a FIFO already full, whose reader is held and never reads.
-    const std::string out = (directory.Path() / "out").string();
-    ASSERT_EQ(mkfifo(out.c_str(), 0600), 0);
-    const Descriptor reader(open(out.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const Descriptor reader(FullFifo(directory.Path() / "out"));
     ASSERT_GE(reader.fd, 0);
-    const int filler = open(out.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    ASSERT_GE(filler, 0);
-    const std::string page(4096, 'x');
-    while (write(filler, page.data(), page.size()) > 0) {
-    }
-    close(filler);
 
     RunOptions options = e2e::ZentikIn(directory);
     const std::string script = ConfinedCsvRun(c.confinement);
@@ -397,16 +403,8 @@ TEST(SignalFaultsEndToEnd, TheRowsASignalLeftUnwrittenStillGoOut) {
   ScratchDirectory directory;
   e2e::CopyExample(directory);
   directory.WriteFile("QMODEM.LOG", LogOfManyCalls(20000));
-  const std::string out = (directory.Path() / "out").string();
-  ASSERT_EQ(mkfifo(out.c_str(), 0600), 0);
-  const Descriptor reader(open(out.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  const Descriptor reader(FullFifo(directory.Path() / "out"));
   ASSERT_GE(reader.fd, 0);
-  const int filler = open(out.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(filler, 0);
-  const std::string page(4096, 'x');
-  while (write(filler, page.data(), page.size()) > 0) {
-  }
-  close(filler);
   RunOptions options = e2e::ZentikIn(directory);
   options.arguments = {"-c", "exec \"$0\" --csv >out", options.program};
   options.program = "/bin/sh";
