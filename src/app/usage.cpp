@@ -40,8 +40,9 @@ constexpr std::string_view kUsage =
     "texte, sans séquence d'échappement ni pause.\n"
     "\n"
     "Codes de retour : 0 fin normale, 1 erreur dans la configuration ou le journal\n"
-    "(message en français), 2 erreur sur la ligne de commande ou défaillance du\n"
-    "système (compte rendu sur la sortie d'erreur), 255 interruption par Ctrl-C.\n"
+    "(message en français), 2 erreur sur la ligne de commande, défaillance du\n"
+    "système ou total hors de la limite de 32 bits (compte rendu sur la sortie\n"
+    "d'erreur), 255 interruption par Ctrl-C.\n"
     "\n";
 
 using UsageLine = BoundedString<128>;
