@@ -4,8 +4,11 @@
 # (--fuzz adds clang and its sanitizer runtime, for the fuzz targets).
 set -euo pipefail
 
+# libncurses-dev: the terminfo library the program reads its terminal's colours with;
+# ncurses-base: the terminfo entries the tests run under (xterm, xterm-256color, vt100,
+# xterm-mono); ncurses-bin: tic, for the entries the tests make of their own.
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev groff-base
-  locales libc-l10n)
+  locales libc-l10n libncurses-dev ncurses-base ncurses-bin)
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang libclang-rt-dev)
 fi

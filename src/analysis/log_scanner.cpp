@@ -70,7 +70,7 @@ bool CarriesMarker(std::string_view line, std::string_view marker) {
 
 // Reads the next line of the log, where it lies when it can, and counts it.
 std::string_view ReadCountedLine() {
-  AddWrapping(totals.linesRead, 1);
+  CountLineRead();
   return ReadLine(logFile, lineBuffer);
 }
 

@@ -60,18 +60,12 @@ void WriteBill() {
 }  // namespace
 
 BoundedString<16> DurationText(std::int32_t totalSeconds) {
-  std::int64_t total = totalSeconds;
-  std::int64_t magnitude = total < 0 ? -total : total;
-  std::int64_t hours = magnitude / 3600;
-  std::int64_t minutes = (magnitude - 3600 * hours) / 60;
-  std::int64_t seconds = magnitude - 3600 * hours - 60 * minutes;
+  std::int32_t hours = totalSeconds / 3600;
+  std::int32_t minutes = (totalSeconds - 3600 * hours) / 60;
+  std::int32_t seconds = totalSeconds - 3600 * hours - 60 * minutes;
 
-  BoundedString<16> hourField;
-  if (total < 0) hourField.Append('-');
-  hourField.Append(TwoDigits(hours).View());
-  BoundedString<16> text;
-  for (std::size_t i = hourField.Length(); i < kHourWidth; ++i) text.Append(' ');
-  text.Append(hourField.View());
+  BoundedString<16> text(FormatInteger(hours, kHourWidth).View());
+  if (hours < 10) text.chars[kHourWidth - 2] = '0';
   text.Append(':');
   text.Append(TwoDigits(minutes).View());
   text.Append(':');

@@ -13,9 +13,9 @@
 // normal colours in effect.
 void ShowResults();
 
-// The time on line as hours:minutes:seconds: the hours right-aligned in 4 columns with
-// at least two digits, minutes and seconds in two digits each. Hours from 10,000 on take
-// more columns; a negative total (a counter that wrapped) shows a minus sign before them.
+// The time on line, `totalSeconds` from 0 on (the totals never go below it), as
+// hours:minutes:seconds: the hours right-aligned in 4 columns with at least two digits,
+// minutes and seconds in two digits each. Hours from 10,000 on take more columns.
 BoundedString<16> DurationText(std::int32_t totalSeconds);
 
 // The VAT rate as the bill shows it: two decimals, the point made a comma and trailing

@@ -1,5 +1,8 @@
 #include "analysis/totals.h"
 
+#include <limits>
+#include <string_view>
+
 #include "analysis/call_list.h"
 #include "config/settings.h"
 #include "run/run_end.h"
@@ -13,23 +16,48 @@ namespace {
 constexpr auto kAmountLimitReport =
     Cp437("montant TVA comprise hors de la limite de 32 bits (total x taux de TVA)");
 
+// What the report says when a counter would pass its limit, one line per counter.
+constexpr auto kLinesReadLimitReport = Cp437("nombre de lignes lues hors de la limite de 32 bits");
+constexpr auto kCostLimitReport = Cp437("coût total hors de la limite de 32 bits (somme des appels facturés)");
+constexpr auto kUnitsLimitReport = Cp437("total des unités hors de la limite de 32 bits (somme des appels facturés)");
+constexpr auto kZonalLimitReport = Cp437("unités zonales hors de la limite de 32 bits (somme des appels facturés)");
+constexpr auto kInterzonalALimitReport =
+    Cp437("unités interzonales A hors de la limite de 32 bits (somme des appels facturés)");
+constexpr auto kInterzonalBLimitReport =
+    Cp437("unités interzonales B hors de la limite de 32 bits (somme des appels facturés)");
+constexpr auto kNormalCallsLimitReport =
+    Cp437("nombre de communications \"normales\" hors de la limite de 32 bits");
+constexpr auto kDoubleCallsLimitReport =
+    Cp437("nombre de communications \"double durée\" hors de la limite de 32 bits");
+constexpr auto kSecondsLimitReport =
+    Cp437("durée totale on line hors de la limite de 32 bits (somme des appels facturés)");
+
+// Adds `amount` to `counter`. A sum that the counter's 32 bits cannot hold ends the run
+// with `limitReport` (code page 437), the counter left as it was.
+void AddWithinLimit(std::int32_t& counter, std::int32_t amount, std::string_view limitReport) {
+  std::int64_t sum = static_cast<std::int64_t>(counter) + amount;
+  if (sum < std::numeric_limits<std::int32_t>::min() || sum > std::numeric_limits<std::int32_t>::max())
+    StopOnLimitExceeded(limitReport);
+  counter = static_cast<std::int32_t>(sum);
+}
+
 // A charged call's units go to the counter of its zone class; any class that is neither
 // Zonal nor InterzonalA counts as InterzonalB.
 void AddCharged(const ChargeResult& result) {
   std::int32_t units = result.units;  // widened with its sign
-  AddWrapping(totals.totalCost, result.cost);
-  AddWrapping(totals.totalUnits, units);
+  AddWithinLimit(totals.totalCost, result.cost, kCostLimitReport);
+  AddWithinLimit(totals.totalUnits, units, kUnitsLimitReport);
   if (result.zoneClass == ZoneClass::Zonal)
-    AddWrapping(totals.zonalUnits, units);
+    AddWithinLimit(totals.zonalUnits, units, kZonalLimitReport);
   else if (result.zoneClass == ZoneClass::InterzonalA)
-    AddWrapping(totals.interzonalAUnits, units);
+    AddWithinLimit(totals.interzonalAUnits, units, kInterzonalALimitReport);
   else
-    AddWrapping(totals.interzonalBUnits, units);
+    AddWithinLimit(totals.interzonalBUnits, units, kInterzonalBLimitReport);
   if (result.period == TariffPeriod::DoubleDuration)
-    AddWrapping(totals.doubleDurationCalls, 1);
+    AddWithinLimit(totals.doubleDurationCalls, 1, kDoubleCallsLimitReport);
   else
-    AddWrapping(totals.normalCalls, 1);
-  AddWrapping(totals.totalSeconds, result.seconds);
+    AddWithinLimit(totals.normalCalls, 1, kNormalCallsLimitReport);
+  AddWithinLimit(totals.totalSeconds, result.seconds, kSecondsLimitReport);
 }
 
 }  // namespace
@@ -38,6 +66,8 @@ void RecordCall(const CallRecord& call, const ChargeResult& result) {
   if (result.cost > 0) AddCharged(result);
   if (callList.active) ListCall(call, result);
 }
+
+void CountLineRead() { AddWithinLimit(totals.linesRead, 1, kLinesReadLimitReport); }
 
 std::int64_t ChargedCalls() { return static_cast<std::int64_t>(totals.normalCalls) + totals.doubleDurationCalls; }
 

@@ -1,7 +1,8 @@
 // Totals: the nine counters of the analysis, and the one place a charged call goes.
 // ScanLog zeroes them and hands every call it charged to RecordCall; ShowResults and the
-// list of calls read the figures of the bill afterwards. Every sum wraps around in 32
-// bits, explicitly.
+// list of calls read the figures of the bill afterwards. Every sum is checked: one that
+// would pass the 32 bits of its counter ends the run (StopOnLimitExceeded) with a report
+// line naming that counter, so that no total is ever shown wrapped into a wrong bill.
 // May touch: the record itself and, when it is started, the list of calls; reads
 // settings.vatRate.
 #pragma once
@@ -26,11 +27,15 @@ extern Totals totals;
 
 // One call the scan had charged: its result added into the totals when its cost is above
 // zero (a cost of zero or below changes no counter), and the call listed, whatever its
-// cost, when the list of calls is started.
+// cost, when the list of calls is started. A sum beyond its counter's 32 bits ends the
+// run before the call is listed.
 void RecordCall(const CallRecord& call, const ChargeResult& result);
 
-// The number of charged calls: normal and "double durée" ones together, in 64 bits so
-// that two wrapped counters cannot overflow.
+// One more line read from the log; past 2^31 - 1 lines the run ends, as for any total.
+void CountLineRead();
+
+// The number of charged calls: normal and "double durée" ones together, in 64 bits, for
+// each of the two may reach the 32-bit limit.
 std::int64_t ChargedCalls();
 
 // `totalCost` with VAT at settings.vatRate: totalCost + totalCost x vatRate / 100 in
@@ -41,10 +46,3 @@ std::int32_t AmountWithVat(std::int32_t totalCost);
 
 // Ends the list of calls with the totals row, the figures of the screen's bill.
 void ListTotals();
-
-// Adds `amount` to `counter` modulo 2^32: past the largest value the sum goes on from the
-// smallest, as a defined result rather than an overflow.
-inline void AddWrapping(std::int32_t& counter, std::int32_t amount) {
-  counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) +
-                                      static_cast<std::uint32_t>(amount));
-}

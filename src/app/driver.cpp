@@ -23,6 +23,7 @@
 #include "system/messages.h"
 #include "system/signals.h"
 #include "system/terminal.h"
+#include "system/terminfo.h"
 
 namespace {
 
@@ -58,6 +59,19 @@ void RunCallList() {
 ConsoleOutput ScreenWayFor(const Options& options) {
   if (options.csv) return ConsoleOutput::None;
   return IsTerminal(1) && TerminalAddressable() ? ConsoleOutput::Terminal : ConsoleOutput::Text;
+}
+
+// A terminal with fewer colours than the PC's eight is drawn on without any.
+constexpr int kFewestColors = 8;
+
+// The colours of the screen on a terminal: none when the user asks for none (NO_COLOR set
+// and not empty) or when TERM's terminfo entry has fewer than 8 colours; a TERM without
+// an entry keeps them. Only a run that draws on a terminal reads the entry.
+ConsoleColors ColorsFor(ConsoleOutput output) {
+  if (output != ConsoleOutput::Terminal) return ConsoleColors::Shown;
+  if (NoColorAsked()) return ConsoleColors::None;
+  TerminfoColors entry = ReadTerminfoColors();
+  return entry.found && entry.colors < kFewestColors ? ConsoleColors::None : ConsoleColors::Shown;
 }
 
 // The report, as far as standard error takes it: the run is over, and nothing is left to
@@ -97,11 +111,11 @@ void ShowFatalMessage(const RunEnded& end, ConsoleOutput output) {
 
 // The run, from the console's start to the last phase; the end it came to, with its
 // fatal message drawn. A failure while that message is drawn becomes the run's end.
-RunEnded RunToItsEnd(const Options& options, ConsoleOutput output) {
+RunEnded RunToItsEnd(const Options& options, ConsoleOutput output, ConsoleColors colors) {
   RunEnded end;
   try {
     OpenOutputs();
-    InitConsole(output);
+    InitConsole(output, colors);
     if (options.csv)
       RunCallList();
     else
@@ -158,7 +172,8 @@ int RunZentik(int argc, char** argv) {
   // closed output or a file-size limit is then a failed write, named in the report.
   IgnoreWriteSignals();
   // What a later call could wait on is read now, while a signal still ends the process by
-  // its default action: the message catalogue and the time zone.
+  // its default action: the message catalogue and the time zone (and, below, the
+  // terminal's terminfo entry).
   UseTheUsersLanguage();
   ReadTimeZone();
   const Options options = ReadOptions(argc, argv);
@@ -171,6 +186,8 @@ int RunZentik(int argc, char** argv) {
   configRequest.today = options.analyseToday;
   configRequest.startDate = options.startDate;
   configRequest.endDate = options.endDate;
+  const ConsoleOutput output = ScreenWayFor(options);
+  const ConsoleColors colors = ColorsFor(output);
   CatchSignals();
-  return Finish(RunToItsEnd(options, ScreenWayFor(options)));
+  return Finish(RunToItsEnd(options, output, colors));
 }

@@ -37,11 +37,13 @@ constexpr std::string_view kUsage =
     "\n"
     "Quand la sortie standard n'est pas un terminal, ou que TERM ne permet pas de\n"
     "placer le curseur (TERM absent, vide ou dumb), zentik écrit l'écran final en\n"
-    "texte, sans séquence d'échappement ni pause.\n"
+    "texte, sans séquence d'échappement ni pause. Avec NO_COLOR non vide, ou sur un\n"
+    "terminal de moins de 8 couleurs (selon terminfo), l'écran est sans couleur.\n"
     "\n"
     "Codes de retour : 0 fin normale, 1 erreur dans la configuration ou le journal\n"
-    "(message en français), 2 erreur sur la ligne de commande ou défaillance du\n"
-    "système (compte rendu sur la sortie d'erreur), 255 interruption par Ctrl-C.\n"
+    "(message en français), 2 erreur sur la ligne de commande, défaillance du\n"
+    "système ou total hors de la limite de 32 bits (compte rendu sur la sortie\n"
+    "d'erreur), 255 interruption par Ctrl-C.\n"
     "\n";
 
 using UsageLine = BoundedString<128>;

@@ -14,11 +14,11 @@ ConsoleOutput shownOn = ConsoleOutput::Terminal;
 
 ConsoleOutput ConsoleShownOn() { return shownOn; }
 
-void InitConsole(ConsoleOutput output) {
+void InitConsole(ConsoleOutput output, ConsoleColors colors) {
   shownOn = output;
   ResetConsoleModel();
   started = true;
-  if (output == ConsoleOutput::Terminal) StartTerminal();
+  if (output == ConsoleOutput::Terminal) StartTerminal(colors);
 }
 
 void ShutdownConsole(ConsoleEnd end) {

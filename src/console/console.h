@@ -58,11 +58,19 @@ enum class ConsoleOutput : std::uint8_t {
   None,      // nothing is shown at all (the calls listed as CSV instead)
 };
 
+// Whether a terminal is sent the screen's colours.
+enum class ConsoleColors : std::uint8_t {
+  Shown,  // the PC colours, as SGR colour parameters
+  None,   // no colour parameter at all: every cell in the terminal's own colours, the
+          // characters, cursor moves, bells and closing sequences as with colours
+};
+
 // Starts the console, with the normal colours. On a terminal it also takes the terminal
 // (the keyboard in non-canonical mode without echo, and autowrap off with the first
-// picture); in the other two ways the terminal's modes are never touched. Called once,
-// first, once the driver has caught the signals.
-void InitConsole(ConsoleOutput output);
+// picture) and draws in `colors`; in the other two ways the terminal's modes are never
+// touched and no colour is ever sent. Called once, first, once the driver has caught the
+// signals.
+void InitConsole(ConsoleOutput output, ConsoleColors colors);
 
 // How a run's end lets the console give the terminal back.
 struct ConsoleEnd {

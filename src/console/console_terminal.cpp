@@ -12,7 +12,9 @@
 //                        foregrounds 90-97, blink as 5; the terminal's own default
 //                        colours (those of the screens that leave the run) as no
 //                        colour parameter after the reset, as SGR 39 / 49 would
-//                        give them
+//                        give them. Drawn without colours (ConsoleColors::None), the
+//                        same sequences carry no colour parameter: CSI 0m, or CSI 0;5m
+//                        for blink
 //   BEL                  the bell byte of the model
 //   CSI 25;1H CR LF      at an end with a report on standard error: the cursor on a
 //                        new line below the screen first
@@ -49,6 +51,7 @@ struct TerminalMirror {
   int fewestColumns = kScreenColumns;
   Cell shown[kScreenRows][kScreenColumns];
   bool shownValid = false;  // false: the next present draws a whole new picture
+  bool colorsShown = true;  // false: no SGR colour parameter is ever sent
   CellColors pen;           // colours the terminal writes with now
   int cursorColumn = 0;     // 0: not known
   int cursorRow = 0;
@@ -102,14 +105,17 @@ void EmitCursorMove(int column, int row) {
   terminal.cursorRow = row;
 }
 
+// The pen of `colors`. Without colours the pen is only reset (and blinks), so that every
+// cell stands in the terminal's own colours; the mirror still follows the model's
+// colours, so that the cells, moves and bells sent are those of a coloured screen.
 void EmitPen(const CellColors& colors) {
   Emit("\x1b[0");
-  if (colors.foreground != kDefaultColor) {
+  if (terminal.colorsShown && colors.foreground != kDefaultColor) {
     int pc = colors.foreground;
     Emit(";");
     EmitNumber(pc < 8 ? 30 + kAnsiOfPc[pc] : 90 + kAnsiOfPc[pc - 8]);
   }
-  if (colors.background != kDefaultColor) {
+  if (terminal.colorsShown && colors.background != kDefaultColor) {
     Emit(";");
     EmitNumber(40 + kAnsiOfPc[colors.background & 7]);
   }
@@ -179,8 +185,9 @@ void ComposeChanges() {
 
 bool TerminalActive() { return terminal.active; }
 
-void StartTerminal() {
+void StartTerminal(ConsoleColors colors) {
   terminal.active = true;
+  terminal.colorsShown = colors == ConsoleColors::Shown;
   terminal.outputBroken = false;
   terminal.fewestRows = kScreenRows;
   terminal.fewestColumns = kScreenColumns;

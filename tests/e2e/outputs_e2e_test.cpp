@@ -165,6 +165,51 @@ TEST(OutputsEndToEnd, ACsvStopWritesItsMessageOnStandardError) {
   }
 }
 
+// Two calls of 2,000,000,000 frs (one unit each at that unit price) make a total past the
+// 32 bits of the bill: the run ends with status 2 and the one line that names the total,
+// and no bill is shown or listed, on the screen as in the CSV (whose rows of the calls
+// before the stop stay, without a totals row).
+TEST(OutputsEndToEnd, ATotalPastItsLimitEndsTheRunWithoutABill) {
+  std::string config = e2e::ReadBytes(kExamplesDir / "zentik.cfg");
+  const std::size_t price = config.find("\r\n0.73\r\n");
+  ASSERT_NE(price, std::string::npos);
+  config.replace(price, 8, "\r\n2000000000\r\n");
+  const std::string log =
+      "10:00:00  10/03/92  Connected With CONNECT 2400/ARQ\r\n"
+      "10:00:00  10/03/92  Number dialed   : 45 67 89 12\r\n"
+      "10:06:00  10/03/92  Elapsed Online 00:06:00\r\n"
+      "11:00:00  10/03/92  Connected With CONNECT 2400/ARQ\r\n"
+      "11:00:00  10/03/92  Number dialed   : 45 67 89 12\r\n"
+      "11:06:00  10/03/92  Elapsed Online 00:06:00\r\n";
+  const std::string report = "zentik : coût total hors de la limite de 32 bits (somme des appels facturés)\n";
+  {
+    SCOPED_TRACE("on the screen");
+    ScratchDirectory directory;
+    directory.WriteFile("zentik.cfg", config);
+    directory.WriteFile("QMODEM.LOG", log);
+    TerminalHarness h(e2e::ZentikIn(directory));
+    ExitResult result = h.WaitForExit();
+    EXPECT_TRUE(result.exited && result.status == 2) << result.Describe() << Diagnosis(h);
+    const std::string output = WithoutCarriageReturns(h.RawOutput());
+    EXPECT_NE(output.find(report), std::string::npos) << Diagnosis(h);
+    EXPECT_EQ(output.find("Note ZRK"), std::string::npos) << Diagnosis(h);
+    EXPECT_EQ(output.find("-294967296"), std::string::npos) << Diagnosis(h);
+    e2e::ExpectTerminalAsFound(h);
+  }
+  {
+    SCOPED_TRACE("--csv");
+    ScratchDirectory directory;
+    directory.WriteFile("zentik.cfg", config);
+    directory.WriteFile("QMODEM.LOG", log);
+    CapturedRun run = RunCaptured(kZentikBinary, {"--csv"}, directory.Path().string());
+    EXPECT_TRUE(run.exited && run.status == 2) << Describe(run);
+    EXPECT_EQ(run.standardError, report);
+    EXPECT_EQ(Lines(run.standardOutput),
+              (std::vector<std::string>{"date;heure;numéro;durée;secondes;période;zone;unités;coût",
+                                        "10/03/92;10:00:00;45678912;00:06:00;360;normale;zonale;1;2000000000"}));
+  }
+}
+
 // --csv on a terminal: the rows and nothing else; no screen, no mode changed, no wait.
 TEST(OutputsEndToEnd, TheCsvOnATerminalLeavesItsModesAlone) {
   ScratchDirectory directory;

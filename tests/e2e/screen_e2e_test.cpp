@@ -14,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -154,6 +157,113 @@ TEST(ScreenEndToEnd, ALightTerminalShowsTheSameScreenAndGetsItsColoursBack) {
     TerminalHarness h(options);
     EXPECT_TRUE(screens::EndedWithMessage(h, 1, {"Impossible d'ouvrir C:QMODEM.LOG. Programme aborté !"}));
     ExpectTerminalAsFound(h);
+  }
+}
+
+// ---- Colours as the user and the terminal ask ----
+
+const fs::path kGoldenScreen = kSourceDir / "tests/e2e/golden/example_screen.txt";
+
+// A ScreenDump as the screen reads drawn without colours: the same characters and cursor,
+// and every cell in the terminal's own colours (the letter '.' of each grid).
+std::string WithoutColours(const std::string& dump) {
+  std::istringstream lines(dump);
+  std::string result;
+  bool colourGrid = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with('|')) colourGrid = line == "foreground:" || line == "background:";
+    if (colourGrid && line.starts_with('|')) line = "|" + std::string(80, '.') + "|";
+    result += line + "\n";
+  }
+  return result;
+}
+
+// The parameters of the SGR sequences in `raw` other than the reset (0) and blink (5),
+// each followed by a blank: the colours sent. Empty when none was.
+std::string ColourParameters(const std::string& raw) {
+  static const std::regex sgr("\x1b\\[([0-9;]*)m");
+  std::string colours;
+  for (std::sregex_iterator it(raw.begin(), raw.end(), sgr), end; it != end; ++it) {
+    std::istringstream parameters((*it)[1].str());
+    for (std::string parameter; std::getline(parameters, parameter, ';');)
+      if (parameter != "" && parameter != "0" && parameter != "5") colours += parameter + " ";
+  }
+  return colours;
+}
+
+// The example run to its prompt in `environment`: coloured, the golden screen itself; not
+// coloured, its characters and cursor with every cell in the terminal's own colours and
+// not one colour parameter sent. Enter then leaves the blank screen and the terminal as
+// they were found, either way.
+void ExpectTheExampleScreen(const std::vector<std::string>& environment, bool coloured) {
+  ScratchDirectory directory;
+  FillWithExample(directory, kExamplesDir);
+  e2e::RunOptions options = ZentikIn(directory);
+  options.environment = environment;
+  TerminalHarness h(options);
+  ASSERT_TRUE(AtThePrompt(h));
+  if (coloured) {
+    EXPECT_TRUE(screens::MatchesGoldenFile(h.ScreenDump(), kGoldenScreen));
+    EXPECT_NE(ColourParameters(h.RawOutput()), "");
+  } else {
+    EXPECT_EQ(h.ScreenDump(), WithoutColours(ReadBytes(kGoldenScreen)))
+        << screens::LineDiff(WithoutColours(ReadBytes(kGoldenScreen)), h.ScreenDump());
+    EXPECT_EQ(ColourParameters(h.RawOutput()), "");
+  }
+  h.SendKeys("\r");
+  EXPECT_TRUE(screens::EndedWithMessage(h, 0, {}));
+  ExpectTerminalAsFound(h);
+}
+
+// NO_COLOR set and not empty, or a terminal whose terminfo entry has fewer than 8
+// colours, gets the screen without colours; 8 colours or more, an empty NO_COLOR, or a
+// TERM that has no entry, the colours as ever. The entries are those of Debian's
+// ncurses-base.
+TEST(ScreenEndToEnd, ColoursAsTheUserAndTheTerminalAsk) {
+  const struct {
+    const char* name;
+    std::vector<std::string> environment;
+    bool coloured;
+  } cases[] = {
+      {"xterm-256color", {}, true},
+      {"xterm, 8 colours", {"TERM=xterm"}, true},
+      {"NO_COLOR set", {"NO_COLOR=1"}, false},
+      {"NO_COLOR empty", {"NO_COLOR="}, true},
+      {"vt100, no colours", {"TERM=vt100"}, false},
+      {"xterm-mono, no colours", {"TERM=xterm-mono"}, false},
+      {"a TERM without an entry", {"TERM=zentik-no-such-terminal"}, true},
+      {"NO_COLOR and a TERM without an entry", {"TERM=zentik-no-such-terminal", "NO_COLOR=yes"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectTheExampleScreen(c.environment, c.coloured);
+  }
+}
+
+// The number of colours is the entry's, not a guess from the terminal's name: entries made
+// here with tic (TERMINFO, the only place then looked in), one named xterm-256color
+// without colours among them.
+TEST(ScreenEndToEnd, TheColoursAreThoseOfTheTerminfoEntry) {
+  ScratchDirectory entries;
+  entries.WriteFile("entries.src",
+                    "zentik-seven|a terminal of seven colours,\n"
+                    "\tcolors#7, cup=\\E[%i%p1%d;%p2%dH, clear=\\E[H\\E[2J,\n"
+                    "zentik-eight|a terminal of eight colours,\n"
+                    "\tcolors#8, cup=\\E[%i%p1%d;%p2%dH, clear=\\E[H\\E[2J,\n"
+                    "xterm-256color|a terminal of that name without colours,\n"
+                    "\tcup=\\E[%i%p1%d;%p2%dH, clear=\\E[H\\E[2J,\n");
+  const fs::path database = entries.Path() / "terminfo";
+  const std::string compile =
+      "tic -o '" + database.string() + "' '" + (entries.Path() / "entries.src").string() + "' >/dev/null 2>&1";
+  if (std::system(compile.c_str()) != 0) GTEST_SKIP() << "tic (Debian's ncurses-bin) cannot compile an entry here";
+  const std::string terminfo = "TERMINFO=" + database.string();
+  const struct {
+    const char* term;
+    bool coloured;
+  } cases[] = {{"zentik-seven", false}, {"zentik-eight", true}, {"xterm-256color", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    ExpectTheExampleScreen({terminfo, std::string("TERM=") + c.term}, c.coloured);
   }
 }
 

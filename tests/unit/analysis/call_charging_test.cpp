@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <chrono>
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
 #include <string>
 #include <string_view>
 
-#include "calendar/calendar.h"
 #include "config/settings.h"
 #include "console/console.h"
 #include "support/test_support.h"
@@ -103,6 +102,18 @@ TEST_F(ChargeCallTest, WorkedExamples) {
       {Call("21/07/92", "10:00:00", "5123456", "00:12:01"), kDouble, kZonal, 721, 2, 9},
       {Call("20/04/92", "10:00:00", "5123456", "00:12:01"), kDouble, kZonal, 721, 2, 9},
       {Call("10/03/92", "10:00:00", "5123456", "00:00:00"), kNormal, kZonal, 0, 0, 0},
+      // December 1992: the 1st and the 24th are a Tuesday and a Thursday, the 5th a
+      // Saturday, the 27th a Sunday, and the 25th, a Friday, is a holiday.
+      {Call("01/12/92", "10:00:00", "5123456", "00:06:01"), kNormal, kZonal, 361, 2, 9},
+      {Call("24/12/92", "10:00:00", "016123456", "00:00:41"), kNormal, kB, 41, 2, 9},
+      {Call("05/12/92", "10:00:00", "5123456", "00:06:01"), kDouble, kZonal, 361, 1, 5},
+      {Call("27/12/92", "10:00:00", "016123456", "00:00:41"), kDouble, kB, 41, 1, 5},
+      {Call("25/12/92", "10:00:00", "016123456", "00:00:41"), kDouble, kB, 41, 1, 5},
+      {Call("25/12/92", "10:00:00", "5123456", "00:12:01"), kDouble, kZonal, 721, 2, 9},
+      // 31 December 1992, a Thursday, the last second of the Normal period.
+      {Call("31/12/92", "18:29:59", "015123456", "00:03:01"), kNormal, kA, 181, 2, 9},
+      // 25 December 2000 is a Monday: only the holiday makes it "double durée".
+      {Call("25/12/00", "10:00:00", "5123456", "00:06:01"), kDouble, kZonal, 361, 1, 5},
   });
 }
 
@@ -128,19 +139,80 @@ TEST_F(ChargeCallTest, TariffPeriodFromTheStartOnly) {
   });
 }
 
-// The calendar's answer is kept for the last date asked. Every day of every two-digit
-// year, 31 days to each month, is charged twice in a row, in an order where the date
-// changes from one pair to the next, and must give the calendar's period.
+// ---- A calendar of its own, for the period of every date ----
+// Weekdays from the C++ library's calendar, which counts a day past the end of its month
+// on into the next (31/02/92 is 2 March 1992); holidays as data, matched on the month and
+// day as written: the seven fixed ones, and the Easter Sundays of 1990 to 1999 from the
+// almanac with Easter Monday, Ascension, Whit Sunday and Whit Monday 1, 39, 49 and 50 days
+// after them. A year outside 1990-1999 has the moveable holidays of 1999.
+
+struct MonthDay {
+  unsigned month;
+  unsigned day;
+};
+
+constexpr MonthDay kFixedHolidays[] = {{1, 1}, {5, 1}, {7, 21}, {8, 15}, {11, 1}, {11, 11}, {12, 25}};
+
+constexpr struct {
+  int year;
+  MonthDay easterSunday;
+} kEasterSundays[] = {
+    {1990, {4, 15}}, {1991, {3, 31}}, {1992, {4, 19}}, {1993, {4, 11}}, {1994, {4, 3}},
+    {1995, {4, 16}}, {1996, {4, 7}},  {1997, {3, 30}}, {1998, {4, 12}}, {1999, {4, 4}},
+};
+
+std::chrono::sys_days DayOf(int year, unsigned month, unsigned day) {
+  return std::chrono::sys_days{std::chrono::year{year} / std::chrono::month{month} / 1} + std::chrono::days{day - 1};
+}
+
+bool IsWeekend(int year, unsigned month, unsigned day) {
+  std::chrono::weekday weekday{DayOf(year, month, day)};
+  return weekday == std::chrono::Saturday || weekday == std::chrono::Sunday;
+}
+
+bool IsHoliday(int year, unsigned month, unsigned day) {
+  for (const MonthDay& holiday : kFixedHolidays)
+    if (holiday.month == month && holiday.day == day) return true;
+  MonthDay easter = kEasterSundays[9].easterSunday;
+  int easterYear = kEasterSundays[9].year;
+  for (const auto& entry : kEasterSundays)
+    if (entry.year == year) {
+      easter = entry.easterSunday;
+      easterYear = entry.year;
+    }
+  for (int offset : {0, 1, 39, 49, 50}) {
+    std::chrono::year_month_day feast{DayOf(easterYear, easter.month, easter.day) + std::chrono::days{offset}};
+    if (static_cast<unsigned>(feast.month()) == month && static_cast<unsigned>(feast.day()) == day) return true;
+  }
+  return false;
+}
+
+// The calendar above agrees with the almanac on a few dates worked out by hand.
+TEST(OwnCalendarTest, AgreesWithTheAlmanac) {
+  EXPECT_TRUE(IsWeekend(1992, 3, 14));    // a Saturday
+  EXPECT_FALSE(IsWeekend(1992, 2, 31));   // 2 March 1992, a Monday
+  EXPECT_TRUE(IsWeekend(1992, 2, 30));    // 1 March 1992, a Sunday
+  EXPECT_TRUE(IsHoliday(1992, 4, 20));    // Easter Monday 1992
+  EXPECT_TRUE(IsHoliday(1990, 6, 4));     // Whit Monday 1990
+  EXPECT_TRUE(IsHoliday(1997, 3, 31));    // Easter Monday 1997
+  EXPECT_TRUE(IsHoliday(2000, 4, 5));     // Easter Monday of 1999, for a year outside the table
+  EXPECT_FALSE(IsHoliday(2000, 4, 24));   // the real Easter Monday of 2000
+  EXPECT_FALSE(IsHoliday(1992, 7, 14));
+  EXPECT_FALSE(IsHoliday(1992, 4, 21));
+}
+
+// Every day of every two-digit year, 31 days to each month, is charged twice in a row, in
+// an order where the date changes from one pair to the next (so that nothing kept from the
+// last date asked can answer for the next), and must give the period of the calendar
+// above.
 TEST_F(ChargeCallTest, PeriodFollowsTheCalendarOfEachDate) {
-  for (int day = 1; day <= 31; ++day)
+  for (unsigned day = 1; day <= 31; ++day)
     for (int year = 0; year <= 99; ++year)
-      for (int month = 1; month <= 12; ++month) {
+      for (unsigned month = 1; month <= 12; ++month) {
         char date[32];
-        std::snprintf(date, sizeof date, "%02d/%02d/%02d", day, month, year);
-        std::int16_t fullYear = static_cast<std::int16_t>(year + (year > 80 ? 1900 : 2000));
-        std::uint8_t weekday = DayOfWeek(fullYear, static_cast<std::uint8_t>(month), static_cast<std::uint8_t>(day));
-        bool offPeak = weekday == kSaturday || weekday == kSunday ||
-                       IsPublicHoliday(fullYear, static_cast<std::uint8_t>(month), static_cast<std::uint8_t>(day));
+        std::snprintf(date, sizeof date, "%02u/%02u/%02d", day, month, year);
+        int fullYear = year + (year > 80 ? 1900 : 2000);
+        bool offPeak = IsWeekend(fullYear, month, day) || IsHoliday(fullYear, month, day);
         for (int again = 0; again < 2; ++again) {
           ChargeResult result = ChargeCall(Call(date, "10:00:00", "5123456", "00:12:00"));
           ASSERT_EQ(result.period, offPeak ? kDouble : kNormal) << date;
@@ -309,9 +381,50 @@ TEST_F(ChargeCallTest, CostRoundsUnitsTimesUnitPrice) {
   }
 }
 
-// Units are truncate(seconds / unit length + 0.999) in double precision, which for every
-// duration the fields can give is the seconds divided by the unit length, rounded up.
-TEST(UnitsForTest, TheFormulaRoundsSecondsUpToWholeUnits) {
+// Units worked out by hand at the edges of each unit length: none for 0 s, one from the
+// first second up to a whole unit, one more from the second after it; a whole number of
+// units near the longest call stays whole, one second more takes the next; and the longest
+// call the fields can give, 255:255:255 (933,555 s).
+TEST(UnitsForTest, SecondsAreRoundedUpToWholeUnits) {
+  struct Case {
+    TariffPeriod period;
+    ZoneClass zoneClass;
+    std::int32_t seconds;
+    std::int16_t units;
+  } cases[] = {
+      // Zonal, Normal: 360 s a unit.
+      {kNormal, kZonal, 0, 0}, {kNormal, kZonal, 1, 1}, {kNormal, kZonal, 359, 1}, {kNormal, kZonal, 360, 1},
+      {kNormal, kZonal, 361, 2}, {kNormal, kZonal, 720, 2}, {kNormal, kZonal, 721, 3},
+      {kNormal, kZonal, 933480, 2593}, {kNormal, kZonal, 933481, 2594}, {kNormal, kZonal, 933555, 2594},
+      // InterzonalA, Normal: 180 s.
+      {kNormal, kA, 0, 0}, {kNormal, kA, 1, 1}, {kNormal, kA, 180, 1}, {kNormal, kA, 181, 2},
+      {kNormal, kA, 360, 2}, {kNormal, kA, 361, 3}, {kNormal, kA, 933480, 5186}, {kNormal, kA, 933481, 5187},
+      {kNormal, kA, 933555, 5187},
+      // InterzonalB, Normal: 40 s.
+      {kNormal, kB, 0, 0}, {kNormal, kB, 1, 1}, {kNormal, kB, 39, 1}, {kNormal, kB, 40, 1}, {kNormal, kB, 41, 2},
+      {kNormal, kB, 80, 2}, {kNormal, kB, 81, 3}, {kNormal, kB, 933520, 23338}, {kNormal, kB, 933521, 23339},
+      {kNormal, kB, 933555, 23339},
+      // Zonal, "double durée": 720 s.
+      {kDouble, kZonal, 0, 0}, {kDouble, kZonal, 1, 1}, {kDouble, kZonal, 719, 1}, {kDouble, kZonal, 720, 1},
+      {kDouble, kZonal, 721, 2}, {kDouble, kZonal, 1440, 2}, {kDouble, kZonal, 1441, 3},
+      {kDouble, kZonal, 933120, 1296}, {kDouble, kZonal, 933121, 1297}, {kDouble, kZonal, 933555, 1297},
+      // InterzonalA, "double durée": 360 s.
+      {kDouble, kA, 0, 0}, {kDouble, kA, 1, 1}, {kDouble, kA, 360, 1}, {kDouble, kA, 361, 2},
+      {kDouble, kA, 720, 2}, {kDouble, kA, 721, 3}, {kDouble, kA, 933480, 2593}, {kDouble, kA, 933481, 2594},
+      {kDouble, kA, 933555, 2594},
+      // InterzonalB, "double durée": 80 s.
+      {kDouble, kB, 0, 0}, {kDouble, kB, 1, 1}, {kDouble, kB, 79, 1}, {kDouble, kB, 80, 1}, {kDouble, kB, 81, 2},
+      {kDouble, kB, 160, 2}, {kDouble, kB, 161, 3}, {kDouble, kB, 933520, 11669}, {kDouble, kB, 933521, 11670},
+      {kDouble, kB, 933555, 11670},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(UnitsFor(c.seconds, c.period, c.zoneClass), c.units)
+        << c.seconds << " s, period " << static_cast<int>(c.period) << ", zone " << static_cast<int>(c.zoneClass);
+}
+
+// For every duration the fields can give, the units are the seconds divided by the unit
+// length and rounded up, as whole numbers do it.
+TEST(UnitsForTest, EveryDurationIsRoundedUp) {
   struct Length {
     TariffPeriod period;
     ZoneClass zoneClass;
@@ -322,12 +435,10 @@ TEST(UnitsForTest, TheFormulaRoundsSecondsUpToWholeUnits) {
   };
   for (const Length& l : lengths) {
     for (std::int32_t seconds = 0; seconds <= 933555; ++seconds) {
-      double formula = std::trunc(static_cast<double>(seconds) / static_cast<double>(l.seconds) + 0.999);
       std::int32_t roundedUp = (seconds + l.seconds - 1) / l.seconds;
       std::int16_t units = UnitsFor(seconds, l.period, l.zoneClass);
-      if (units != formula || units != roundedUp) {
-        ADD_FAILURE() << seconds << " s at " << l.seconds << " s a unit: " << units << ", the formula gives "
-                      << formula << ", rounded up " << roundedUp;
+      if (units != roundedUp) {
+        ADD_FAILURE() << seconds << " s at " << l.seconds << " s a unit: " << units << ", rounded up " << roundedUp;
         break;
       }
     }

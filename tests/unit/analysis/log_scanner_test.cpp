@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -204,17 +203,6 @@ TEST_F(LogScannerTest, ScanStartsFromZeroTotals) {
   RunOutcome outcome = Scan(CrLfLines({OtherLine("Qmodem 4.3 started")}));
   EXPECT_FALSE(outcome.stopped);
   EXPECT_EQ(DescribeTotals(totals), DescribeTotals(Totals{1, 0, 0, 0, 0, 0, 0, 0, 0}));
-}
-
-TEST(TotalsTest, SumsWrapAroundIn32Bits) {
-  std::int32_t counter = std::numeric_limits<std::int32_t>::max();
-  AddWrapping(counter, 1);
-  EXPECT_EQ(counter, std::numeric_limits<std::int32_t>::min());
-  AddWrapping(counter, -1);
-  EXPECT_EQ(counter, std::numeric_limits<std::int32_t>::max());
-  counter = 5;
-  AddWrapping(counter, -7);
-  EXPECT_EQ(counter, -2);
 }
 
 }  // namespace

@@ -73,8 +73,7 @@ TEST(DurationTextTest, HoursMinutesSeconds) {
   } cases[] = {
       {0, "  00:00:00"},         {3599, "  00:59:59"},         {18187, "  05:03:07"},
       {36000, "  10:00:00"},     {360000, " 100:00:00"},       {35999999, "9999:59:59"},
-      {36000000, "10000:00:00"}, {2147483647, "596523:14:07"}, {-3661, " -01:01:01"},
-      {std::numeric_limits<std::int32_t>::min(), "-596523:14:08"},
+      {36000000, "10000:00:00"}, {2147483647, "596523:14:07"},
   };
   for (const Case& c : cases) EXPECT_EQ(std::string(DurationText(c.seconds).View()), c.text) << c.seconds;
 }

@@ -118,6 +118,20 @@ ReadResult RunReaderOn(const std::string& bytes) {
   return RunReader(dir);
 }
 
+// The settings and zones of ExampleLines().
+void ExpectTheExampleSettings() {
+  EXPECT_EQ(settings.logPath.View(), "C:\\QMODEM\\QMODEM.LOG");
+  EXPECT_EQ(settings.prefix.View(), "02");
+  EXPECT_EQ(settings.unitPrice, 4.8);
+  EXPECT_EQ(settings.vatRate, 19.5);
+  EXPECT_TRUE(settings.usDateFormat);
+  EXPECT_EQ(settings.startDate.View(), "01/03/92");
+  EXPECT_EQ(settings.endDate.View(), "31/03/92");
+  const char* codes[] = {"03", "015", "016", "050", "067"};
+  for (std::size_t i = 0; i < kZoneCount; ++i)
+    EXPECT_EQ(zoneTable.entries[i].View(), i < 5 ? codes[i] : "") << "entry " << i + 1;
+}
+
 class ConfigReaderTest : public ::testing::Test {
  protected:
   void SetUp() override { configRequest = ConfigRequest{}; }
@@ -233,18 +247,40 @@ TEST_F(ConfigReaderTest, TheExampleFileGivesItsSettingsAndZones) {
     zoneTable = ZoneTable{};
     ReadResult result = RunReaderOn(f.bytes);
     ASSERT_FALSE(result.outcome.stopped) << result.row1;
-    EXPECT_EQ(settings.logPath.View(), "C:\\QMODEM\\QMODEM.LOG");
-    EXPECT_EQ(settings.prefix.View(), "02");
-    EXPECT_EQ(settings.unitPrice, 4.8);
-    EXPECT_EQ(settings.vatRate, 19.5);
-    EXPECT_TRUE(settings.usDateFormat);
-    EXPECT_EQ(settings.startDate.View(), "01/03/92");
-    EXPECT_EQ(settings.endDate.View(), "31/03/92");
-    const char* codes[] = {"03", "015", "016", "050", "067"};
-    for (std::size_t i = 0; i < kZoneCount; ++i)
-      EXPECT_EQ(zoneTable.entries[i].View(), i < 5 ? codes[i] : "") << "entry " << i + 1;
+    ExpectTheExampleSettings();
     EXPECT_TRUE(lineBuffer.Empty());
     EXPECT_TRUE(result.screenRow1.empty()) << "nothing written on the screen";
+  }
+}
+
+// A line that begins with a blank is a comment wherever it stands: before the first field,
+// between any two, or before the zone line. Each of these, read as data, would fail the
+// field after it (or, before the zone line, give other zones).
+TEST_F(ConfigReaderTest, AnIndentedLineIsACommentBetweenAnyTwoFields) {
+  const struct {
+    const char* place;
+    int afterField;  // 0: the file's first line
+    std::string comment;
+  } cases[] = {
+      {"before the log path", 0, " C:\\QMODEM\\ANCIEN.LOG"},
+      {"between the log path and the prefix", 1, " 02 Paris"},
+      {"between the prefix and the unit price", 2, "  4.80 depuis 1991"},
+      {"between the unit price and the VAT rate", 3, " 18.6 avant 1992"},
+      {"between the VAT rate and the date format", 4, " JJ/MM/AA"},
+      {"between the date format and the start date", 5, " 01/01/92"},
+      {"between the start and the end date", 6, "    31/12/92"},
+      {"between the end date and the zone line", 7, " 02 03 015"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.place);
+    std::vector<std::string> lines = ExampleLines();
+    const std::size_t at = c.afterField == 0 ? 0 : static_cast<std::size_t>(kFieldLine[c.afterField]) + 1;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), c.comment);
+    settings = Settings{};
+    zoneTable = ZoneTable{};
+    ReadResult result = RunReaderOn(CrLfLines(lines));
+    EXPECT_FALSE(result.outcome.stopped) << result.row1;
+    if (!result.outcome.stopped) ExpectTheExampleSettings();
   }
 }
 
