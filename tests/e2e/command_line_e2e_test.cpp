@@ -111,9 +111,9 @@ std::string Call(const std::string& date) {
          "  Number dialed   : 45678912\r\n10:14:10  " + date + "  Elapsed Online 00:14:10\r\n";
 }
 
-const std::string kJanuary = "15/01/92;10:00:00;45678912;00:14:10;850;normale;zonale;3;2";
-const std::string kFebruary = "10/02/92;10:00:00;45678912;00:14:10;850;normale;zonale;3;2";
-const std::string kMarch = "20/03/92;10:00:00;45678912;00:14:10;850;normale;zonale;3;2";
+const std::string kJanuary = "1992-01-15;10:00:00;45678912;00:14:10;850;normale;zonale;3;2";
+const std::string kFebruary = "1992-02-10;10:00:00;45678912;00:14:10;850;normale;zonale;3;2";
+const std::string kMarch = "1992-03-20;10:00:00;45678912;00:14:10;850;normale;zonale;3;2";
 
 TEST(CommandLineEndToEnd, DuAndAuChooseThePeriod) {
   struct Case {

@@ -160,7 +160,7 @@ TEST(OutputsEndToEnd, ACsvStopWritesItsMessageOnStandardError) {
     std::vector<std::string> lines = Lines(run.standardOutput);
     EXPECT_EQ(lines.size(), c.linesOut) << Describe(run);
     if (c.linesOut > 1) {
-      EXPECT_EQ(lines[1], "03/03/92;09:15:00;45678912;00:14:10;850;normale;zonale;3;2");
+      EXPECT_EQ(lines[1], "1992-03-03;09:15:00;45678912;00:14:10;850;normale;zonale;3;2");
     }
   }
 }
