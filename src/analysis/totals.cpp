@@ -1,5 +1,6 @@
 #include "analysis/totals.h"
 
+#include "analysis/breakdown.h"
 #include "analysis/call_list.h"
 #include "config/settings.h"
 #include "run/run_end.h"
@@ -13,33 +14,36 @@ namespace {
 constexpr auto kAmountLimitReport =
     Cp437("montant TVA comprise hors de la limite de 32 bits (total x taux de TVA)");
 
-// A charged call's units go to the counter of its zone class; any class that is neither
-// Zonal nor InterzonalA counts as InterzonalB.
-void AddCharged(const ChargeResult& result) {
-  std::int32_t units = result.units;  // widened with its sign
-  AddWrapping(totals.totalCost, result.cost);
-  AddWrapping(totals.totalUnits, units);
-  if (result.zoneClass == ZoneClass::Zonal)
-    AddWrapping(totals.zonalUnits, units);
-  else if (result.zoneClass == ZoneClass::InterzonalA)
-    AddWrapping(totals.interzonalAUnits, units);
-  else
-    AddWrapping(totals.interzonalBUnits, units);
-  if (result.period == TariffPeriod::DoubleDuration)
-    AddWrapping(totals.doubleDurationCalls, 1);
-  else
-    AddWrapping(totals.normalCalls, 1);
-  AddWrapping(totals.totalSeconds, result.seconds);
-}
-
 }  // namespace
 
+void AddChargedCall(Totals& record, const ChargeResult& result) {
+  std::int32_t units = result.units;  // widened with its sign
+  AddWrapping(record.totalCost, result.cost);
+  AddWrapping(record.totalUnits, units);
+  if (result.zoneClass == ZoneClass::Zonal)
+    AddWrapping(record.zonalUnits, units);
+  else if (result.zoneClass == ZoneClass::InterzonalA)
+    AddWrapping(record.interzonalAUnits, units);
+  else
+    AddWrapping(record.interzonalBUnits, units);
+  if (result.period == TariffPeriod::DoubleDuration)
+    AddWrapping(record.doubleDurationCalls, 1);
+  else
+    AddWrapping(record.normalCalls, 1);
+  AddWrapping(record.totalSeconds, result.seconds);
+}
+
 void RecordCall(const CallRecord& call, const ChargeResult& result) {
-  if (result.cost > 0) AddCharged(result);
+  if (result.cost > 0) {
+    AddChargedCall(totals, result);
+    if (breakdown.kind != BreakdownKind::None) AddToBreakdown(call, result);
+  }
   if (callList.active) ListCall(call, result);
 }
 
-std::int64_t ChargedCalls() { return static_cast<std::int64_t>(totals.normalCalls) + totals.doubleDurationCalls; }
+std::int64_t ChargedCalls(const Totals& record) {
+  return static_cast<std::int64_t>(record.normalCalls) + record.doubleDurationCalls;
+}
 
 std::int32_t AmountWithVat(std::int32_t totalCost) {
   double cost = totalCost;
@@ -48,11 +52,12 @@ std::int32_t AmountWithVat(std::int32_t totalCost) {
   return static_cast<std::int32_t>(amount);
 }
 
-void ListTotals() {
-  const std::int64_t figures[] = {
-      ChargedCalls(),          totals.normalCalls,      totals.doubleDurationCalls,
-      totals.zonalUnits,       totals.interzonalAUnits, totals.interzonalBUnits,
-      totals.totalSeconds,     totals.totalCost,        AmountWithVat(totals.totalCost),
+std::array<std::int64_t, 9> BillFigures(const Totals& record) {
+  return {
+      ChargedCalls(record),    record.normalCalls,      record.doubleDurationCalls,
+      record.zonalUnits,       record.interzonalAUnits, record.interzonalBUnits,
+      record.totalSeconds,     record.totalCost,        AmountWithVat(record.totalCost),
   };
-  EndCallList(figures);
 }
+
+void ListTotals() { EndCallList(BillFigures(totals)); }
