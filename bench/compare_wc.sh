@@ -11,8 +11,11 @@
 # and its screen going to /dev/null. A whole run of zentik includes the title screen's
 # animation, about two seconds of pauses; so zentik is also timed with those pauses
 # skipped (libskip_pauses.so preloaded: a ppoll that watches no descriptor returns at
-# once); and `zentik --csv`, every call priced as CSV to /dev/null. /usr/bin/time -v
-# gives the peak resident memory of each process.
+# once); `zentik --csv`, every call priced as CSV to /dev/null; and the breakdowns,
+# `zentik --par-mois` and `zentik --par-numero`, each also given as its ratio to the
+# text result (zentik's screen as text to /dev/null), the median of the ratios of the
+# pairs run in the same round. /usr/bin/time -v gives the peak resident memory of each
+# process.
 #
 # Usage: bench/compare_wc.sh [SIZE] [BUILD_DIR]
 #   SIZE       size of the large log: bytes, or with a K, M or G suffix (powers of 1024)
@@ -79,6 +82,12 @@ scan_run() {
 # The median of column `column` of the file `results`.
 median() { cut -d' ' -f"$2" "$1" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
+# The median, over the rounds, of the wall time of the file `results` divided by that of
+# the file `baseline` in the same round (line by line: both programs ran in that round).
+pair_ratio() {
+  paste -d' ' "$1" "$2" | awk '{ print $1 / $4 }' | sort -g | awk '{ v[NR] = $1 } END { printf "%.3f", v[int((NR + 1) / 2)] }'
+}
+
 # One line of the table: label, then the medians of the file `results`.
 table_row() {
   awk -v label="$1" -v wall="$(median "$2" 1)" -v rss="$(median "$2" 2)" -v cpu="$(median "$2" 3)" \
@@ -97,13 +106,19 @@ for logSize in 1M "$size"; do
   : >"$work/zentik.txt"
   : >"$work/fast.txt"
   : >"$work/csv.txt"
+  : >"$work/month.txt"
+  : >"$work/number.txt"
   one_run /dev/null "$directory" wc -l QMODEM.LOG
   scan_run /dev/null "$directory"
   one_run /dev/null "$directory" env LD_PRELOAD="$skipPauses" "$zentik"
   for ((i = 0; i < reps; i++)); do
     # Every other round in the opposite order, so that no program always runs right
     # after the same other one.
-    if ((i % 2 == 0)); then order=(wc scan zentik fast csv); else order=(csv fast zentik scan wc); fi
+    if ((i % 2 == 0)); then
+      order=(wc scan zentik fast csv month number)
+    else
+      order=(number month csv fast zentik scan wc)
+    fi
     for program in "${order[@]}"; do
       case $program in
         wc) one_run "$work/wc.txt" "$directory" wc -l QMODEM.LOG ;;
@@ -111,6 +126,8 @@ for logSize in 1M "$size"; do
         zentik) one_run "$work/zentik.txt" "$directory" "$zentik" ;;
         fast) one_run "$work/fast.txt" "$directory" env LD_PRELOAD="$skipPauses" "$zentik" ;;
         csv) one_run "$work/csv.txt" "$directory" "$zentik" --csv ;;
+        month) one_run "$work/month.txt" "$directory" "$zentik" --par-mois ;;
+        number) one_run "$work/number.txt" "$directory" "$zentik" --par-numero ;;
       esac
     done
   done
@@ -126,7 +143,11 @@ for logSize in 1M "$size"; do
   table_row "zentik" "$work/zentik.txt"
   table_row "zentik, pauses skipped" "$work/fast.txt"
   table_row "zentik --csv" "$work/csv.txt"
+  table_row "zentik --par-mois" "$work/month.txt"
+  table_row "zentik --par-numero" "$work/number.txt"
   awk -v wc="$(median "$work/wc.txt" 1)" -v whole="$(median "$work/zentik.txt" 1)" \
     -v fast="$(median "$work/fast.txt" 1)" -v csv="$(median "$work/csv.txt" 1)" \
-    'BEGIN { printf "  ratio of zentik to wc -l: whole run %.2f, pauses skipped %.2f, --csv %.2f\n\n", whole / wc, fast / wc, csv / wc }'
+    'BEGIN { printf "  ratio of zentik to wc -l: whole run %.2f, pauses skipped %.2f, --csv %.2f\n", whole / wc, fast / wc, csv / wc }'
+  printf '  ratio of each breakdown to the text result, round by round: --par-mois %s, --par-numero %s\n\n' \
+    "$(pair_ratio "$work/month.txt" "$work/zentik.txt")" "$(pair_ratio "$work/number.txt" "$work/zentik.txt")"
 done

@@ -1,8 +1,10 @@
-// The log scan with charging, the list of calls (--csv) and the results on arbitrary log
-// bytes, behind a fixed valid configuration. The first byte chooses the log's date format
-// and the range; a fatal stop is a normal outcome. Every list must hold no control
-// character but its line feeds, and, when the scan ran to its end, the costs of its rows
-// must add up to the cost of its totals row, which is the scan's.
+// The log scan with charging, the list of calls (--csv), a breakdown (--par-mois or
+// --par-numero) and the results on arbitrary log bytes, behind a fixed valid
+// configuration. The first byte chooses the log's date format, the range, the breakdown
+// and its form; a fatal stop is a normal outcome. Every list and breakdown must hold no
+// control character but its line feeds, and, when the scan ran to its end, the costs of
+// the list's rows must add up to the cost of its totals row, which is the scan's, and
+// the rows of a breakdown's CSV to its totals row, which is the list's.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -11,7 +13,10 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "analysis/breakdown.h"
+#include "analysis/breakdown_output.h"
 #include "analysis/call_list.h"
 #include "analysis/log_scanner.h"
 #include "analysis/results_display.h"
@@ -75,6 +80,47 @@ void CheckList(const std::string& list, bool listEnded) {
   if (cost != totals.totalCost || sum != totals.totalCost) std::abort();
 }
 
+// The lines of `text`, each ended by a line feed.
+std::vector<std::string_view> LinesOf(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos) std::abort();
+    lines.push_back(text.substr(0, end));
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+// The ten fields of a breakdown's CSV line; any other count is a fault.
+std::vector<std::string_view> FieldsOf(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (std::size_t end; (end = line.find(';')) != std::string_view::npos; line.remove_prefix(end + 1))
+    fields.push_back(line.substr(0, end));
+  fields.push_back(line);
+  if (fields.size() != 10) std::abort();
+  return fields;
+}
+
+std::int64_t NumberOf(std::string_view field) { return std::atoll(std::string(field).c_str()); }
+
+// The checks of a breakdown: only line feeds among the control characters; once it is
+// written whole, as CSV, the header, rows whose figures add up to the totals row's (all but the
+// amount with VAT, which each row rounds on its own), and that totals row the list's.
+void CheckBreakdown(const std::string& written, bool csv, bool ended, const std::string& list) {
+  for (unsigned char byte : written)
+    if ((byte < 32 && byte != '\n') || byte == 127) std::abort();
+  if (!csv || !ended) return;
+  const std::vector<std::string_view> lines = LinesOf(written);
+  if (lines.size() < 2 || lines.back() != LinesOf(list).back()) std::abort();
+  const std::vector<std::string_view> totalsRow = FieldsOf(lines.back());
+  for (std::size_t field = 1; field < 9; ++field) {
+    std::int64_t sum = 0;
+    for (std::size_t row = 1; row + 1 < lines.size(); ++row) sum += NumberOf(FieldsOf(lines[row])[field]);
+    if (sum != NumberOf(totalsRow[field])) std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -89,13 +135,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   callList = CallList{};
   const int listFd = memfd_create("call-list", MFD_CLOEXEC);
   if (listFd < 0) std::abort();
+  const int breakdownFd = memfd_create("breakdown", MFD_CLOEXEC);
+  if (breakdownFd < 0) std::abort();
+  const bool breakdownCsv = (choice & 16) == 0;
   bool listEnded = false;
+  bool breakdownEnded = false;
   try {
     OpenLog();
     StartCallList(listFd);
+    StartBreakdown((choice & 8) ? BreakdownKind::ByNumber : BreakdownKind::ByMonth);
     ScanLog();
     ListTotals();
     listEnded = true;
+    WriteBreakdown(breakdownFd, breakdownCsv);
+    breakdownEnded = true;
     ShowResults();
   } catch (const RunEnded&) {
     try {
@@ -104,9 +157,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ClearReport();
   }
-  CheckList(ListWritten(listFd), listEnded);
+  const std::string list = ListWritten(listFd);
+  CheckList(list, listEnded);
+  CheckBreakdown(ListWritten(breakdownFd), breakdownCsv, breakdownEnded, list);
   close(listFd);
+  close(breakdownFd);
   callList = CallList{};
+  StartBreakdown(BreakdownKind::None);
+  ClearReport();
   CloseLog();
   return 0;
 }

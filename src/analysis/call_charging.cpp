@@ -100,6 +100,10 @@ void CheckLogConversion(std::int16_t errorPosition) {
   if (errorPosition != 0) FatalStop(kCorruptLogMessage);
 }
 
+std::int16_t FourDigitYear(std::int16_t yearField) {
+  return static_cast<std::int16_t>(yearField + (yearField > kLastYearOf2000s ? 1900 : 2000));
+}
+
 std::int16_t UnitsFor(std::int32_t seconds, TariffPeriod period, ZoneClass zoneClass) {
   double divisor = static_cast<double>(static_cast<std::int32_t>(period) *
                                        kSecondsPerUnit[static_cast<std::size_t>(zoneClass)]);
@@ -125,7 +129,10 @@ ChargeResult ChargeCall(const CallRecord& call) {
   if (day < 1 || day > 31 || month < 1 || month > 12) FatalStop(kBadDateMessage);
 
   // 4. The century: 81 to 99 are 1981 to 1999, 00 to 80 are 2000 to 2080.
-  year = static_cast<std::int16_t>(year + (year > kLastYearOf2000s ? 1900 : 2000));
+  year = FourDigitYear(year);
+  result.day = day;
+  result.month = month;
+  result.year = year;
 
   // 5. The time fields, each checked as it is converted; no range test follows.
   std::int32_t startHours = LowByte(ConvertChecked(call.timeText, 1));

@@ -23,8 +23,9 @@ enum class TariffPeriod : std::uint8_t { Normal = 1, DoubleDuration = 2 };
 
 enum class ZoneClass : std::uint8_t { Zonal = 0, InterzonalA = 1, InterzonalB = 2 };
 
-// What one call costs. A number that is never charged gives neverCharged, cost 0 and
-// every other field 0 (period and zone class then hold no named value).
+// What one call costs, and the date it was charged on. A number that is never charged
+// gives neverCharged, cost 0 and every other field 0 (period and zone class then hold no
+// named value, and there is no date).
 struct ChargeResult {
   TariffPeriod period{};
   ZoneClass zoneClass{};
@@ -32,6 +33,11 @@ struct ChargeResult {
   std::int32_t seconds = 0;  // duration, 0 to 933,555
   std::int16_t units = 0;    // telephone units, 0 to 23,339
   bool neverCharged = false;  // a number beginning "078" or "00": nothing else was read
+  // The date of the call's start as the tariff took it: day 1 to 31 and month 1 to 12 as
+  // checked, the four-digit year of the century rule (1981 to 2080).
+  std::uint8_t day = 0;
+  std::uint8_t month = 0;
+  std::int16_t year = 0;
 };
 
 // Charges `call` at settings.unitPrice against zoneTable. A date, time or duration field
@@ -42,6 +48,10 @@ ChargeResult ChargeCall(const CallRecord& call);
 // The telephone units of a call of `seconds` (0 to 933,555) in `period` and `zoneClass`:
 // truncate(seconds / (period x seconds per unit) + 0.999), in double precision.
 std::int16_t UnitsFor(std::int32_t seconds, TariffPeriod period, ZoneClass zoneClass);
+
+// The four-digit year of a two-digit year field: above 80 it is 19xx, else 20xx (81 to 99
+// are 1981 to 1999, 00 to 80 are 2000 to 2080, and -1 to -9 are 1999 down to 1991).
+std::int16_t FourDigitYear(std::int16_t yearField);
 
 // The check after each field conversion: a non-zero `errorPosition` stops the run with
 // the corrupt-log message; zero returns.

@@ -60,6 +60,59 @@ char* RowStart() {
 // Ends the row that began at RowStart() at `out`.
 void RowEnd(char* out) { callList.length = static_cast<std::size_t>(out - callList.buffer.data()); }
 
+// ---- The date of a call ----
+
+// The four-digit year, month and day of a call.
+struct CallDate {
+  std::int16_t year = 0;
+  std::uint8_t month = 0;
+  std::uint8_t day = 0;
+};
+
+// The two characters from 1-based `first` of `text` as a number from 00 to 99; false
+// when they are not two digits.
+bool TwoPlainDigits(const BoundedString<8>& text, std::size_t first, int& value) {
+  const unsigned char tens = text.At(first);
+  const unsigned char ones = text.At(first + 1);
+  if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return false;
+  value = (tens - '0') * 10 + (ones - '0');
+  return true;
+}
+
+// The date of `dateText` (DD/MM/YY) when each of its fields is two plain digits, the day
+// from 1 to 31 and the month from 1 to 12, the year by the charging's century rule.
+bool PlainDate(const BoundedString<8>& dateText, CallDate& date) {
+  int day = 0, month = 0, year = 0;
+  if (!TwoPlainDigits(dateText, 1, day) || !TwoPlainDigits(dateText, 4, month) ||
+      !TwoPlainDigits(dateText, 7, year))
+    return false;
+  if (day < 1 || day > 31 || month < 1 || month > 12) return false;
+  date = {FourDigitYear(static_cast<std::int16_t>(year)), static_cast<std::uint8_t>(month),
+          static_cast<std::uint8_t>(day)};
+  return true;
+}
+
+// `value` (0 to 99) in two digits.
+char* PutTwoDigits(char* out, int value) {
+  out = Put(out, static_cast<char>('0' + value / 10));
+  return Put(out, static_cast<char>('0' + value % 10));
+}
+
+// The date of a call as AAAA-MM-JJ, which sorts as text: the day, month and year the
+// charging took. A number that is never charged had none of its fields converted: its
+// date is read the same way where its fields are plain digits that make a date, and is
+// written as the log writes it otherwise, so that the row shows no date that is not the
+// log's.
+char* PutCallDate(char* out, const CallRecord& call, const ChargeResult& result) {
+  CallDate date{result.year, result.month, result.day};
+  if (result.neverCharged && !PlainDate(call.dateText, date)) return PutFileText(out, call.loggedDate.View());
+  out = Put(PutNumber(out, date.year), '-');
+  out = Put(PutTwoDigits(out, date.month), '-');
+  return PutTwoDigits(out, date.day);
+}
+
+// ---- Names ----
+
 std::string_view PeriodName(TariffPeriod period) {
   return period == TariffPeriod::DoubleDuration ? "double durée" : "normale";
 }
@@ -83,7 +136,7 @@ void StartCallList(int fd) {
 void ListCall(const CallRecord& call, const ChargeResult& result) {
   bool charged = result.cost > 0;
   char* out = RowStart();
-  out = Put(PutFileText(out, call.loggedDate.View()), ';');
+  out = Put(PutCallDate(out, call, result), ';');
   out = Put(PutFileText(out, call.timeText.View()), ';');
   out = Put(Put(out, call.numberText.View()), ';');  // digits only
   out = Put(PutFileText(out, call.durationText.View()), ';');

@@ -31,8 +31,10 @@ extern CallList callList;
 // Starts the list on `fd` with its header line.
 void StartCallList(int fd);
 
-// The row of one call: its date as the log writes it, start time, number, duration and
-// seconds, period, zone class, units and cost. A call that adds nothing to the bill (cost
+// The row of one call: its date as AAAA-MM-JJ (the day and month in the log's own order,
+// the year by the century rule of the charging; for a number never charged, the same
+// reading of plain digits, else the date as the log writes it), start time, number,
+// duration and seconds, period, zone class, units and cost. A call that adds nothing to the bill (cost
 // 0 or below) shows cost 0 and leaves period, zone and units empty; the seconds are left
 // empty for a number that is never charged, whose fields are never read.
 void ListCall(const CallRecord& call, const ChargeResult& result);

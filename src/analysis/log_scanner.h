@@ -1,7 +1,8 @@
 // Scanning the Qmodem log for the calls made in the date range of the settings, having
 // each charged by ChargeCall and adding the results into Totals.
 // May touch: the log file (opened through OpenDosPath), lineBuffer, totals (through
-// RecordCall, which also lists the call when the list of calls is started); reads
+// RecordCall, which also lists the call when the list of calls is started, and adds it
+// into the breakdown when one is started); reads
 // settings.logPath, usDateFormat, startDate and endDate. Stops the run through FatalStop
 // when the log cannot be opened, has no data, or ends while a call's end is sought.
 #pragma once

@@ -93,7 +93,7 @@ void ShowResults() {
   WriteText(kTimeOnLineLabel);
   WriteLine(DurationText(totals.totalSeconds).View());
 
-  WriteCountRow(6, 18, kCallsLabel, ChargedCalls(), kCountWidth);
+  WriteCountRow(6, 18, kCallsLabel, ChargedCalls(totals), kCountWidth);
   WriteCountRow(6, 19, kNormalCallsLabel, totals.normalCalls, kCountWidth);
   WriteCountRow(6, 20, kDoubleCallsLabel, totals.doubleDurationCalls, kCountWidth);
   WriteCountRow(51, 18, kZonalLabel, totals.zonalUnits, kCountWidth);

@@ -3,6 +3,7 @@
 #include <limits>
 #include <string_view>
 
+#include "analysis/breakdown.h"
 #include "analysis/call_list.h"
 #include "config/settings.h"
 #include "run/run_end.h"
@@ -41,35 +42,38 @@ void AddWithinLimit(std::int32_t& counter, std::int32_t amount, std::string_view
   counter = static_cast<std::int32_t>(sum);
 }
 
-// A charged call's units go to the counter of its zone class; any class that is neither
-// Zonal nor InterzonalA counts as InterzonalB.
-void AddCharged(const ChargeResult& result) {
-  std::int32_t units = result.units;  // widened with its sign
-  AddWithinLimit(totals.totalCost, result.cost, kCostLimitReport);
-  AddWithinLimit(totals.totalUnits, units, kUnitsLimitReport);
-  if (result.zoneClass == ZoneClass::Zonal)
-    AddWithinLimit(totals.zonalUnits, units, kZonalLimitReport);
-  else if (result.zoneClass == ZoneClass::InterzonalA)
-    AddWithinLimit(totals.interzonalAUnits, units, kInterzonalALimitReport);
-  else
-    AddWithinLimit(totals.interzonalBUnits, units, kInterzonalBLimitReport);
-  if (result.period == TariffPeriod::DoubleDuration)
-    AddWithinLimit(totals.doubleDurationCalls, 1, kDoubleCallsLimitReport);
-  else
-    AddWithinLimit(totals.normalCalls, 1, kNormalCallsLimitReport);
-  AddWithinLimit(totals.totalSeconds, result.seconds, kSecondsLimitReport);
-}
-
 }  // namespace
 
+void AddChargedCall(Totals& record, const ChargeResult& result) {
+  std::int32_t units = result.units;  // widened with its sign
+  AddWithinLimit(record.totalCost, result.cost, kCostLimitReport);
+  AddWithinLimit(record.totalUnits, units, kUnitsLimitReport);
+  if (result.zoneClass == ZoneClass::Zonal)
+    AddWithinLimit(record.zonalUnits, units, kZonalLimitReport);
+  else if (result.zoneClass == ZoneClass::InterzonalA)
+    AddWithinLimit(record.interzonalAUnits, units, kInterzonalALimitReport);
+  else
+    AddWithinLimit(record.interzonalBUnits, units, kInterzonalBLimitReport);
+  if (result.period == TariffPeriod::DoubleDuration)
+    AddWithinLimit(record.doubleDurationCalls, 1, kDoubleCallsLimitReport);
+  else
+    AddWithinLimit(record.normalCalls, 1, kNormalCallsLimitReport);
+  AddWithinLimit(record.totalSeconds, result.seconds, kSecondsLimitReport);
+}
+
 void RecordCall(const CallRecord& call, const ChargeResult& result) {
-  if (result.cost > 0) AddCharged(result);
+  if (result.cost > 0) {
+    AddChargedCall(totals, result);
+    if (breakdown.kind != BreakdownKind::None) AddToBreakdown(call, result);
+  }
   if (callList.active) ListCall(call, result);
 }
 
 void CountLineRead() { AddWithinLimit(totals.linesRead, 1, kLinesReadLimitReport); }
 
-std::int64_t ChargedCalls() { return static_cast<std::int64_t>(totals.normalCalls) + totals.doubleDurationCalls; }
+std::int64_t ChargedCalls(const Totals& record) {
+  return static_cast<std::int64_t>(record.normalCalls) + record.doubleDurationCalls;
+}
 
 std::int32_t AmountWithVat(std::int32_t totalCost) {
   double cost = totalCost;
@@ -78,11 +82,12 @@ std::int32_t AmountWithVat(std::int32_t totalCost) {
   return static_cast<std::int32_t>(amount);
 }
 
-void ListTotals() {
-  const std::int64_t figures[] = {
-      ChargedCalls(),          totals.normalCalls,      totals.doubleDurationCalls,
-      totals.zonalUnits,       totals.interzonalAUnits, totals.interzonalBUnits,
-      totals.totalSeconds,     totals.totalCost,        AmountWithVat(totals.totalCost),
+std::array<std::int64_t, 9> BillFigures(const Totals& record) {
+  return {
+      ChargedCalls(record),    record.normalCalls,      record.doubleDurationCalls,
+      record.zonalUnits,       record.interzonalAUnits, record.interzonalBUnits,
+      record.totalSeconds,     record.totalCost,        AmountWithVat(record.totalCost),
   };
-  EndCallList(figures);
 }
+
+void ListTotals() { EndCallList(BillFigures(totals)); }

@@ -1,12 +1,14 @@
 // Totals: the nine counters of the analysis, and the one place a charged call goes.
-// ScanLog zeroes them and hands every call it charged to RecordCall; ShowResults and the
-// list of calls read the figures of the bill afterwards. Every sum is checked: one that
-// would pass the 32 bits of its counter ends the run (StopOnLimitExceeded) with a report
-// line naming that counter, so that no total is ever shown wrapped into a wrong bill.
-// May touch: the record itself and, when it is started, the list of calls; reads
-// settings.vatRate.
+// ScanLog zeroes them and hands every call it charged to RecordCall; ShowResults, the
+// list of calls and the breakdowns read the figures of the bill afterwards. Every sum is
+// checked: one that would pass the 32 bits of its counter ends the run
+// (StopOnLimitExceeded) with a report line naming that counter, so that no total is ever
+// shown wrapped into a wrong bill.
+// May touch: the record itself and, when they are started, the list of calls and the
+// breakdown; reads settings.vatRate.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "analysis/call_charging.h"
@@ -26,23 +28,35 @@ struct Totals {
 extern Totals totals;
 
 // One call the scan had charged: its result added into the totals when its cost is above
-// zero (a cost of zero or below changes no counter), and the call listed, whatever its
-// cost, when the list of calls is started. A sum beyond its counter's 32 bits ends the
-// run before the call is listed.
+// zero (a cost of zero or below changes no counter), and then into its row of the
+// breakdown when one is started; and the call listed, whatever its cost, when the list of
+// calls is started. A sum beyond its counter's 32 bits ends the run before the call is
+// listed.
 void RecordCall(const CallRecord& call, const ChargeResult& result);
 
 // One more line read from the log; past 2^31 - 1 lines the run ends, as for any total.
 void CountLineRead();
 
-// The number of charged calls: normal and "double durée" ones together, in 64 bits, for
-// each of the two may reach the 32-bit limit.
-std::int64_t ChargedCalls();
+// Adds a call whose cost is above zero into `record`: its cost, units (and those of its
+// zone class; any class that is neither Zonal nor InterzonalA counts as InterzonalB),
+// period and seconds. The totals and every row of a breakdown are added up by it; a sum
+// beyond its counter's 32 bits ends the run.
+void AddChargedCall(Totals& record, const ChargeResult& result);
+
+// The number of charged calls of `record`: normal and "double durée" ones together, in
+// 64 bits, for each of the two may reach the 32-bit limit.
+std::int64_t ChargedCalls(const Totals& record);
 
 // `totalCost` with VAT at settings.vatRate: totalCost + totalCost x vatRate / 100 in
 // floating point, to the nearest franc, halves away from zero. A result that does not
 // fit 32 bits (or is no number) ends the run (StopOnLimitExceeded) rather than being
 // shown wrong.
 std::int32_t AmountWithVat(std::int32_t totalCost);
+
+// The figures of the bill of `record`, in the order of the CSV's totals row: the calls,
+// the normal and "double durée" ones, the zonal, interzonal A and interzonal B units, the
+// seconds, the cost and the amount with VAT (AmountWithVat, which may end the run).
+std::array<std::int64_t, 9> BillFigures(const Totals& record);
 
 // Ends the list of calls with the totals row, the figures of the screen's bill.
 void ListTotals();

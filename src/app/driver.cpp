@@ -4,6 +4,8 @@
 // terminal given back first.
 #include "app/driver.h"
 
+#include "analysis/breakdown.h"
+#include "analysis/breakdown_output.h"
 #include "analysis/call_list.h"
 #include "analysis/log_scanner.h"
 #include "analysis/results_display.h"
@@ -54,10 +56,30 @@ void RunCallList() {
   CloseLog();
 }
 
+// The breakdown the command line asks for; None without --par-mois or --par-numero.
+BreakdownKind BreakdownAsked(const Options& options) {
+  if (options.byMonth) return BreakdownKind::ByMonth;
+  if (options.byNumber) return BreakdownKind::ByNumber;
+  return BreakdownKind::None;
+}
+
+// The run of --par-mois or --par-numero: the same reading, checks and scan, the table of
+// the breakdown or, with --csv, its CSV on standard output, no screen.
+void RunBreakdown(BreakdownKind kind, bool csv) {
+  OpenConfig();
+  ReadConfig();
+  CloseConfig();
+  OpenLog();
+  StartBreakdown(kind);
+  ScanLog();
+  WriteBreakdown(1, csv);
+  CloseLog();
+}
+
 // Where the screen is shown: drawn on a terminal that can place its cursor, as text
-// anywhere else, and not at all with --csv.
+// anywhere else, and not at all with --csv or a breakdown.
 ConsoleOutput ScreenWayFor(const Options& options) {
-  if (options.csv) return ConsoleOutput::None;
+  if (options.csv || BreakdownAsked(options) != BreakdownKind::None) return ConsoleOutput::None;
   return IsTerminal(1) && TerminalAddressable() ? ConsoleOutput::Terminal : ConsoleOutput::Text;
 }
 
@@ -101,7 +123,7 @@ int WriteInformation(const Options& options) {
 // The fatal screen: cleared, in the terminal's own colours so that the message stays in
 // the colours of the shell, and the message lines from row 1. Where no terminal shows the
 // screen, the lines go out as text: on standard output with the screen's text, alone on
-// standard error with --csv.
+// standard error with --csv or a breakdown.
 void ShowFatalMessage(const RunEnded& end, ConsoleOutput output) {
   UseTerminalColors();
   ClearScreen();
@@ -116,7 +138,9 @@ RunEnded RunToItsEnd(const Options& options, ConsoleOutput output, ConsoleColors
   try {
     OpenOutputs();
     InitConsole(output, colors);
-    if (options.csv)
+    if (BreakdownAsked(options) != BreakdownKind::None)
+      RunBreakdown(BreakdownAsked(options), options.csv);
+    else if (options.csv)
       RunCallList();
     else
       RunPhases();

@@ -1,5 +1,6 @@
 // The command line read in one pass, argument by argument; the first fault found is the
-// one reported. What concerns both dates or "/A" with them is checked once all is read.
+// one reported. What concerns both dates or "/A" with them, and the two breakdowns
+// together, is checked once all is read.
 #include "app/options.h"
 
 #include <string_view>
@@ -68,6 +69,10 @@ ReportLine StartAfterEnd(std::string_view start, std::string_view end) {
   return line;
 }
 
+ReportLine TwoBreakdowns() {
+  return Begun("--par-mois et --par-numero ne vont pas ensemble : un seul tableau à la fois");
+}
+
 // Keeps `fault` as the command line's error, unless one was found before it.
 void Fail(Options& options, const ReportLine& fault) {
   if (options.error.Empty()) options.error = fault;
@@ -128,6 +133,11 @@ void CheckDates(Options& options) {
     Fail(options, StartAfterEnd(options.startDate.View(), options.endDate.View()));
 }
 
+// The breakdowns: one table a run.
+void CheckBreakdowns(Options& options) {
+  if (options.byMonth && options.byNumber) Fail(options, TwoBreakdowns());
+}
+
 }  // namespace
 
 Options ReadOptions(int argc, char** argv) {
@@ -143,6 +153,10 @@ Options ReadOptions(int argc, char** argv) {
       optionsEnded = true;
     } else if (argument == "--csv") {
       options.csv = true;
+    } else if (argument == "--par-mois") {
+      options.byMonth = true;
+    } else if (argument == "--par-numero") {
+      options.byNumber = true;
     } else if (argument == "--help") {
       options.help = true;
     } else if (argument == "--version") {
@@ -160,5 +174,6 @@ Options ReadOptions(int argc, char** argv) {
     }
   }
   CheckDates(options);
+  CheckBreakdowns(options);
   return options;
 }

@@ -1,12 +1,13 @@
-// The options of the command line, as Linux users expect them: --csv, --help, --version,
-// --du and --au in any position, a date option's value as the next argument or after
-// "=" (--du 01/03/92, --du=01/03/92); "--" ends the options, so that every argument after
-// it is an ordinary one; any other argument that begins with "--" is a mistyped option.
+// The options of the command line, as Linux users expect them: --csv, --par-mois,
+// --par-numero, --help, --version, --du and --au in any position, a date option's value
+// as the next argument or after "=" (--du 01/03/92, --du=01/03/92); "--" ends the
+// options, so that every argument after it is an ordinary one; any other argument that
+// begins with "--" is a mistyped option.
 // Of the ordinary arguments, the first one counts as the "/A" switch when it is written
 // exactly "/A" or "/a"; the rest are ignored. A wrong command line (a mistyped option, a
 // date option without its value, given twice or with a date that is no DD/MM/YY date, a
-// --du after the --au, "/A" beside a date option) stops the run before anything is read
-// or drawn.
+// --du after the --au, "/A" beside a date option, --par-mois beside --par-numero) stops
+// the run before anything is read or drawn.
 // May touch: nothing.
 #pragma once
 
@@ -15,6 +16,8 @@
 
 struct Options {
   bool csv = false;           // every call priced, as CSV on standard output, no screen
+  bool byMonth = false;       // --par-mois: the bill month by month on standard output, no screen
+  bool byNumber = false;      // --par-numero: the bill number by number, likewise
   bool help = false;          // the usage on standard output
   bool version = false;       // the version on standard output
   bool analyseToday = false;  // "/A": today's calls only

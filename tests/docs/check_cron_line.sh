@@ -39,6 +39,8 @@ for month in -2 -1 0; do
     "09:15:00  $day  Number dialed   : 45678912" "09:29:10  $day  Elapsed Online 00:14:10"
 done >"$work/home/qmodem/QMODEM.LOG"
 lastMonth=$(the15th -1)
+# The list of calls writes its dates AAAA-MM-JJ.
+lastMonthsCall=$(date -d "$thisMonth -1 month" +%Y-%m-15)
 
 run_job || fail "the job failed"
 [ -f "$work/home/mailed.txt" ] || fail "nothing was mailed"
@@ -49,7 +51,7 @@ mailed=$work/home/mailed.txt
 # The period and units of the call depend on the weekday of the 15th: the row is last
 # month's call, and the totals count one call.
 case $(sed -n 3p "$mailed") in
-  "$lastMonth;09:15:00;45678912;00:14:10;850;"*) ;;
+  "$lastMonthsCall;09:15:00;45678912;00:14:10;850;"*) ;;
   *) fail "the call mailed is not last month's ($lastMonth): $(sed -n 3p "$mailed")" ;;
 esac
 case $(sed -n 4p "$mailed") in

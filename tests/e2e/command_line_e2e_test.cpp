@@ -40,9 +40,9 @@ std::string Today() {
 
 // ---- Mistyped options and "--" ----
 
-// A mistyped option: one line on standard error, status 2, and nothing else happens: no
-// byte on the terminal but that line, the terminal's modes untouched, no file read (the
-// directory holds no zentik.cfg).
+// A mistyped option, or two that do not go together: one line on standard error, status
+// 2, and nothing else happens: no byte on the terminal but that line, the terminal's
+// modes untouched, no file read (the directory holds no zentik.cfg).
 TEST(CommandLineEndToEnd, AMistypedOptionStopsBeforeAnythingIsReadOrDrawn) {
   struct Case {
     std::vector<std::string> arguments;
@@ -52,6 +52,9 @@ TEST(CommandLineEndToEnd, AMistypedOptionStopsBeforeAnythingIsReadOrDrawn) {
       {{"/A", "--csv", "--hlep"}, "zentik : option inconnue « --hlep » (zentik --help pour l'aide)"},
       {{"--help", "--vresion"}, "zentik : option inconnue « --vresion » (zentik --help pour l'aide)"},
       {{"--\x1b[2J"}, "zentik : option inconnue « --\\x1b[2J » (zentik --help pour l'aide)"},
+      // Not mistyped, but two answers to one question.
+      {{"--par-numero", "--csv", "--par-mois"},
+       "zentik : --par-mois et --par-numero ne vont pas ensemble : un seul tableau à la fois"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.report);
@@ -111,9 +114,9 @@ std::string Call(const std::string& date) {
          "  Number dialed   : 45678912\r\n10:14:10  " + date + "  Elapsed Online 00:14:10\r\n";
 }
 
-const std::string kJanuary = "15/01/92;10:00:00;45678912;00:14:10;850;normale;zonale;3;2";
-const std::string kFebruary = "10/02/92;10:00:00;45678912;00:14:10;850;normale;zonale;3;2";
-const std::string kMarch = "20/03/92;10:00:00;45678912;00:14:10;850;normale;zonale;3;2";
+const std::string kJanuary = "1992-01-15;10:00:00;45678912;00:14:10;850;normale;zonale;3;2";
+const std::string kFebruary = "1992-02-10;10:00:00;45678912;00:14:10;850;normale;zonale;3;2";
+const std::string kMarch = "1992-03-20;10:00:00;45678912;00:14:10;850;normale;zonale;3;2";
 
 TEST(CommandLineEndToEnd, DuAndAuChooseThePeriod) {
   struct Case {

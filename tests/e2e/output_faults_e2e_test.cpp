@@ -98,7 +98,9 @@ TEST(OutputFaultsEndToEnd, EveryFailedWriteIsReportedWithStatus2InEveryMode) {
   struct Mode {
     const char* name;
     std::vector<std::string> arguments;
-  } modes[] = {{"--help", {"--help"}}, {"--version", {"--version"}}, {"the screen as text", {}}, {"--csv", {"--csv"}}};
+  } modes[] = {{"--help", {"--help"}},          {"--version", {"--version"}},
+               {"the screen as text", {}},      {"--csv", {"--csv"}},
+               {"--par-mois", {"--par-mois"}}, {"--par-numero --csv", {"--par-numero", "--csv"}}};
   for (const Failing& failing : outputs)
     for (const Mode& mode : modes) {
       SCOPED_TRACE(std::string(mode.name) + " into " + failing.name);

@@ -1,10 +1,13 @@
 // The program's outputs beside its screen: --help and --version, every call priced as
-// CSV with --csv, and the screen as plain text when standard output is no terminal (a
+// CSV with --csv, the bill month by month and number by number (--par-mois,
+// --par-numero) as a table or as CSV, and the screen as plain text when standard output is no terminal (a
 // pipe, a file, a cron job). The CSV and text runs read standard output and standard
 // error whole from pipes; the runs that must leave a terminal untouched run in the pty.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -160,7 +163,7 @@ TEST(OutputsEndToEnd, ACsvStopWritesItsMessageOnStandardError) {
     std::vector<std::string> lines = Lines(run.standardOutput);
     EXPECT_EQ(lines.size(), c.linesOut) << Describe(run);
     if (c.linesOut > 1) {
-      EXPECT_EQ(lines[1], "03/03/92;09:15:00;45678912;00:14:10;850;normale;zonale;3;2");
+      EXPECT_EQ(lines[1], "1992-03-03;09:15:00;45678912;00:14:10;850;normale;zonale;3;2");
     }
   }
 }
@@ -206,22 +209,169 @@ TEST(OutputsEndToEnd, ATotalPastItsLimitEndsTheRunWithoutABill) {
     EXPECT_EQ(run.standardError, report);
     EXPECT_EQ(Lines(run.standardOutput),
               (std::vector<std::string>{"date;heure;numéro;durée;secondes;période;zone;unités;coût",
-                                        "10/03/92;10:00:00;45678912;00:06:00;360;normale;zonale;1;2000000000"}));
+                                        "1992-03-10;10:00:00;45678912;00:06:00;360;normale;zonale;1;2000000000"}));
   }
 }
 
-// --csv on a terminal: the rows and nothing else; no screen, no mode changed, no wait.
-TEST(OutputsEndToEnd, TheCsvOnATerminalLeavesItsModesAlone) {
+// --csv and the breakdowns on a terminal: their lines and nothing else; no screen, no
+// mode changed, no wait.
+TEST(OutputsEndToEnd, TheCsvAndTheBreakdownsOnATerminalLeaveItsModesAlone) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string firstRow;  // its first characters
+  } cases[] = {{{"--csv"}, "date"},
+               {{"--par-mois"}, "Note ZRK par mois du 01/03/92"},
+               {{"--csv", "--par-numero"}, "numéro;communications"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    ScratchDirectory directory;
+    e2e::CopyExample(directory);
+    e2e::RunOptions options = e2e::ZentikIn(directory);
+    options.arguments = c.arguments;
+    TerminalHarness h(options);
+    ExitResult result = h.WaitForExit();
+    EXPECT_EQ(result.status, 0) << result.Describe();
+    EXPECT_EQ(h.RawOutput().find('\x1b'), std::string::npos) << Diagnosis(h);
+    EXPECT_EQ(h.RowText(1).rfind(c.firstRow, 0), 0u) << h.RowText(1);
+    EXPECT_TRUE(h.ModesAfter().SameAs(h.ModesBefore())) << h.ModesAfter().Describe();
+  }
+}
+
+// ---- The breakdowns: --par-mois, --par-numero ----
+
+// The columns a line of UTF-8 takes on a terminal: one per character.
+std::size_t Columns(const std::string& line) {
+  std::size_t columns = 0;
+  for (unsigned char byte : line) columns += (byte & 0xC0) != 0x80;
+  return columns;
+}
+
+// Seconds as the tables show the time on line: hours (at least two digits), minutes,
+// seconds.
+std::string HoursMinutesSeconds(long seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+  return text;
+}
+
+// The blank-separated words of a line.
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream stream(line);
+  for (std::string word; stream >> word;) words.push_back(word);
+  return words;
+}
+
+// Both bundled examples, each breakdown as CSV and as the table: status 0, nothing on
+// standard error; the CSV's rows add up to its totals row, which is the --csv list's and
+// holds the screen's bill; the table has a row for each CSV row, fits 80 columns and
+// ends with the same totals.
+TEST(OutputsEndToEnd, TheBreakdownsOfEachExampleAddUpToTheBill) {
+  for (const char* example : {"", "month-first"}) {
+    ScratchDirectory directory;
+    e2e::CopyExample(directory, kExamplesDir / example);
+    CapturedRun list = RunCaptured(kZentikBinary, {"--csv"}, directory.Path().string());
+    ASSERT_TRUE(list.exited && list.status == 0) << Describe(list);
+    const std::string listTotals = Lines(list.standardOutput).back();
+    CapturedRun screen = RunCaptured(kZentikBinary, {}, directory.Path().string());
+    std::smatch bill;
+    ASSERT_TRUE(std::regex_search(screen.standardOutput, bill, std::regex("Note ZRK: (-?\\d+) frs \\((-?\\d+) frs")))
+        << screen.standardOutput;
+    for (const char* breakdown : {"--par-mois", "--par-numero"}) {
+      SCOPED_TRACE(std::string(example) + " " + breakdown);
+      CapturedRun csv = RunCaptured(kZentikBinary, {breakdown, "--csv"}, directory.Path().string());
+      ASSERT_TRUE(csv.exited && csv.status == 0) << Describe(csv);
+      EXPECT_EQ(csv.standardError, "");
+      std::vector<std::string> rows = Lines(csv.standardOutput);
+      ASSERT_GE(rows.size(), 3u) << Describe(csv);
+      EXPECT_EQ(Fields(rows.front()).size(), 10u) << rows.front();
+      EXPECT_EQ(rows.back(), listTotals);
+      const std::vector<std::string> totals = Fields(rows.back());
+      EXPECT_EQ(totals[8], bill[1].str());
+      EXPECT_EQ(totals[9], bill[2].str());
+      for (std::size_t field = 1; field < 9; ++field) {
+        long sum = 0;
+        for (std::size_t row = 1; row + 1 < rows.size(); ++row) {
+          ASSERT_EQ(Fields(rows[row]).size(), 10u) << rows[row];
+          sum += std::stol(Fields(rows[row])[field]);
+        }
+        EXPECT_EQ(std::to_string(sum), totals[field]) << "field " << field;
+      }
+
+      CapturedRun table = RunCaptured(kZentikBinary, {breakdown}, directory.Path().string());
+      ASSERT_TRUE(table.exited && table.status == 0) << Describe(table);
+      EXPECT_EQ(table.standardError, "");
+      std::vector<std::string> lines = Lines(table.standardOutput);
+      // The title, a blank line, the header, a row for each CSV row, the rule, the totals.
+      ASSERT_EQ(lines.size(), rows.size() + 3) << table.standardOutput;
+      for (const std::string& line : lines) EXPECT_LE(Columns(line), 80u) << line;
+      EXPECT_EQ(Words(lines.back()),
+                (std::vector<std::string>{"Total", totals[1], HoursMinutesSeconds(std::stol(totals[7])), totals[4],
+                                          totals[5], totals[6], totals[8], totals[9]}));
+    }
+  }
+}
+
+// A stop in a breakdown: its message on standard error, status 1, and no table.
+TEST(OutputsEndToEnd, ABreakdownStopWritesItsMessageAndNoTable) {
+  const std::string log = e2e::ReadBytes(kExamplesDir / "QMODEM.LOG");
+  const std::string numberLine = "20:30:00  05/03/92  Number dialed   : 03 21 45 67 89\r\n";
+  for (std::vector<std::string> arguments :
+       {std::vector<std::string>{"--par-mois"}, std::vector<std::string>{"--par-numero", "--csv"}}) {
+    SCOPED_TRACE(arguments.front());
+    ScratchDirectory directory;
+    e2e::CopyExample(directory);
+    directory.WriteFile("QMODEM.LOG", log.substr(0, log.find(numberLine) + numberLine.size()));
+    CapturedRun run = RunCaptured(kZentikBinary, arguments, directory.Path().string());
+    EXPECT_TRUE(run.exited && run.status == 1) << Describe(run);
+    EXPECT_EQ(run.standardError, "Terminaison anormale du fichier C:QMODEM.LOG.\n");
+    EXPECT_EQ(run.standardOutput, "");
+  }
+}
+
+// The README, --help and the manual show the breakdowns of examples/ as the program
+// writes them: after a change of the tables that is meant, paste the new output.
+TEST(OutputsEndToEnd, TheDocsShowTheRealBreakdownsOfTheExample) {
   ScratchDirectory directory;
   e2e::CopyExample(directory);
-  e2e::RunOptions options = e2e::ZentikIn(directory);
-  options.arguments = {"--csv"};
-  TerminalHarness h(options);
-  ExitResult result = h.WaitForExit();
-  EXPECT_EQ(result.status, 0) << result.Describe();
-  EXPECT_EQ(h.RawOutput().find('\x1b'), std::string::npos) << Diagnosis(h);
-  EXPECT_EQ(h.RowText(1, 1, 4), "date");
-  EXPECT_TRUE(h.ModesAfter().SameAs(h.ModesBefore())) << h.ModesAfter().Describe();
+  const std::string readme = e2e::ReadBytes(e2e::kSourceDir / "README.md");
+  CapturedRun help = RunCaptured(kZentikBinary, {"--help"}, directory.Path().string());
+  ASSERT_TRUE(help.exited && help.status == 0) << Describe(help);
+  CapturedRun manual = RunCaptured("/bin/sh", {"-c", "groff -man -Tutf8 -P-cbou \"$0\" 2>/dev/null",
+                                               (e2e::kSourceDir / "doc" / "zentik.1").string()},
+                                   directory.Path().string());
+  const bool haveManual = manual.exited && manual.status == 0 && !manual.standardOutput.empty();
+  if (!haveManual) std::printf("groff cannot render the manual here: its examples are not checked\n");
+  struct Case {
+    std::vector<std::string> arguments;
+    bool inHelp;
+  } cases[] = {{{"--par-mois"}, true},
+               {{"--par-numero"}, true},
+               {{"--par-mois", "--csv"}, false},
+               {{"--par-numero", "--csv"}, false}};
+  for (const Case& c : cases) {
+    std::string command = "$ zentik";
+    for (const std::string& argument : c.arguments) command += " " + argument;
+    SCOPED_TRACE(command);
+    CapturedRun run = RunCaptured(kZentikBinary, c.arguments, directory.Path().string());
+    ASSERT_TRUE(run.exited && run.status == 0) << Describe(run);
+    EXPECT_NE(readme.find("```text\n" + command + "\n" + run.standardOutput + "```\n"), std::string::npos)
+        << "README.md does not show the output of " << command << ":\n"
+        << run.standardOutput;
+    if (c.inHelp) {
+      EXPECT_NE(help.standardOutput.find(command + "\n" + run.standardOutput), std::string::npos)
+          << "--help does not show the output of " << command;
+    }
+    if (!haveManual) continue;
+    // The manual shows the lines indented, the CSV without its header.
+    std::vector<std::string> lines = Lines(run.standardOutput);
+    if (c.arguments.back() == "--csv") lines.erase(lines.begin());
+    std::string indented;
+    for (const std::string& line : lines) indented += line.empty() ? "\n" : "       " + line + "\n";
+    EXPECT_NE(manual.standardOutput.find(indented), std::string::npos)
+        << "the manual does not show the output of " << command << ":\n"
+        << indented;
+  }
 }
 
 // ---- The screen as text ----

@@ -88,22 +88,22 @@ TEST_F(CallListTest, EachCallHasItsRowAndTheTotalsComeLast) {
         ConnectionLine("10/03/92"), NumberLine("5123456"), EndLine("00:00:00"),
         ConnectionLine("01/04/92"), NumberLine("5123456"), EndLine("00:06:01")},
        false,
-       {"10/03/92;10:00:00;5123456;00:06:01;361;normale;zonale;2;3",
-        "10/03/92;19:00:00;016123456;00:00:41;41;double durée;interzonale B;1;2",
-        "14/03/92;10:00:00;015123456;00:03:01;181;double durée;interzonale A;1;2",
-        "10/03/92;10:00:00;078123456;xx:yy:zz;;;;;0",
-        "10/03/92;10:00:00;5123456;00:00:00;0;;;;0",
+       {"1992-03-10;10:00:00;5123456;00:06:01;361;normale;zonale;2;3",
+        "1992-03-10;19:00:00;016123456;00:00:41;41;double durée;interzonale B;1;2",
+        "1992-03-14;10:00:00;015123456;00:03:01;181;double durée;interzonale A;1;2",
+        "1992-03-10;10:00:00;078123456;xx:yy:zz;;;;;0",
+        "1992-03-10;10:00:00;5123456;00:00:00;0;;;;0",
         "total;3;1;2;2;1;1;583;7;8"}},
-      {"month-first: the date as the log writes it",
+      {"month-first: the day and month in the log's own order",
        {ConnectionLine("03/14/92"), NumberLine("5123456"), EndLine("00:06:01")},
        true,
-       {"03/14/92;10:00:00;5123456;00:06:01;361;double durée;zonale;1;2", "total;1;0;1;1;0;0;361;2;2"}},
+       {"1992-03-14;10:00:00;5123456;00:06:01;361;double durée;zonale;1;2", "total;1;0;1;1;0;0;361;2;2"}},
       {"the first 20 digits; no digit at all",
        {ConnectionLine("10/03/92"), NumberLine("0 1234567890 1234567890 123"), EndLine("00:00:40"),
         ConnectionLine("10/03/92"), "short", EndLine("00:06:00")},
        false,
-       {"10/03/92;10:00:00;01234567890123456789;00:00:40;40;normale;interzonale B;1;2",
-        "10/03/92;10:00:00;;00:06:00;360;normale;zonale;1;2", "total;2;2;0;1;0;1;400;4;5"}},
+       {"1992-03-10;10:00:00;01234567890123456789;00:00:40;40;normale;interzonale B;1;2",
+        "1992-03-10;10:00:00;;00:06:00;360;normale;zonale;1;2", "total;2;2;0;1;0;1;400;4;5"}},
       {"no call: the totals alone", {"10:00:00  10/03/92  Qmodem started"}, false, {"total;0;0;0;0;0;0;0;0;0"}},
   };
   for (const Case& c : cases) {
@@ -121,6 +121,55 @@ TEST_F(CallListTest, EachCallHasItsRowAndTheTotalsComeLast) {
   }
 }
 
+// The date column, AAAA-MM-JJ: the day and month in the log's own order, the year by the
+// century rule (81 to 99 are 19xx, 00 to 80 are 20xx), as the charging took them. A
+// number that is never charged had no field read: its date is read alike where its
+// fields are plain digits that make a date, and shown as the log writes it otherwise.
+TEST_F(CallListTest, TheDateColumnIsTheYearMonthAndDayOfTheCharging) {
+  struct Case {
+    const char* loggedDate;  // columns 11-18 of the connection line
+    bool usDateFormat;
+    const char* number;
+    const char* shown;  // the row's first field
+  } cases[] = {
+      {"10/03/92", false, "5123456", "1992-03-10"},
+      {"03/10/92", true, "5123456", "1992-03-10"},
+      {"01/01/80", false, "5123456", "2080-01-01"},
+      {"31/12/81", false, "5123456", "1981-12-31"},
+      {"29/02/00", false, "5123456", "2000-02-29"},
+      {"12/31/99", true, "5123456", "1999-12-31"},
+      {" 5/03/92", false, "5123456", "1992-03-05"},  // the charging reads a blank and a 5 as 5
+      // Never charged: plain digits that make a date, else the log's own text.
+      {"10/03/92", false, "078123456", "1992-03-10"},
+      {"03/10/92", true, "0032123456", "1992-03-10"},
+      {"01/01/80", false, "0032123456", "2080-01-01"},
+      {"45/13/92", false, "078123456", "45/13/92"},
+      {"13/05/92", true, "078123456", "13/05/92"},
+      {"00/03/92", false, "078123456", "00/03/92"},
+      {" 5/03/92", false, "078123456", " 5/03/92"},
+      {"1a/03/92", false, "078123456", "1a/03/92"},
+      {"10/03;92", false, "078123456", "1992-03-10"},  // separators are not looked at, as in the charging
+      {"1;/03/92", false, "078123456", "\"1;/03/92\""},  // the log's text, quoted as any field
+  };
+  settings.startDate.Assign("01/01/00");  // every two-digit year, 00 to 99
+  settings.endDate.Assign("31/12/99");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.loggedDate) + " " + c.number);
+    settings.usDateFormat = c.usDateFormat;
+    RunOutcome outcome;
+    std::vector<std::string> lines =
+        List(CrLfLines({"10:00:00  " + std::string(c.loggedDate) + "  Connected With CONNECT 2400/ARQ",
+                        NumberLine(c.number), EndLine("00:06:00")}),
+             outcome);
+    ASSERT_FALSE(outcome.stopped);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].substr(0, lines[1].find(";10:00:00;")), c.shown) << lines[1];
+    CloseLog();
+    ASSERT_EQ(ftruncate(listFd_, 0), 0);
+    lseek(listFd_, 0, SEEK_SET);
+  }
+}
+
 // The texts of the log are written as their glyphs: no control character, no raw byte of
 // the file; a field that holds ";" or a double quote is quoted, its quotes doubled.
 TEST_F(CallListTest, FileBytesAreGlyphsAndFieldsAreQuotedWhereNeeded) {
@@ -131,7 +180,7 @@ TEST_F(CallListTest, FileBytesAreGlyphsAndFieldsAreQuotedWhereNeeded) {
                                         outcome);
   ASSERT_FALSE(outcome.stopped);
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[1], "10/03/92;\"10:00;00\";5123456;\"00\"\"06←01\";361;normale;zonale;2;3");
+  EXPECT_EQ(lines[1], "1992-03-10;\"10:00;00\";5123456;\"00\"\"06←01\";361;normale;zonale;2;3");
   for (const std::string& line : lines)
     for (unsigned char byte : line) EXPECT_FALSE(byte < 32 || byte == 127) << line;
 }
@@ -145,7 +194,7 @@ TEST_F(CallListTest, RowsListedBeforeAStopStay) {
            outcome);
   EXPECT_TRUE(outcome.stopped);
   EXPECT_EQ(outcome.status, kStatusFatalMessage);
-  EXPECT_EQ(lines, (std::vector<std::string>{kHeader, "10/03/92;10:00:00;5123456;00:06:01;361;normale;zonale;2;3"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{kHeader, "1992-03-10;10:00:00;5123456;00:06:01;361;normale;zonale;2;3"}));
 }
 
 // A call that adds nothing to the bill (a price of zero or below) shows cost 0, so that
@@ -156,7 +205,7 @@ TEST_F(CallListTest, ACallThatAddsNothingShowsCostZero) {
   std::vector<std::string> lines =
       List(CrLfLines({ConnectionLine("10/03/92"), NumberLine("5123456"), EndLine("00:06:01")}), outcome);
   ASSERT_FALSE(outcome.stopped);
-  EXPECT_EQ(lines, (std::vector<std::string>{kHeader, "10/03/92;10:00:00;5123456;00:06:01;361;;;;0",
+  EXPECT_EQ(lines, (std::vector<std::string>{kHeader, "1992-03-10;10:00:00;5123456;00:06:01;361;;;;0",
                                              "total;0;0;0;0;0;0;0;0;0"}));
 }
 

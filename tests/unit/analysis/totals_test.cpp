@@ -135,7 +135,7 @@ TEST_F(TotalsLimitTest, EachTotalReachesItsLimitAndStopsPastIt) {
 TEST_F(TotalsLimitTest, TheNumberOfCallsIsTheSumOfTwoFullCounters) {
   totals.normalCalls = kLargest;
   totals.doubleDurationCalls = kLargest;
-  EXPECT_EQ(ChargedCalls(), 4294967294);
+  EXPECT_EQ(ChargedCalls(totals), 4294967294);
   ShowResults();
   EXPECT_EQ(ModelText(6, 18, 36), "Nombre de COMMUNICATIONS: 4294967294");
 }

@@ -1,6 +1,6 @@
 // The options of the command line: taken out wherever they stand, "--" ending them, a
-// mistyped one refused, "/A" only as the first ordinary argument, and the dates of --du
-// and --au with every way of getting them wrong.
+// mistyped one refused, "/A" only as the first ordinary argument, the dates of --du and
+// --au with every way of getting them wrong, and the breakdowns, one at a time.
 #include "app/options.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +130,45 @@ TEST(OptionsTest, TheDatesOfTheCommandLine) {
     Options options = Read(c.arguments);
     EXPECT_EQ(options.startDate.View(), c.startDate) << what;
     EXPECT_EQ(options.endDate.View(), c.endDate) << what;
+    EXPECT_EQ(options.analyseToday, c.analyseToday) << what;
+    EXPECT_EQ(options.error.View(), c.error) << what;
+  }
+}
+
+// --par-mois and --par-numero anywhere, each with --csv, "/A" and the dates; both
+// together are two answers to one question.
+TEST(OptionsTest, OneBreakdownAtATime) {
+  const std::string kBoth =
+      "--par-mois et --par-numero ne vont pas ensemble : un seul tableau à la fois";
+  struct Case {
+    std::vector<const char*> arguments;
+    bool byMonth, byNumber, csv, analyseToday;
+    std::string error;
+  } cases[] = {
+      {{"--par-mois"}, true, false, false, false, ""},
+      {{"--par-numero"}, false, true, false, false, ""},
+      {{"/A", "--csv", "--par-mois"}, true, false, true, true, ""},
+      {{"--par-numero", "/a", "--du", "01/03/92", "--csv"}, false, true, true, true,
+       "/A et --du ne vont pas ensemble : /A analyse la journée d'aujourd'hui seulement"},
+      {{"--du", "01/03/92", "--par-numero", "--au=31/03/92"}, false, true, false, false, ""},
+      {{"--par-mois", "--par-mois"}, true, false, false, false, ""},  // the same answer twice
+      {{"--par-mois", "--par-numero"}, true, true, false, false, kBoth},
+      {{"--par-numero", "--csv", "--par-mois"}, true, true, true, false, kBoth},
+      {{"--help", "--par-numero", "--par-mois"}, true, true, false, false, kBoth},
+      // A mistyped option is found first; after "--", ordinary arguments.
+      {{"--par-numero", "--par-moi", "--par-mois"}, true, true, false, false,
+       "option inconnue « --par-moi » (zentik --help pour l'aide)"},
+      {{"--par-mois=1"}, false, false, false, false, "option inconnue « --par-mois=1 » (zentik --help pour l'aide)"},
+      {{"--par-numéro"}, false, false, false, false, "option inconnue « --par-numéro » (zentik --help pour l'aide)"},
+      {{"--par-mois", "--", "--par-numero"}, true, false, false, false, ""},
+      {{"--", "--par-mois", "/A"}, false, false, false, false, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string what = Shown(c.arguments);
+    Options options = Read(c.arguments);
+    EXPECT_EQ(options.byMonth, c.byMonth) << what;
+    EXPECT_EQ(options.byNumber, c.byNumber) << what;
+    EXPECT_EQ(options.csv, c.csv) << what;
     EXPECT_EQ(options.analyseToday, c.analyseToday) << what;
     EXPECT_EQ(options.error.View(), c.error) << what;
   }

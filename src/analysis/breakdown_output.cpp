@@ -1,0 +1,296 @@
+// The table of a breakdown and its CSV. Both go through the same rows: the months from
+// the first to the last one with a charged call (those between without a call show
+// zeros), or the numbers sorted, the dearest first, then "autres numéros" when the table
+// of numbers was full; and last the totals, the screen's bill. Lines are put together in
+// place and written out in blocks of 16 KiB.
+#include "analysis/breakdown_output.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "analysis/breakdown.h"
+#include "analysis/results_display.h"
+#include "analysis/totals.h"
+#include "config/settings.h"
+#include "run/output.h"
+#include "run/report.h"
+#include "text/number_format.h"
+
+namespace {
+
+// ---- Texts ----
+
+constexpr std::string_view kOtherNumbersLabel = "autres numéros";
+constexpr std::string_view kNoDigitsLabel = "(aucun)";  // in the table: a number line without digits
+constexpr std::string_view kTextTotalLabel = "Total";
+constexpr std::string_view kCsvTotalLabel = "total";
+
+// The CSV's nine figures after the label, in the order of the list of calls' totals row.
+constexpr std::string_view kCsvFiguresHeader =
+    ";communications;normales;double durée;unités zonales;interzonales A;interzonales B;secondes;coût;"
+    "TVA comprise";
+
+// The table's columns: the label, then the calls, the time on line, the zonal, A and B
+// units, the cost and the amount with VAT.
+constexpr std::size_t kFields = 8;
+constexpr std::array<std::string_view, kFields - 1> kTextFigureHeaders = {
+    "Comm.", "Durée", "Zon.", "Int.A", "Int.B", "Coût", "TTC"};
+
+constexpr std::size_t kGap = 2;  // blanks between two columns
+// What the table fills, bar included, for a household's figures: 71 columns, so that it
+// shows whole on an 80-column terminal and also indented by 7 in the manual's 78.
+constexpr std::size_t kWidth = 71;
+constexpr std::size_t kLeastBar = 10;  // the bar's width when wide numbers leave less room
+constexpr std::string_view kFullBlock = "█";  // U+2588
+constexpr std::string_view kHalfBlock = "▌";  // U+258C, the left half
+constexpr std::string_view kRule = "─";       // U+2500, above the totals
+
+using Line = BoundedString<1024>;
+using Cell = BoundedString<32>;
+using RowCells = std::array<Cell, kFields>;
+
+// The columns a UTF-8 text takes: one per character (every continuation byte is part of
+// the character before it).
+std::size_t ColumnsOf(std::string_view utf8) {
+  std::size_t columns = 0;
+  for (char byte : utf8) columns += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+  return columns;
+}
+
+void AppendRepeated(Line& line, std::string_view piece, std::size_t times) {
+  for (std::size_t i = 0; i < times; ++i) line.Append(piece);
+}
+
+Cell Integer(std::int64_t value) { return Cell(FormatInteger(value, 0).View()); }
+
+// `value` (0 to 99) in two digits.
+Cell TwoDigits(int value) {
+  Cell digits;
+  digits.Append(static_cast<char>('0' + value / 10));
+  digits.Append(static_cast<char>('0' + value % 10));
+  return digits;
+}
+
+// ---- Writing out ----
+
+// 16 KiB: a few writes for the 4,098 lines of the longest table.
+struct OutputBlock {
+  int fd = 1;
+  BoundedString<16 * 1024> bytes;
+};
+
+OutputBlock block;
+
+void FlushBlock() {
+  std::string_view bytes = block.bytes.View();
+  block.bytes.Clear();
+  WriteOutOrStop(block.fd, bytes);
+}
+
+// `line` and a line feed, written out with the lines before it when the block is full.
+void Emit(std::string_view line) {
+  if (block.bytes.Length() + line.size() + 1 > block.bytes.Capacity()) FlushBlock();
+  block.bytes.Append(line);
+  block.bytes.Append('\n');
+}
+
+// ---- The rows ----
+
+bool ByMonth() { return breakdown.kind == BreakdownKind::ByMonth; }
+
+// The rows before the totals: none by month before a charged call.
+std::size_t RowCount() {
+  if (ByMonth()) {
+    if (breakdown.firstMonth > breakdown.lastMonth) return 0;
+    return breakdown.lastMonth - breakdown.firstMonth + 1;
+  }
+  return breakdown.numberCount + (breakdown.numbersOverflowed ? 1 : 0);
+}
+
+const Totals& FiguresOfRow(std::size_t row) {
+  if (ByMonth()) return breakdown.months[breakdown.firstMonth + row];
+  if (row < breakdown.numberCount) return breakdown.numbers[row].figures;
+  return breakdown.otherNumbers;
+}
+
+// A row's first field: a month as 03/1992 in the table and 1992-03 in the CSV, which
+// sorts as text; a number's digits as the list of calls shows them.
+Cell LabelOfRow(std::size_t row, bool csv) {
+  if (ByMonth()) {
+    const std::size_t index = breakdown.firstMonth + row;
+    const Cell year = Integer(YearOfMonthRow(index));
+    const Cell month = TwoDigits(MonthOfMonthRow(index));
+    Cell label(csv ? year.View() : month.View());
+    label.Append(csv ? '-' : '/');
+    label.Append(csv ? month.View() : year.View());
+    return label;
+  }
+  if (row >= breakdown.numberCount) return Cell(kOtherNumbersLabel);
+  const BoundedString<20>& number = breakdown.numbers[row].number;
+  return Cell(number.Empty() && !csv ? kNoDigitsLabel : number.View());
+}
+
+// Every row's amount with VAT, worked out once before anything is written, so that one
+// beyond 32 bits ends the run (StopOnLimitExceeded) with no half-written breakdown.
+void CheckAmounts() {
+  for (std::size_t row = 0; row < RowCount(); ++row) AmountWithVat(FiguresOfRow(row).totalCost);
+  AmountWithVat(totals.totalCost);
+}
+
+// ---- CSV ----
+
+void EmitCsvRow(std::string_view label, const Totals& figures) {
+  Line line(label);
+  for (std::int64_t figure : BillFigures(figures)) {
+    line.Append(';');
+    line.Append(FormatInteger(figure, 0).View());
+  }
+  Emit(line.View());
+}
+
+void EmitCsv() {
+  Line header(ByMonth() ? "mois" : "numéro");
+  header.Append(kCsvFiguresHeader);
+  Emit(header.View());
+  for (std::size_t row = 0; row < RowCount(); ++row) EmitCsvRow(LabelOfRow(row, true).View(), FiguresOfRow(row));
+  EmitCsvRow(kCsvTotalLabel, totals);
+}
+
+// ---- The table ----
+
+// The time on line as the screen shows it, without the blanks before the hours.
+Cell DurationCell(std::int32_t seconds) {
+  const BoundedString<16> text = DurationText(seconds);
+  std::string_view view = text.View();
+  view.remove_prefix(view.find_first_not_of(' '));
+  return Cell(view);
+}
+
+RowCells TextCells(const Cell& label, const Totals& figures) {
+  return {label,
+          Integer(ChargedCalls(figures)),
+          DurationCell(figures.totalSeconds),
+          Integer(figures.zonalUnits),
+          Integer(figures.interzonalAUnits),
+          Integer(figures.interzonalBUnits),
+          Integer(figures.totalCost),
+          Integer(AmountWithVat(figures.totalCost))};
+}
+
+RowCells HeaderCells() {
+  RowCells cells;
+  cells[0] = Cell(ByMonth() ? "Mois" : "Numéro");
+  for (std::size_t field = 1; field < kFields; ++field) cells[field] = Cell(kTextFigureHeaders[field - 1]);
+  return cells;
+}
+
+struct TableLayout {
+  std::array<std::size_t, kFields> widths{};
+  std::size_t tableWidth = 0;  // every column and the gaps between them
+  std::size_t barWidth = 0;
+  std::int32_t dearest = 0;  // the highest cost of a row: its bar fills barWidth
+};
+
+void Widen(TableLayout& layout, const RowCells& cells) {
+  for (std::size_t field = 0; field < kFields; ++field)
+    if (ColumnsOf(cells[field].View()) > layout.widths[field]) layout.widths[field] = ColumnsOf(cells[field].View());
+}
+
+// Each column as wide as its widest cell, header and totals included; the bar takes the
+// rest of the kWidth columns, but never fewer than kLeastBar.
+TableLayout LayOut() {
+  TableLayout layout;
+  Widen(layout, HeaderCells());
+  for (std::size_t row = 0; row < RowCount(); ++row) {
+    Widen(layout, TextCells(LabelOfRow(row, false), FiguresOfRow(row)));
+    if (FiguresOfRow(row).totalCost > layout.dearest) layout.dearest = FiguresOfRow(row).totalCost;
+  }
+  Widen(layout, TextCells(Cell(kTextTotalLabel), totals));
+  layout.tableWidth = layout.widths[0];
+  for (std::size_t field = 1; field < kFields; ++field) layout.tableWidth += kGap + layout.widths[field];
+  const std::size_t used = layout.tableWidth + kGap;
+  layout.barWidth = used + kLeastBar < kWidth ? kWidth - used : kLeastBar;
+  return layout;
+}
+
+// The label left-aligned, every figure right-aligned in its column.
+Line TableLine(const RowCells& cells, const TableLayout& layout) {
+  Line line(cells[0].View());
+  AppendRepeated(line, " ", layout.widths[0] - ColumnsOf(cells[0].View()));
+  for (std::size_t field = 1; field < kFields; ++field) {
+    AppendRepeated(line, " ", kGap + layout.widths[field] - ColumnsOf(cells[field].View()));
+    line.Append(cells[field].View());
+  }
+  return line;
+}
+
+// The bar of a row that costs `cost`, in half cells: the dearest row fills the bar's
+// width, and a row that costs anything shows at least a half cell.
+void AppendBar(Line& line, std::int32_t cost, const TableLayout& layout) {
+  if (cost <= 0 || layout.dearest <= 0) return;
+  const std::int64_t fullHalves = 2 * static_cast<std::int64_t>(layout.barWidth);
+  std::int64_t halves = (cost * fullHalves + layout.dearest / 2) / layout.dearest;
+  if (halves == 0) halves = 1;
+  AppendRepeated(line, " ", kGap);
+  AppendRepeated(line, kFullBlock, static_cast<std::size_t>(halves / 2));
+  if (halves % 2 != 0) line.Append(kHalfBlock);
+}
+
+// "Note ZRK par mois du 01/03/92 au 31/05/92 (francs, TVA 18,6%)": the period in force
+// and the VAT rate of the TTC column, written as on the screen's bill.
+Line TitleLine() {
+  Line title(ByMonth() ? "Note ZRK par mois du " : "Note ZRK par numéro du ");
+  title.Append(settings.startDate.View());
+  title.Append(" au ");
+  title.Append(settings.endDate.View());
+  title.Append(" (francs, TVA ");
+  title.Append(VatText(settings.vatRate).View());
+  title.Append("%)");
+  return title;
+}
+
+void EmitTable() {
+  const TableLayout layout = LayOut();
+  Emit(TitleLine().View());
+  Emit("");
+  Emit(TableLine(HeaderCells(), layout).View());
+  for (std::size_t row = 0; row < RowCount(); ++row) {
+    const Totals& figures = FiguresOfRow(row);
+    Line line = TableLine(TextCells(LabelOfRow(row, false), figures), layout);
+    AppendBar(line, figures.totalCost, layout);
+    Emit(line.View());
+  }
+  Line rule;
+  AppendRepeated(rule, kRule, layout.tableWidth);
+  Emit(rule.View());
+  Emit(TableLine(TextCells(Cell(kTextTotalLabel), totals), layout).View());
+}
+
+// The note of a table of numbers that was full: how many calls went to "autres numéros".
+void ReportOtherNumbers() {
+  ReportLine note("plus de ");
+  note.Append(FormatInteger(static_cast<std::int64_t>(kNumberCapacity), 0).View());
+  note.Append(" numéros différents : les ");
+  note.Append(FormatInteger(ChargedCalls(breakdown.otherNumbers), 0).View());
+  note.Append(" communications des numéros suivants sont comptées ensemble sur la ligne « ");
+  note.Append(kOtherNumbersLabel);
+  note.Append(" »");
+  AddReportLine(note);
+}
+
+}  // namespace
+
+void WriteBreakdown(int fd, bool csv) {
+  if (breakdown.kind == BreakdownKind::ByNumber) SortNumbers();
+  CheckAmounts();
+  block.fd = fd;
+  block.bytes.Clear();
+  if (csv)
+    EmitCsv();
+  else
+    EmitTable();
+  FlushBlock();
+  if (breakdown.kind == BreakdownKind::ByNumber && breakdown.numbersOverflowed) ReportOtherNumbers();
+}

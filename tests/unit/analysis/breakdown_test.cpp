@@ -1,0 +1,322 @@
+// The breakdowns of the bill (--par-mois, --par-numero): each row of the table and of its
+// CSV for small logs, the rows adding up to the totals row, which is the list of calls'
+// and the screen's bill; the table of numbers past its capacity; what the bar shows.
+#include "analysis/breakdown.h"
+
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "analysis/breakdown_output.h"
+#include "analysis/call_list.h"
+#include "analysis/log_scanner.h"
+#include "analysis/totals.h"
+#include "config/settings.h"
+#include "support/test_support.h"
+
+namespace {
+
+const std::string kMonthHeader =
+    "mois;communications;normales;double durée;unités zonales;interzonales A;interzonales B;secondes;coût;"
+    "TVA comprise";
+const std::string kNumberHeader =
+    "numéro;communications;normales;double durée;unités zonales;interzonales A;interzonales B;secondes;coût;"
+    "TVA comprise";
+
+// Unit price 1.5, VAT 18.6 %, zones 03 and 015; January to March 1992, day first. The
+// calls, and what each costs:
+//   15/01/92 (Wed) 10:00  5123456    00:06:01  normal, zonal, 361 s, 2 units, 3 frs
+//   20/01/92 (Mon) 19:00  016123456  00:00:41  double durée, B, 41 s, 1 unit, 2 frs
+//   22/01/92              078123456            never charged
+//   10/03/92 (Tue) 10:00  5123456    00:12:01  normal, zonal, 721 s, 3 units, 5 frs (4.5)
+//   11/03/92              0032...              never charged
+//   12/03/92 (Thu) 10:00  015123456  00:03:01  normal, A, 181 s, 2 units, 3 frs
+//   13/03/92 (Fri) 10:00  5551234    00:00:00  no unit: 0 frs, on no row
+// No call in February.
+const std::vector<std::string> kQuarterLog = {
+    "09:00:00  15/01/92  Qmodem 4.3 started",
+    ConnectionLine("15/01/92"), NumberLine("51 23 45 6"), EndLine("00:06:01", "15/01/92"),
+    ConnectionLine("20/01/92", "19:00:00"), NumberLine("(016) 12 34 56"), EndLine("00:00:41", "20/01/92"),
+    ConnectionLine("22/01/92"), NumberLine("078 12 34 56"), EndLine("00:30:00", "22/01/92"),
+    ConnectionLine("10/03/92"), NumberLine("5123456"), EndLine("00:12:01"),
+    ConnectionLine("11/03/92"), NumberLine("00 32 2 123 45 67"), EndLine("00:10:00", "11/03/92"),
+    ConnectionLine("12/03/92"), NumberLine("015 12 34 56"), EndLine("00:03:01", "12/03/92"),
+    ConnectionLine("13/03/92"), NumberLine("555 12 34"), EndLine("00:00:00", "13/03/92"),
+};
+const std::string kQuarterTotals = "total;4;3;1;5;2;1;1304;13;15";
+
+class BreakdownTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitConsoleModelOnly();
+    settings = Settings{};
+    settings.logPath.Assign("C:QMODEM.LOG");
+    settings.unitPrice = 1.5;
+    settings.vatRate = 18.6;
+    settings.startDate.Assign("01/01/92");
+    settings.endDate.Assign("31/03/92");
+    zoneTable = ZoneTable{};
+    zoneTable.entries[0].Assign("03");
+    zoneTable.entries[1].Assign("015");
+    outputFd_ = memfd_create("breakdown", MFD_CLOEXEC);
+    ASSERT_GE(outputFd_, 0);
+  }
+  void TearDown() override {
+    CloseLog();
+    close(outputFd_);
+    StartBreakdown(BreakdownKind::None);
+    callList = CallList{};
+    settings = Settings{};
+    zoneTable = ZoneTable{};
+    totals = Totals{};
+    ClearReport();
+  }
+
+  // Scans `logLines` as the run of a breakdown does and writes it out, as CSV or as the
+  // table; the lines written.
+  std::vector<std::string> Breakdown(const std::vector<std::string>& logLines, BreakdownKind kind, bool csv) {
+    directory_.WriteFile("QMODEM.LOG", CrLfLines(logLines));
+    directory_.Enter();
+    RunOutcome outcome = RunUntilStop([&] {
+      OpenLog();
+      StartBreakdown(kind);
+      ScanLog();
+      WriteBreakdown(outputFd_, csv);
+      CloseLog();
+    });
+    EXPECT_FALSE(outcome.stopped);
+    return WrittenLines();
+  }
+
+  // The totals row of the list of calls (--csv) of the same log.
+  std::string CallListTotals(const std::vector<std::string>& logLines) {
+    directory_.WriteFile("QMODEM.LOG", CrLfLines(logLines));
+    directory_.Enter();
+    RunOutcome outcome = RunUntilStop([&] {
+      OpenLog();
+      StartCallList(outputFd_);
+      ScanLog();
+      ListTotals();
+      CloseLog();
+    });
+    EXPECT_FALSE(outcome.stopped);
+    std::vector<std::string> lines = WrittenLines();
+    return lines.empty() ? "" : lines.back();
+  }
+
+  // What was written since the last call, line by line; the output is emptied.
+  std::vector<std::string> WrittenLines() {
+    std::string text(static_cast<std::size_t>(lseek(outputFd_, 0, SEEK_CUR)), '\0');
+    EXPECT_EQ(pread(outputFd_, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
+    EXPECT_EQ(ftruncate(outputFd_, 0), 0);
+    lseek(outputFd_, 0, SEEK_SET);
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+      std::size_t end = text.find('\n', start);
+      EXPECT_NE(end, std::string::npos) << "every line ends with a line feed";
+      if (end == std::string::npos) break;
+      lines.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    return lines;
+  }
+
+  TempDir directory_;
+  int outputFd_ = -1;
+};
+
+// The rule above the totals row, as wide as the table's columns.
+std::string Rule(std::size_t columns) {
+  std::string rule;
+  for (std::size_t i = 0; i < columns; ++i) rule += "─";
+  return rule;
+}
+
+// The fields of a CSV line (the breakdowns need no quotes).
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  for (std::size_t end; (end = line.find(';', start)) != std::string::npos; start = end + 1)
+    fields.push_back(line.substr(start, end - start));
+  fields.push_back(line.substr(start));
+  return fields;
+}
+
+// Each of the nine figures of the rows between the header and the totals row adds up to
+// the totals row's, but the amount with VAT, which each row rounds on its own.
+void ExpectRowsAddUpToTheTotals(const std::vector<std::string>& csv) {
+  ASSERT_GE(csv.size(), 2u);
+  std::vector<std::string> totalsRow = Fields(csv.back());
+  ASSERT_EQ(totalsRow.size(), 10u);
+  for (std::size_t field = 1; field < 9; ++field) {
+    std::int64_t sum = 0;
+    for (std::size_t row = 1; row + 1 < csv.size(); ++row) sum += std::stoll(Fields(csv[row]).at(field));
+    EXPECT_EQ(std::to_string(sum), totalsRow[field]) << "field " << field;
+  }
+}
+
+// Month by month over three months, February without a call: its row shows zeros. The
+// free numbers and the call of no unit are on no row; 5123456, dialled in January and in
+// March, counts in both months.
+TEST_F(BreakdownTest, MonthByMonthEveryMonthFromTheFirstCallToTheLast) {
+  const std::vector<std::string> csv = Breakdown(kQuarterLog, BreakdownKind::ByMonth, true);
+  EXPECT_EQ(csv, (std::vector<std::string>{kMonthHeader,
+                                           "1992-01;2;1;1;2;0;1;402;5;6",
+                                           "1992-02;0;0;0;0;0;0;0;0;0",
+                                           "1992-03;2;2;0;3;2;0;902;8;9",
+                                           kQuarterTotals}));
+  ExpectRowsAddUpToTheTotals(csv);
+  EXPECT_EQ(kQuarterTotals, CallListTotals(kQuarterLog));
+
+  // The table: the dearest month fills the bar's 14 columns, January's 5 francs of 8 take
+  // 9 (8.75), February none.
+  EXPECT_EQ(Breakdown(kQuarterLog, BreakdownKind::ByMonth, false),
+            (std::vector<std::string>{
+                "Note ZRK par mois du 01/01/92 au 31/03/92 (francs, TVA 18,6%)",
+                "",
+                "Mois     Comm.     Durée  Zon.  Int.A  Int.B  Coût  TTC",
+                "01/1992      2  00:06:42     2      0      1     5    6  █████████",
+                "02/1992      0  00:00:00     0      0      0     0    0",
+                "03/1992      2  00:15:02     3      2      0     8    9  ██████████████",
+                Rule(55),
+                "Total        4  00:21:44     5      2      1    13   15",
+            }));
+}
+
+// Number by number, the dearest first: a number dialled in two months has one row; the
+// free numbers and the call of no unit have none.
+TEST_F(BreakdownTest, NumberByNumberTheDearestFirst) {
+  const std::vector<std::string> csv = Breakdown(kQuarterLog, BreakdownKind::ByNumber, true);
+  EXPECT_EQ(csv, (std::vector<std::string>{kNumberHeader,
+                                           "5123456;2;2;0;5;0;0;1082;8;9",
+                                           "015123456;1;1;0;0;2;0;181;3;4",
+                                           "016123456;1;0;1;0;0;1;41;2;2",
+                                           kQuarterTotals}));
+  ExpectRowsAddUpToTheTotals(csv);
+
+  EXPECT_EQ(Breakdown(kQuarterLog, BreakdownKind::ByNumber, false),
+            (std::vector<std::string>{
+                "Note ZRK par numéro du 01/01/92 au 31/03/92 (francs, TVA 18,6%)",
+                "",
+                "Numéro     Comm.     Durée  Zon.  Int.A  Int.B  Coût  TTC",
+                "5123456        2  00:18:02     5      0      0     8    9  ████████████",
+                "015123456      1  00:03:01     0      2      0     3    4  ████▌",
+                "016123456      1  00:00:41     0      0      1     2    2  ███",
+                Rule(57),
+                "Total          4  00:21:44     5      2      1    13   15",
+            }));
+}
+
+// A month-first log: the month comes from its first field. Two calls of 99 hours widen
+// the time column and shrink the bar; April's 2 francs against May's 2,970 still show a
+// half cell. Each row rounds its own amount with VAT: 2 and 3,522 make 3,524, the bill's
+// 3,525.
+TEST_F(BreakdownTest, AMonthFirstLogAndAColumnWidenedByLargeFigures) {
+  settings.usDateFormat = true;
+  settings.startDate.Assign("01/04/92");
+  settings.endDate.Assign("31/05/92");
+  const std::vector<std::string> log = {
+      ConnectionLine("04/01/92"), NumberLine("5123456"), EndLine("00:06:00", "04/01/92"),   // 1 April
+      ConnectionLine("05/12/92"), NumberLine("5123456"), EndLine("99:00:00", "05/16/92"),   // 12 May
+      ConnectionLine("05/13/92"), NumberLine("4567890"), EndLine("99:00:00", "05/17/92"),   // 13 May
+      ConnectionLine("12/05/92"), NumberLine("5123456"), EndLine("00:06:00", "12/05/92"),   // 5 December
+  };
+  const std::vector<std::string> csv = Breakdown(log, BreakdownKind::ByMonth, true);
+  EXPECT_EQ(csv, (std::vector<std::string>{kMonthHeader,
+                                           "1992-04;1;1;0;1;0;0;360;2;2",
+                                           "1992-05;2;2;0;1980;0;0;712800;2970;3522",
+                                           "total;3;3;0;1981;0;0;713160;2972;3525"}));
+  ExpectRowsAddUpToTheTotals(csv);
+
+  EXPECT_EQ(Breakdown(log, BreakdownKind::ByMonth, false),
+            (std::vector<std::string>{
+                "Note ZRK par mois du 01/04/92 au 31/05/92 (francs, TVA 18,6%)",
+                "",
+                "Mois     Comm.      Durée  Zon.  Int.A  Int.B  Coût   TTC",
+                "04/1992      1   00:06:00     1      0      0     2     2  ▌",
+                "05/1992      2  198:00:00  1980      0      0  2970  3522  ████████████",
+                Rule(57),
+                "Total        3  198:06:00  1981      0      0  2972  3525",
+            }));
+}
+
+// No call charged: no row but the totals, zeros, the list of calls' own.
+TEST_F(BreakdownTest, WithoutAChargedCallOnlyTheTotalsRow) {
+  const std::vector<std::string> log = {ConnectionLine("10/03/92"), NumberLine("078 12 34 56"), EndLine("00:10:00")};
+  for (BreakdownKind kind : {BreakdownKind::ByMonth, BreakdownKind::ByNumber}) {
+    std::vector<std::string> csv = Breakdown(log, kind, true);
+    ASSERT_EQ(csv.size(), 2u);
+    EXPECT_EQ(csv[1], "total;0;0;0;0;0;0;0;0;0");
+    std::vector<std::string> table = Breakdown(log, kind, false);
+    ASSERT_EQ(table.size(), 5u);  // the title, a blank line, the header, the rule, the totals
+    EXPECT_EQ(table.back().substr(table.back().find("0  ")), "0  00:00:00     0      0      0     0    0");
+  }
+}
+
+// A number line without a digit is charged as zonal: its row has an empty number in the
+// CSV, as in the list of calls, and "(aucun)" in the table.
+TEST_F(BreakdownTest, ANumberWithoutDigitsHasItsRow) {
+  const std::vector<std::string> log = {ConnectionLine("10/03/92"), "short", EndLine("00:06:00")};
+  std::vector<std::string> csv = Breakdown(log, BreakdownKind::ByNumber, true);
+  ASSERT_EQ(csv.size(), 3u);
+  EXPECT_EQ(csv[1], ";1;1;0;1;0;0;360;2;2");
+  std::vector<std::string> table = Breakdown(log, BreakdownKind::ByNumber, false);
+  ASSERT_EQ(table.size(), 6u);
+  EXPECT_EQ(table[3].substr(0, 10), "(aucun)   ");
+}
+
+// 5,000 different numbers: the first 4,096 have their rows, the calls of the 904 others
+// go to "autres numéros", after the sorted numbers, and one note on standard error says
+// so. A number already in the table keeps its row once the table is full.
+TEST_F(BreakdownTest, PastTheCapacityTheOtherNumbersShareOneRow) {
+  settings.startDate.Assign("01/03/92");
+  settings.endDate.Assign("31/03/92");
+  std::vector<std::string> log;
+  std::int64_t otherCost = 0;
+  for (int i = 0; i < 5000; ++i) {
+    // 1 to 7 units of 6 minutes, at 1.5 francs: 2, 3, 5, 6, 8, 9 or 11 francs.
+    const int units = i % 7 + 1;
+    const std::string duration = "00:" + std::string(units * 6 < 10 ? "0" : "") + std::to_string(units * 6) + ":00";
+    log.push_back(ConnectionLine("10/03/92"));
+    log.push_back(NumberLine(std::to_string(1000000 + i)));
+    log.push_back(EndLine(duration));
+    if (i >= 4096) otherCost += static_cast<std::int64_t>(units * 1.5 + 0.5);
+  }
+  log.push_back(ConnectionLine("10/03/92"));
+  log.push_back(NumberLine("1000006"));  // in the table: 7 units, a second time
+  log.push_back(EndLine("00:42:00"));
+
+  const std::vector<std::string> csv = Breakdown(log, BreakdownKind::ByNumber, true);
+  ASSERT_EQ(csv.size(), 1 + 4096 + 1 + 1u);
+  EXPECT_EQ(csv[1], "1000006;2;2;0;14;0;0;5040;22;26");
+  EXPECT_EQ(csv[2], "1000013;1;1;0;7;0;0;2520;11;13");
+  const std::vector<std::string> other = Fields(csv[csv.size() - 2]);
+  EXPECT_EQ(other[0], "autres numéros");
+  EXPECT_EQ(other[1], "904");
+  EXPECT_EQ(other[8], std::to_string(otherCost));
+  EXPECT_EQ(Report(),
+            "zentik : plus de 4096 numéros différents : les 904 communications des numéros suivants sont "
+            "comptées ensemble sur la ligne « autres numéros »\n");
+  // The numbers' rows: the dearest first, then by their digits.
+  for (std::size_t row = 2; row + 2 < csv.size(); ++row) {
+    const std::vector<std::string> before = Fields(csv[row - 1]);
+    const std::vector<std::string> after = Fields(csv[row]);
+    const std::int64_t costBefore = std::stoll(before[8]), costAfter = std::stoll(after[8]);
+    EXPECT_TRUE(costBefore > costAfter || (costBefore == costAfter && before[0] < after[0]))
+        << csv[row - 1] << " / " << csv[row];
+  }
+  ExpectRowsAddUpToTheTotals(csv);
+  EXPECT_EQ(csv.back(), CallListTotals(log));
+
+  ClearReport();
+  const std::vector<std::string> table = Breakdown(log, BreakdownKind::ByNumber, false);
+  ASSERT_EQ(table.size(), 3 + 4096 + 1 + 2u);
+  EXPECT_EQ(table[table.size() - 3].rfind("autres numéros  ", 0), 0u) << table[table.size() - 3];
+  EXPECT_EQ(table[3].rfind("1000006         ", 0), 0u) << table[3];
+}
+
+}  // namespace
