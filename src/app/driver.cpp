@@ -54,10 +54,11 @@ void RunCallList() {
 }
 
 // Where the screen is shown: drawn on a terminal that can place its cursor, as text
-// anywhere else, and not at all with --csv.
+// anywhere else (on a terminal still waiting for Enter), and not at all with --csv.
 ConsoleOutput ScreenWayFor(const Options& options) {
   if (options.csv) return ConsoleOutput::None;
-  return IsTerminal(1) && TerminalAddressable() ? ConsoleOutput::Terminal : ConsoleOutput::Text;
+  if (!IsTerminal(1)) return ConsoleOutput::Text;
+  return TerminalAddressable() ? ConsoleOutput::Terminal : ConsoleOutput::TextOnTerminal;
 }
 
 // The report, as far as standard error takes it: the run is over, and nothing is left to
@@ -89,7 +90,7 @@ void ShowFatalMessage(const RunEnded& end, ConsoleOutput output) {
   UseTerminalColors();
   ClearScreen();
   for (std::size_t i = 0; i < end.lineCount; ++i) WriteLine(end.lines[i].View());
-  if (output != ConsoleOutput::Terminal) WriteScreenText(output == ConsoleOutput::Text ? 1 : 2, LastWrittenRow());
+  if (output != ConsoleOutput::Terminal) WriteScreenText(output == ConsoleOutput::None ? 2 : 1, LastWrittenRow());
 }
 
 // The run, from the console's start to the last phase; the end it came to, with its

@@ -52,10 +52,14 @@ using KeyboardLine = BoundedString<kKeyboardLineCapacity>;
 // Where the screen is shown.
 enum class ConsoleOutput : std::uint8_t {
   Terminal,  // standard output is a terminal: the screen is drawn on it as it changes
-  Text,      // it is no terminal, or one that cannot place its cursor (TERM unset, empty
-             // or dumb): nothing is sent and nothing paused while the run goes on; the 25
-             // rows are written as text when the prompt is reached
-  None,      // nothing is shown at all (the calls listed as CSV instead)
+  // A terminal that cannot place its cursor (TERM unset, empty or dumb): nothing is sent
+  // and nothing paused while the run goes on; the 25 rows are written as text when the
+  // prompt is reached, and Enter is waited for.
+  TextOnTerminal,
+  // Standard output is no terminal (a file, a pipe): the rows as on a terminal that
+  // cannot place its cursor, but no key is waited for, since nobody sees the prompt.
+  Text,
+  None,  // nothing is shown at all (the calls listed as CSV instead)
 };
 
 // Starts the console, with the normal colours. On a terminal it also takes the terminal
@@ -95,7 +99,8 @@ void PauseMs(std::uint16_t milliseconds);
 void WriteText(std::string_view text);
 void WriteText(char character);
 void WriteLine(std::string_view text);
-// In the Text way, first writes the 25 rows of the screen as text on standard output.
+// Without a terminal that draws the screen, first writes its 25 rows as text on standard
+// output; in the Text way it then reads nothing and gives an empty line.
 KeyboardLine ReadKeyboardLine();
 
 // Rows 1 to `lastRow` of the screen as UTF-8 text on `fd`: each cell's glyph, each row

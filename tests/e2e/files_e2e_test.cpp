@@ -234,30 +234,26 @@ TEST(FilesEndToEnd, AByteOrderMarkBeforeTheLogIsPassedOver) {
 // A file that opens but whose first read fails: the run ends at once with status 2 and
 // a report naming the file and the reason. A real read error (EIO) of the log or of
 // zentik.cfg: a process's own /proc/self/mem is such a file, its first page being
-// unmapped, and the file is made a link to it. Standard input a directory: reading the
-// keyboard fails. The program's own words in the report stay UTF-8 as written (its
-// accents and quotes); only bytes taken from the files go through the CP437 glyphs.
+// unmapped, and the file is made a link to it. The program's own words in the report stay
+// UTF-8 as written (its accents and quotes); only bytes taken from the files go through
+// the CP437 glyphs. (A standard input that cannot be read is the end of the input:
+// keyboard_e2e_test.cpp.)
 TEST(FilesEndToEnd, AReadErrorEndsWithStatus2AndAReport) {
   struct Case {
-    const char* linkName;  // made a link to /proc/self/mem; nullptr: standard input is "/"
+    const char* linkName;  // made a link to /proc/self/mem
     const char* shownName;
     int error;
   };
   const Case cases[] = {
       {"QMODEM.LOG", "C:QMODEM.LOG", EIO},
       {"zentik.cfg", "zentik.cfg", EIO},
-      {nullptr, "l'entrée standard", EISDIR},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shownName);
     ScratchDirectory directory;
     RunOptions options = ExampleRun(directory);
-    if (c.linkName != nullptr) {
-      fs::remove(directory.Path() / c.linkName);
-      fs::create_symlink("/proc/self/mem", directory.Path() / c.linkName);
-    } else {
-      options.standardInputPath = "/";
-    }
+    fs::remove(directory.Path() / c.linkName);
+    fs::create_symlink("/proc/self/mem", directory.Path() / c.linkName);
     TerminalHarness h(options);
     ExitResult result = h.WaitForExit();
     EXPECT_TRUE(result.exited) << result.Describe();
