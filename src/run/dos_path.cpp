@@ -90,11 +90,15 @@ void ReportLookup(std::string_view dosPath, std::string_view failureNote) {
 }
 
 bool OpenFound(TextFile& file, std::string_view dosPath) {
-  if (OpenTextFile(file, dosPath)) return true;
+  if (OpenTextFile(file, dosPath)) {
+    file.nameKind = NameKind::Cp437;
+    return true;
+  }
   if (!IsDosPath(dosPath) || NameExists(dosPath)) return false;
   LinuxPath found;
   if (!FindDosPath(dosPath, found) || !OpenTextFile(file, found.View())) return false;
   file.name.Assign(dosPath);
+  file.nameKind = NameKind::Cp437;
   return true;
 }
 

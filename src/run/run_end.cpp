@@ -33,10 +33,10 @@ void FatalStop(std::string_view firstLine, std::string_view secondLine) {
   throw end;
 }
 
-// The file's name shown as its CP437 glyphs, then the line every failure has.
-void StopOnFileFailure(std::string_view action, std::string_view fileName, int errorNumber) {
+// The file's name as its kind shows it, then the line every failure has.
+void StopOnFileFailure(std::string_view action, std::string_view fileName, NameKind kind, int errorNumber) {
   ReportLine name;
-  AppendCp437(name, fileName);
+  AppendName(name, fileName, kind);
   ReportFailure(action, name.View(), errorNumber);
   EndRun(kStatusSystemFailure);
 }

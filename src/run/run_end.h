@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "run/report.h"
 #include "text/bounded_string.h"
 
 constexpr int kStatusNormal = 0;
@@ -39,10 +40,11 @@ struct RunEnded {
 
 // An input or output failure the program does not test itself: adds a line naming what
 // failed and the system's reason (errno) to the report, and ends the run with
-// kStatusSystemFailure. StopOnFileFailure names a file as the configuration writes it,
-// its bytes shown as their CP437 glyphs; StopOnSystemFailure names a stream or the clock
-// in the program's own words (UTF-8), as they stand.
-[[noreturn]] void StopOnFileFailure(std::string_view action, std::string_view fileName, int errorNumber);
+// kStatusSystemFailure. StopOnFileFailure names a file as its kind shows it (report.h);
+// StopOnSystemFailure names a stream or the clock in the program's own words (UTF-8), as
+// they stand.
+[[noreturn]] void StopOnFileFailure(std::string_view action, std::string_view fileName, NameKind kind,
+                                    int errorNumber);
 [[noreturn]] void StopOnSystemFailure(std::string_view action, std::string_view what, int errorNumber);
 
 // A failure of the program's own arithmetic limits (a value that does not fit its

@@ -7,7 +7,9 @@
 // as it found it. Every run happens in a fresh scratch directory, and
 // after every run the terminal must be as it was found.
 #include <errno.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -224,6 +226,42 @@ TEST(FilesEndToEnd, AByteOrderMarkBeforeTheLogIsPassedOver) {
   EXPECT_EQ(h.RowText(16, 5, 29), "Nombre de lignes lues: 33") << Diagnosis(h);
   EXPECT_EQ(h.RowText(18, 6, 36), "Nombre de COMMUNICATIONS:     5") << Diagnosis(h);
   EXPECT_EQ(h.RowText(22, 18, 61), "Note ZRK: 13 frs (15 frs TVA 18,6% comprise)") << Diagnosis(h);
+  h.SendKeys(keys::kEnter);
+  EXPECT_EQ(h.WaitForExit().status, 0);
+  ExpectTerminalAsFound(h);
+}
+
+// A log that a FIFO gives byte by byte (a program that writes it as it goes): its mark
+// comes in three reads and is passed over all the same, and the call on its first line
+// counts. Each byte is written once the program has taken the one before and waits for
+// more.
+TEST(FilesEndToEnd, AByteOrderMarkThatAFifoGivesByteByByteIsPassedOver) {
+  ScratchDirectory directory;
+  RunOptions options = ExampleRun(directory);
+  // The example from its seventh line on, the call of 03/03/92 09:15.
+  std::string log = e2e::ReadBytes(e2e::kExamplesDir / "QMODEM.LOG");
+  for (int line = 0; line < 6; ++line) log.erase(0, log.find('\n') + 1);
+  ASSERT_TRUE(log.starts_with("09:15:00  03/03/92  Connected With")) << log;
+  const fs::path fifoPath = directory.Path() / "QMODEM.LOG";
+  fs::remove(fifoPath);
+  ASSERT_EQ(mkfifo(fifoPath.c_str(), 0600), 0);
+  TerminalHarness h(options);
+  ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::WaitingForFile(h.Pid()); })) << Diagnosis(h);
+  const int fifo = open(fifoPath.c_str(), O_WRONLY | O_CLOEXEC);  // its reader is there: no wait
+  ASSERT_GE(fifo, 0);
+  const auto takenAndWaiting = [&] {
+    int pending = 0;
+    return ioctl(fifo, FIONREAD, &pending) == 0 && pending == 0 && e2e::WaitingForFile(h.Pid());
+  };
+  for (char byte : std::string("\xEF\xBB\xBF")) {
+    ASSERT_EQ(write(fifo, &byte, 1), 1);
+    ASSERT_TRUE(h.WaitWithoutReading(takenAndWaiting)) << Diagnosis(h);
+  }
+  ASSERT_EQ(write(fifo, log.data(), log.size()), static_cast<ssize_t>(log.size()));
+  close(fifo);
+  ASSERT_TRUE(AtThePrompt(h));
+  EXPECT_EQ(h.RowText(16, 5, 29), "Nombre de lignes lues: 27") << Diagnosis(h);
+  EXPECT_EQ(h.RowText(18, 6, 36), "Nombre de COMMUNICATIONS:     5") << Diagnosis(h);
   h.SendKeys(keys::kEnter);
   EXPECT_EQ(h.WaitForExit().status, 0);
   ExpectTerminalAsFound(h);
