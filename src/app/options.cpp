@@ -118,6 +118,9 @@ bool IsDateOption(std::string_view argument, DateOption& option) {
   return false;
 }
 
+// An argument that is no option: one that begins with no "-", and a lone "-".
+bool IsOrdinary(std::string_view argument) { return !argument.starts_with('-') || argument == "-"; }
+
 // The checks that concern the whole command line: "/A" asks for today alone, so a date
 // option beside it is a second answer; and --du may not come after --au.
 void CheckDates(Options& options) {
@@ -136,16 +139,16 @@ Options ReadOptions(int argc, char** argv) {
   bool ordinarySeen = false;
   for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
     const std::string_view argument = argv[i];
-    if (optionsEnded || !argument.starts_with("--")) {
+    if (optionsEnded || IsOrdinary(argument)) {
       if (!ordinarySeen) options.analyseToday = argument == "/A" || argument == "/a";
       ordinarySeen = true;
     } else if (argument == "--") {
       optionsEnded = true;
     } else if (argument == "--csv") {
       options.csv = true;
-    } else if (argument == "--help") {
+    } else if (argument == "--help" || argument == "-h") {
       options.help = true;
-    } else if (argument == "--version") {
+    } else if (argument == "--version" || argument == "-V") {
       options.version = true;
     } else if (DateOption option; IsDateOption(argument, option)) {
       const std::size_t equals = argument.find('=');

@@ -1,8 +1,9 @@
-// The options of the command line, as Linux users expect them: --csv, --help, --version,
-// --du and --au in any position, a date option's value as the next argument or after
-// "=" (--du 01/03/92, --du=01/03/92); "--" ends the options, so that every argument after
-// it is an ordinary one; any other argument that begins with "--" is a mistyped option.
-// Of the ordinary arguments, the first one counts as the "/A" switch when it is written
+// The options of the command line, as Linux users expect them: --csv, --help (-h),
+// --version (-V), --du and --au in any position, a date option's value as the next
+// argument or after "=" (--du 01/03/92, --du=01/03/92); "--" ends the options, so that
+// every argument after it is an ordinary one; any other argument that begins with "--",
+// or with "-" and anything after it, is a mistyped option. A lone "-" is an ordinary
+// argument. Of the ordinary arguments, the first one counts as the "/A" switch when it is written
 // exactly "/A" or "/a"; the rest are ignored. A wrong command line (a mistyped option, a
 // date option without its value, given twice or with a date that is no DD/MM/YY date, a
 // --du after the --au, "/A" beside a date option) stops the run before anything is read

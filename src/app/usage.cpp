@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage : zentik [/A] [--du JJ/MM/AA] [--au JJ/MM/AA] [--csv] [--] [...]\n"
-    "        zentik --help | --version\n"
+    "        zentik -h | --help | -V | --version\n"
     "\n"
     "Calcule le coût des communications modem d'après le journal de Qmodem.\n"
     "zentik lit zentik.cfg dans le répertoire courant, puis le journal qu'il nomme,\n"
@@ -24,8 +24,8 @@ constexpr std::string_view kUsage =
     "                 (aussi --du=JJ/MM/AA ; /A ne va avec aucune des deux)\n"
     "  --csv          n'affiche pas d'écran : écrit sur la sortie standard une ligne\n"
     "                 par communication de la période avec son prix, puis les totaux\n"
-    "  --help         affiche cette aide\n"
-    "  --version      affiche la version\n"
+    "  -h, --help     affiche cette aide\n"
+    "  -V, --version  affiche la version\n"
     "  --             termine les options : ce qui suit n'en est pas une\n"
     "\n"
     "Les dates de zentik.cfg sont lues et vérifiées avant d'être remplacées.\n"
@@ -33,7 +33,7 @@ constexpr std::string_view kUsage =
     "  zentik --csv --du 01/03/92 --au 31/03/92\n"
     "\n"
     "Les options peuvent se trouver à toute place ; un argument qui commence par\n"
-    "-- et n'est pas l'une d'elles arrête zentik avant toute lecture.\n"
+    "- et n'est pas l'une d'elles (ni - seul) arrête zentik avant toute lecture.\n"
     "\n"
     "Quand la sortie standard n'est pas un terminal, ou que TERM ne permet pas de\n"
     "placer le curseur (TERM absent, vide ou dumb), zentik écrit l'écran final en\n"

@@ -52,6 +52,9 @@ TEST(CommandLineEndToEnd, AMistypedOptionStopsBeforeAnythingIsReadOrDrawn) {
       {{"/A", "--csv", "--hlep"}, "zentik : option inconnue « --hlep » (zentik --help pour l'aide)"},
       {{"--help", "--vresion"}, "zentik : option inconnue « --vresion » (zentik --help pour l'aide)"},
       {{"--\x1b[2J"}, "zentik : option inconnue « --\\x1b[2J » (zentik --help pour l'aide)"},
+      // One dash and a letter, or more: thinking of /A, or of another program's options.
+      {{"-a"}, "zentik : option inconnue « -a » (zentik --help pour l'aide)"},
+      {{"/A", "-xyz"}, "zentik : option inconnue « -xyz » (zentik --help pour l'aide)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.report);
@@ -67,7 +70,7 @@ TEST(CommandLineEndToEnd, AMistypedOptionStopsBeforeAnythingIsReadOrDrawn) {
 }
 
 // "--" ends the options: after it "/A" is still the first ordinary argument and "--csv"
-// is an ordinary one; an empty argument is an ordinary one too.
+// is an ordinary one; an empty argument and a lone "-" are ordinary ones too.
 TEST(CommandLineEndToEnd, DoubleDashEndsTheOptions) {
   struct Case {
     std::vector<std::string> arguments;
@@ -80,6 +83,9 @@ TEST(CommandLineEndToEnd, DoubleDashEndsTheOptions) {
       {{"--csv", "--"}, true, ""},
       {{""}, false, "Date de début: 01/03/92       Date de fin: 31/05/92"},
       {{"", "/A"}, false, "Date de début: 01/03/92       Date de fin: 31/05/92"},
+      {{"-"}, false, "Date de début: 01/03/92       Date de fin: 31/05/92"},
+      {{"-", "/A"}, false, "Date de début: 01/03/92       Date de fin: 31/05/92"},
+      {{"--", "-a", "/A"}, false, "Date de début: 01/03/92       Date de fin: 31/05/92"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.arguments.size()) + " arguments, first [" + c.arguments[0] + "]");

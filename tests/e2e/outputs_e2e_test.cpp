@@ -52,7 +52,7 @@ TEST(OutputsEndToEnd, HelpAndVersionTouchNeitherTheTerminalNorAFile) {
     std::vector<std::string> arguments;
     bool help;
   } cases[] = {{{"--version"}, false}, {{"x", "/A", "--version"}, false}, {{"--help"}, true},
-               {{"--csv", "--help", "--version"}, true}};
+               {{"--csv", "--help", "--version"}, true}, {{"-V"}, false}, {{"/A", "-h"}, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.back());
     ScratchDirectory directory;  // empty: no zentik.cfg
@@ -65,8 +65,8 @@ TEST(OutputsEndToEnd, HelpAndVersionTouchNeitherTheTerminalNorAFile) {
     const std::string text = WithoutCarriageReturns(h.RawOutput());
     if (c.help) {
       EXPECT_EQ(text.rfind("Usage : zentik ", 0), 0u) << text;
-      for (const char* piece : {"/A ", "--csv", "--help", "--version", "  --  ", "Codes de retour", "255", "man zentik",
-                                "zentik 1.5"})
+      for (const char* piece : {"/A ", "--csv", "-h, --help", "-V, --version", "  --  ", "Codes de retour", "255",
+                                "man zentik", "zentik 1.5"})
         EXPECT_NE(text.find(piece), std::string::npos) << piece;
     } else {
       EXPECT_EQ(text, "zentik 1.5\n");

@@ -45,7 +45,21 @@ TEST(OptionsTest, EachCommandLineAndWhatItAsks) {
       {{"/A/"}, false, false, false, false, ""},
       {{"/A "}, false, false, false, false, ""},
       {{"A"}, false, false, false, false, ""},
-      {{"-csv", "/A"}, false, false, false, false, ""},  // one dash: an ordinary argument
+      // One dash: -h and -V are --help and --version, a lone "-" is an ordinary argument,
+      // and any other is a mistyped option.
+      {{"-h"}, false, true, false, false, ""},
+      {{"/A", "-V"}, false, false, true, true, ""},
+      {{"-V", "-h"}, false, true, true, false, ""},
+      {{"-"}, false, false, false, false, ""},
+      {{"-", "/A"}, false, false, false, false, ""},
+      {{"--", "-a", "/A"}, false, false, false, false, ""},
+      {{"-a"}, false, false, false, false, "option inconnue « -a » (zentik --help pour l'aide)"},
+      {{"/A", "-xyz"}, false, false, false, true, "option inconnue « -xyz » (zentik --help pour l'aide)"},
+      {{"-csv", "/A"}, false, false, false, true, "option inconnue « -csv » (zentik --help pour l'aide)"},
+      {{"-H"}, false, false, false, false, "option inconnue « -H » (zentik --help pour l'aide)"},
+      {{"-hV"}, false, false, false, false, "option inconnue « -hV » (zentik --help pour l'aide)"},
+      {{"-v"}, false, false, false, false, "option inconnue « -v » (zentik --help pour l'aide)"},
+      {{"-1"}, false, false, false, false, "option inconnue « -1 » (zentik --help pour l'aide)"},
       {{""}, false, false, false, false, ""},            // an empty argument is the first one
       {{"", "/A"}, false, false, false, false, ""},
       // "--" ends the options; after it, "--csv" and "--cvs" are ordinary arguments.
