@@ -82,6 +82,18 @@ int WriteInformation(const Options& options) {
   return status;
 }
 
+// One line of a fatal message, its "…" in its place, then the line end.
+void WriteMessageLine(const MessageLine& line) {
+  const std::string_view text = line.text.View();
+  if (line.ellipsisAt != 0) {
+    WriteText(text.substr(0, line.ellipsisAt - 1));
+    WriteEllipsis();
+    WriteLine(text.substr(line.ellipsisAt - 1));
+  } else {
+    WriteLine(text);
+  }
+}
+
 // The fatal screen: cleared, in the terminal's own colours so that the message stays in
 // the colours of the shell, and the message lines from row 1. Where no terminal shows the
 // screen, the lines go out as text: on standard output with the screen's text, alone on
@@ -89,7 +101,7 @@ int WriteInformation(const Options& options) {
 void ShowFatalMessage(const RunEnded& end, ConsoleOutput output) {
   UseTerminalColors();
   ClearScreen();
-  for (std::size_t i = 0; i < end.lineCount; ++i) WriteLine(end.lines[i].View());
+  for (std::size_t i = 0; i < end.lineCount; ++i) WriteMessageLine(end.lines[i]);
   if (output != ConsoleOutput::Terminal) WriteScreenText(output == ConsoleOutput::None ? 2 : 1, LastWrittenRow());
 }
 
@@ -169,6 +181,8 @@ int RunZentik(int argc, char** argv) {
   configRequest.today = options.analyseToday;
   configRequest.startDate = options.startDate;
   configRequest.endDate = options.endDate;
+  configRequest.configPath = options.configPath;
+  configRequest.logPath = options.logPath;
   CatchSignals();
   return Finish(RunToItsEnd(options, ScreenWayFor(options)));
 }

@@ -16,8 +16,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "harness/captured_run.h"
 #include "harness/e2e_support.h"
@@ -38,27 +40,49 @@ using e2e::TerminalHarness;
 
 // ---- A log that cannot be opened ----
 
+// Makes the run of `options` that of a user other than root, when the test runs as root
+// (who may open every file): the program, copied into `directory`, is started as nobody,
+// who can reach it. Returns false, the case to be skipped, when there is no way to.
+bool RunAsAnotherUserThanRoot(const ScratchDirectory& directory, RunOptions& options) {
+  if (geteuid() != 0) return true;  // the test's own user is refused already
+  if (!fs::exists("/usr/bin/setpriv")) return false;
+  fs::permissions(directory.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+  fs::copy_file(e2e::kZentikBinary, directory.Path() / "zentik");
+  std::vector<std::string> arguments = {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                        (directory.Path() / "zentik").string()};
+  arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
+  options.arguments = arguments;
+  options.program = "/usr/bin/setpriv";
+  return true;
+}
+
 // The message on row 1 names the path as zentik.cfg gives it (its first 40 characters),
 // and once the terminal is given back one line on standard error says where on Linux the
-// log was looked for, and whether zentik.cfg gave a longer path than the 40 kept. The
-// run ends with status 1.
+// log was looked for, whether zentik.cfg gave a longer path than the 40 kept, and, when a
+// file was there but could not be opened, which and why: a directory, or a log its user
+// may not read. The run ends with status 1.
 TEST(FilesEndToEnd, ALogThatCannotBeOpenedIsReportedWithThePathsLookedFor) {
   const std::string longPath = "C:\\QMODEM\\" + std::string(40, 'L') + ".LOG";
+  enum class InItsPlace { kNothing, kDirectory, kUnreadableFile };
   struct Case {
     std::string name;
     std::string configured;  // the log's path in zentik.cfg
-    bool directoryInItsPlace;  // QMODEM.LOG a directory, which cannot be opened
+    InItsPlace inItsPlace;   // what QMODEM.LOG is
     std::string shown;
     std::string report;  // '@' stands for the run's directory
   };
   const Case cases[] = {
-      {"a directory in place of the log", "C:QMODEM.LOG", true, "C:QMODEM.LOG",
+      {"a directory in place of the log", "C:QMODEM.LOG", InItsPlace::kDirectory, "C:QMODEM.LOG",
        "zentik : « C:QMODEM.LOG » a été cherché tel quel dans @, puis comme « QMODEM.LOG » dans @, sans distinguer "
-       "majuscules et minuscules"},
-      {"a path from the root that leads nowhere", "C:\\QMODEM\\QMODEM.LOG", false, "C:\\QMODEM\\QMODEM.LOG",
+       "majuscules et minuscules ; « @/QMODEM.LOG » n'a pas pu être ouvert : " + std::string(std::strerror(EISDIR))},
+      {"a log its user may not read", "C:qmodem.log", InItsPlace::kUnreadableFile, "C:qmodem.log",
+       "zentik : « C:qmodem.log » a été cherché tel quel dans @, puis comme « qmodem.log » dans @, sans distinguer "
+       "majuscules et minuscules ; « @/QMODEM.LOG » n'a pas pu être ouvert : " + std::string(std::strerror(EACCES))},
+      {"a path from the root that leads nowhere", "C:\\QMODEM\\QMODEM.LOG", InItsPlace::kNothing, "C:\\QMODEM\\QMODEM.LOG",
        "zentik : « C:\\QMODEM\\QMODEM.LOG » a été cherché tel quel dans @, puis comme « /QMODEM/QMODEM.LOG » à "
        "partir de la racine, sans distinguer majuscules et minuscules"},
-      {"a path longer than the 40 characters kept", longPath, false, longPath.substr(0, 40),
+      {"a path longer than the 40 characters kept", longPath, InItsPlace::kNothing, longPath.substr(0, 40),
        "zentik : « " + longPath.substr(0, 40) + " » a été cherché tel quel dans @, puis comme « /QMODEM/" +
            std::string(30, 'L') + " » à partir de la racine, sans distinguer majuscules et minuscules ; zentik.cfg "
            "en donnait un chemin plus long, coupé à ses 40 premiers caractères"},
@@ -70,14 +94,22 @@ TEST(FilesEndToEnd, ALogThatCannotBeOpenedIsReportedWithThePathsLookedFor) {
     std::string config = e2e::ReadBytes(e2e::kExamplesDir / "zentik.cfg");
     config.replace(config.find("C:QMODEM.LOG"), 12, c.configured);
     directory.WriteFile("zentik.cfg", config);
-    if (c.directoryInItsPlace) {
+    RunOptions options = e2e::ZentikIn(directory);
+    if (c.inItsPlace == InItsPlace::kDirectory) {
       fs::remove(directory.Path() / "QMODEM.LOG");
       fs::create_directory(directory.Path() / "QMODEM.LOG");
     }
-    TerminalHarness h(e2e::ZentikIn(directory));
+    if (c.inItsPlace == InItsPlace::kUnreadableFile) {
+      fs::permissions(directory.Path() / "QMODEM.LOG", fs::perms::none);
+      if (!RunAsAnotherUserThanRoot(directory, options)) {
+        std::cout << "[  SKIPPED ] " << c.name << ": no setpriv to run as a user other than root\n";
+        continue;
+      }
+    }
+    TerminalHarness h(options);
     ExitResult result = h.WaitForExit();
     EXPECT_TRUE(result.exited) << result.Describe();
-    EXPECT_EQ(result.status, 1) << result.Describe();
+    EXPECT_EQ(result.status, 1) << result.Describe() << Diagnosis(h);
     std::string row1 = h.RowText(1);
     EXPECT_EQ(row1.erase(row1.find_last_not_of(' ') + 1), "Impossible d'ouvrir " + c.shown + ". Programme aborté !")
         << Diagnosis(h);
@@ -139,13 +171,9 @@ TEST(FilesEndToEnd, AZentikCfgThatCannotBeOpenedIsNeverReplaced) {
     if (c.error == EACCES) {
       fs::copy_file(e2e::kExamplesDir / "zentik.cfg", directory.Path() / "zentik.cfg");
       fs::permissions(directory.Path() / "zentik.cfg", fs::perms::none);
-      if (geteuid() == 0) {
-        // nobody must reach the directory and the program: a copy of it, inside.
-        fs::permissions(directory.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                              fs::perms::others_read | fs::perms::others_exec);
-        fs::copy_file(e2e::kZentikBinary, directory.Path() / "zentik");
-        options.arguments = {"--reuid=65534", "--regid=65534", "--clear-groups", (directory.Path() / "zentik").string()};
-        options.program = "/usr/bin/setpriv";
+      if (!RunAsAnotherUserThanRoot(directory, options)) {
+        std::cout << "[  SKIPPED ] " << c.name << ": no setpriv to run as a user other than root\n";
+        continue;
       }
     }
     TerminalHarness h(options);
@@ -188,6 +216,19 @@ TEST(FilesEndToEnd, TheReportSpeaksTheUsersLanguage) {
     EXPECT_NE(h.RawOutput().find("zentik : lecture de « C:QMODEM.LOG » impossible : Erreur d'entrée/sortie"),
               std::string::npos)
         << Diagnosis(h);
+  }
+  {
+    // A log that cannot be opened says why, in French too.
+    SCOPED_TRACE("a directory in place of the log");
+    ScratchDirectory directory;
+    RunOptions options = ExampleRun(directory);
+    fs::remove(directory.Path() / "QMODEM.LOG");
+    fs::create_directory(directory.Path() / "QMODEM.LOG");
+    options.environment = environment;
+    TerminalHarness h(options);
+    ExitResult result = h.WaitForExit();
+    EXPECT_TRUE(result.exited && result.status == 1) << result.Describe();
+    EXPECT_TRUE(e2e::TextFrom(h, 2).ends_with("/QMODEM.LOG » n'a pas pu être ouvert : est un dossier")) << Diagnosis(h);
   }
   {
     SCOPED_TRACE("the numbers of the screen");

@@ -65,8 +65,8 @@ TEST(OutputsEndToEnd, HelpAndVersionTouchNeitherTheTerminalNorAFile) {
     const std::string text = WithoutCarriageReturns(h.RawOutput());
     if (c.help) {
       EXPECT_EQ(text.rfind("Usage : zentik ", 0), 0u) << text;
-      for (const char* piece : {"/A ", "--csv", "-h, --help", "-V, --version", "  --  ", "Codes de retour", "255",
-                                "man zentik", "zentik 1.5"})
+      for (const char* piece : {"/A ", "--csv", "-h, --help", "-V, --version", "--config FICHIER", "--log FICHIER",
+                                "  --  ", "Codes de retour", "255", "man zentik", "zentik 1.5"})
         EXPECT_NE(text.find(piece), std::string::npos) << piece;
     } else {
       EXPECT_EQ(text, "zentik 1.5\n");

@@ -149,4 +149,43 @@ TEST(OptionsTest, TheDatesOfTheCommandLine) {
   }
 }
 
+// --config and --log: a Linux path of any length the system takes, as the next argument
+// or after "=", taken as it is; every way of getting them wrong.
+TEST(OptionsTest, TheFilesOfTheCommandLine) {
+  const std::string longest(kPathCapacity, 'p');
+  const std::string tooLong = longest + "p";
+  struct Case {
+    std::vector<const char*> arguments;
+    std::string configPath;
+    std::string logPath;
+    std::string error;
+  } cases[] = {
+      {{"--config", "/etc/zentik/zentik.cfg"}, "/etc/zentik/zentik.cfg", "", ""},
+      {{"--config=qmodem/zentik.cfg"}, "qmodem/zentik.cfg", "", ""},
+      {{"--log", "QMODEM.LOG", "--csv"}, "", "QMODEM.LOG", ""},
+      {{"--log=/var/log/modem/qmodem log.txt"}, "", "/var/log/modem/qmodem log.txt", ""},
+      {{"--log", "a=b", "--config", "--x"}, "--x", "a=b", ""},  // the next argument, whatever it is
+      {{"--log=/a=b"}, "", "/a=b", ""},                          // the first "=" only
+      {{"/A", "--config", "c.cfg", "--log", "l.log"}, "c.cfg", "l.log", ""},
+      {{"--log", longest.c_str()}, "", longest, ""},
+      {{"--", "--log", "x"}, "", "", ""},
+      // Faults.
+      {{"--config"}, "", "", "l'option --config attend un nom de fichier"},
+      {{"--log="}, "", "", "l'option --log attend un nom de fichier"},
+      {{"--log", ""}, "", "", "l'option --log attend un nom de fichier"},
+      {{"--log", "a", "--log=b"}, "", "a", "l'option --log est donnée deux fois"},
+      {{"--config=a", "--config", "a"}, "a", "", "l'option --config est donnée deux fois"},
+      {{"--log", tooLong.c_str()}, "", "", "--log « " + tooLong + " » : File name too long"},
+      {{"--logs=x"}, "", "", "option inconnue « --logs=x » (zentik --help pour l'aide)"},
+      {{"--conf", "x"}, "", "", "option inconnue « --conf » (zentik --help pour l'aide)"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = Shown(c.arguments).substr(0, 80);
+    Options options = Read(c.arguments);
+    EXPECT_EQ(options.configPath.View(), c.configPath) << what;
+    EXPECT_EQ(options.logPath.View(), c.logPath) << what;
+    EXPECT_EQ(options.error.View(), c.error) << what;
+  }
+}
+
 }  // namespace
