@@ -1,5 +1,7 @@
 // The configuration reader and its summary on arbitrary zentik.cfg bytes. The first
-// byte chooses the command line ("/A" or none); a fatal stop is a normal outcome.
+// byte chooses the command line ("/A" or none); a fatal stop is a normal outcome. The file
+// is named by its whole path, as --config names one, so the current directory (where
+// libFuzzer keeps its corpus and findings) is never changed.
 #include <cstddef>
 #include <cstdint>
 
@@ -17,17 +19,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     --size;
   }
   WriteFuzzFile("zentik.cfg", data, size);
+  configRequest = ConfigRequest{};
   configRequest.today = analyseToday;
-  // zentik.cfg is looked for in the current directory.
-  EnterFuzzDirectory();
+  configRequest.configPath.Assign(FuzzDirectory() + "/zentik.cfg");
   try {
     OpenConfig();
     ReadConfig();
     ShowConfig();
   } catch (const RunEnded&) {
-    ClearReport();
   }
+  ClearReport();
   CloseConfig();
-  LeaveFuzzDirectory();
   return 0;
 }

@@ -14,7 +14,6 @@ namespace {
 struct FuzzPlaces {
   std::string directory;
   int directoryFd = -1;
-  int startFd = -1;  // where libFuzzer was started
 };
 FuzzPlaces places;
 
@@ -31,20 +30,11 @@ void PrepareFuzzDirectory() {
   if (mkdtemp(pattern) == nullptr) Fail("zentik fuzz: private directory");
   places.directory = pattern;
   places.directoryFd = open(pattern, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  places.startFd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (places.directoryFd < 0 || places.startFd < 0) Fail("zentik fuzz: directories");
+  if (places.directoryFd < 0) Fail("zentik fuzz: private directory");
   InitConsoleModelOnly();
 }
 
 const std::string& FuzzDirectory() { return places.directory; }
-
-void EnterFuzzDirectory() {
-  if (fchdir(places.directoryFd) != 0) Fail("zentik fuzz: entering the private directory");
-}
-
-void LeaveFuzzDirectory() {
-  if (fchdir(places.startFd) != 0) Fail("zentik fuzz: leaving the private directory");
-}
 
 void WriteFuzzFile(const char* name, const std::uint8_t* bytes, std::size_t size) {
   int fd = openat(places.directoryFd, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

@@ -1,8 +1,7 @@
 // What both fuzz targets share: a private directory for the files they write, and the
 // console started on the model alone. libFuzzer reads the corpus and writes its findings
-// relative to the directory it was started in, which is never changed for long: a
-// target that must read a file of the current directory enters the private one for one
-// input only.
+// relative to the directory it was started in, which is never changed: the targets name
+// their files by their whole paths in the private directory.
 #pragma once
 
 #include <cstddef>
@@ -14,11 +13,6 @@ void PrepareFuzzDirectory();
 
 // The private directory's path.
 const std::string& FuzzDirectory();
-
-// Makes the private directory the current one, and then the one libFuzzer was started in
-// again.
-void EnterFuzzDirectory();
-void LeaveFuzzDirectory();
 
 // Writes `bytes` to `name` in the private directory, replacing what was there.
 void WriteFuzzFile(const char* name, const std::uint8_t* bytes, std::size_t size);

@@ -10,6 +10,7 @@
 
 #include "analysis/call_charging.h"
 #include "analysis/totals.h"
+#include "config/log_path.h"
 #include "config/settings.h"
 #include "run/dos_path.h"
 #include "run/run_end.h"
@@ -44,13 +45,15 @@ constexpr std::size_t kNumberColumn = 39;    // the number dialled, from 39 to t
 constexpr std::size_t kDurationColumn = 36;  // duration HH:MM:SS on the end line, 36-43
 constexpr std::size_t kClockLength = 8;      // HH:MM:SS and DD/MM/YY
 
-using MessageText = BoundedString<2 * kLineCapacity>;
-
-// A message made of a fixed start, the log path as written, and a fixed end.
-MessageText MessageWithPath(std::string_view start, std::string_view end) {
-  MessageText message(start);
-  message.Append(settings.logPath.View());
-  message.Append(end);
+// A message made of a fixed start, the log path in force as the screen names it, and a
+// fixed end: the path cut with "…" to the room the line leaves it.
+MessageLine MessageWithPath(std::string_view start, std::string_view end) {
+  const ShownPath path = ShownLogPath(kMessageLineCapacity - start.size() - end.size());
+  MessageLine message;
+  message.text.Assign(start);
+  message.text.Append(path.text.View());
+  if (path.cut) message.ellipsisAt = message.text.Length() + 1;
+  message.text.Append(end);
   return message;
 }
 
@@ -119,7 +122,7 @@ void TakeNumber(std::string_view line, CallRecord& call) {
 void SeekEnd(CallRecord& call) {
   std::string_view line = ReadCountedLine();
   while (!CarriesMarker(line, kEndMarker)) {
-    if (!HasMoreData(logFile)) FatalStop(MessageWithPath(kAbnormalEndStart, kAbnormalEndEnd).View());
+    if (!HasMoreData(logFile)) FatalStop(MessageWithPath(kAbnormalEndStart, kAbnormalEndEnd));
     line = ReadCountedLine();
   }
   call.durationText.Assign(Columns(line, kDurationColumn, kClockLength));
@@ -127,15 +130,20 @@ void SeekEnd(CallRecord& call) {
 
 }  // namespace
 
-// The screen's message names the path as written; the report says where on Linux it was
-// looked for. A Windows editor may put a UTF-8 byte-order mark before the first line; it
-// is no data.
+// The log of the command line is opened as it is given; that of zentik.cfg as written,
+// a relative one from the configuration's folder, or found as a DOS path. The screen's
+// message names the path in force; the report says where on Linux it was looked for and
+// why it could not be opened. A Windows editor may put a UTF-8 byte-order mark before the
+// first line; it is no data.
 void OpenLog() {
   CloseTextFile(logFile);
-  if (!OpenDosPath(logFile, settings.logPath.View(), settings.logPathCut ? kPathCutNote : ""))
-    FatalStop(MessageWithPath(kCannotOpenStart, kCannotOpenEnd).View());
+  const std::string_view note = settings.logPathCut ? kPathCutNote : "";
+  const bool opened = settings.commandLineLog.Empty()
+                          ? OpenDosPath(logFile, settings.logPath.View(), settings.configFolder.View(), note)
+                          : OpenLinuxPath(logFile, settings.commandLineLog.View());
+  if (!opened) FatalStop(MessageWithPath(kCannotOpenStart, kCannotOpenEnd));
   SkipByteOrderMark(logFile);
-  if (!HasMoreData(logFile)) FatalStop(MessageWithPath(kCannotOpenStart, kCannotOpenEnd).View());
+  if (!HasMoreData(logFile)) FatalStop(MessageWithPath(kCannotOpenStart, kCannotOpenEnd));
 }
 
 void ScanLog() {

@@ -77,10 +77,12 @@ void RunBreakdown(BreakdownKind kind, bool csv) {
 }
 
 // Where the screen is shown: drawn on a terminal that can place its cursor, as text
-// anywhere else, and not at all with --csv or a breakdown.
+// anywhere else (on a terminal still waiting for Enter), and not at all with --csv or a
+// breakdown.
 ConsoleOutput ScreenWayFor(const Options& options) {
   if (options.csv || BreakdownAsked(options) != BreakdownKind::None) return ConsoleOutput::None;
-  return IsTerminal(1) && TerminalAddressable() ? ConsoleOutput::Terminal : ConsoleOutput::Text;
+  if (!IsTerminal(1)) return ConsoleOutput::Text;
+  return TerminalAddressable() ? ConsoleOutput::Terminal : ConsoleOutput::TextOnTerminal;
 }
 
 // A terminal with fewer colours than the PC's eight is drawn on without any.
@@ -120,6 +122,18 @@ int WriteInformation(const Options& options) {
   return status;
 }
 
+// One line of a fatal message, its "…" in its place, then the line end.
+void WriteMessageLine(const MessageLine& line) {
+  const std::string_view text = line.text.View();
+  if (line.ellipsisAt != 0) {
+    WriteText(text.substr(0, line.ellipsisAt - 1));
+    WriteEllipsis();
+    WriteLine(text.substr(line.ellipsisAt - 1));
+  } else {
+    WriteLine(text);
+  }
+}
+
 // The fatal screen: cleared, in the terminal's own colours so that the message stays in
 // the colours of the shell, and the message lines from row 1. Where no terminal shows the
 // screen, the lines go out as text: on standard output with the screen's text, alone on
@@ -127,8 +141,8 @@ int WriteInformation(const Options& options) {
 void ShowFatalMessage(const RunEnded& end, ConsoleOutput output) {
   UseTerminalColors();
   ClearScreen();
-  for (std::size_t i = 0; i < end.lineCount; ++i) WriteLine(end.lines[i].View());
-  if (output != ConsoleOutput::Terminal) WriteScreenText(output == ConsoleOutput::Text ? 1 : 2, LastWrittenRow());
+  for (std::size_t i = 0; i < end.lineCount; ++i) WriteMessageLine(end.lines[i]);
+  if (output != ConsoleOutput::Terminal) WriteScreenText(output == ConsoleOutput::None ? 2 : 1, LastWrittenRow());
 }
 
 // The run, from the console's start to the last phase; the end it came to, with its
@@ -210,6 +224,8 @@ int RunZentik(int argc, char** argv) {
   configRequest.today = options.analyseToday;
   configRequest.startDate = options.startDate;
   configRequest.endDate = options.endDate;
+  configRequest.configPath = options.configPath;
+  configRequest.logPath = options.logPath;
   const ConsoleOutput output = ScreenWayFor(options);
   const ConsoleColors colors = ColorsFor(output);
   CatchSignals();

@@ -3,21 +3,42 @@
 // together, is checked once all is read.
 #include "app/options.h"
 
+#include <cerrno>
 #include <string_view>
 
 #include "text/date_key.h"
 
 namespace {
 
-// The two options that take a date: --du the first day, --au the last.
-enum class DateOption { Start, End };
+// The options that take a value: --du the first day, --au the last, --config the
+// configuration file, --log the log.
+enum class ValueOption { Start, End, Config, Log };
 
-constexpr DateOption kDateOptions[] = {DateOption::Start, DateOption::End};
+constexpr ValueOption kValueOptions[] = {ValueOption::Start, ValueOption::End, ValueOption::Config, ValueOption::Log};
+constexpr ValueOption kDateOptions[] = {ValueOption::Start, ValueOption::End};
 
-std::string_view NameOf(DateOption option) { return option == DateOption::Start ? "--du" : "--au"; }
+std::string_view NameOf(ValueOption option) {
+  switch (option) {
+    case ValueOption::Start:
+      return "--du";
+    case ValueOption::End:
+      return "--au";
+    case ValueOption::Config:
+      return "--config";
+    case ValueOption::Log:
+      break;
+  }
+  return "--log";
+}
 
-BoundedString<8>& DateOf(Options& options, DateOption option) {
-  return option == DateOption::Start ? options.startDate : options.endDate;
+bool IsDateOption(ValueOption option) { return option == ValueOption::Start || option == ValueOption::End; }
+
+BoundedString<8>& DateOf(Options& options, ValueOption option) {
+  return option == ValueOption::Start ? options.startDate : options.endDate;
+}
+
+BoundedString<kPathCapacity>& PathOf(Options& options, ValueOption option) {
+  return option == ValueOption::Config ? options.configPath : options.logPath;
 }
 
 // ---- The report's line of each fault ----
@@ -42,6 +63,23 @@ ReportLine MissingDate(std::string_view name) {
   ReportLine line = Begun("l'option ");
   line.Append(name);
   line.Append(" attend une date JJ/MM/AA");
+  return line;
+}
+
+ReportLine MissingPath(std::string_view name) {
+  ReportLine line = Begun("l'option ");
+  line.Append(name);
+  line.Append(" attend un nom de fichier");
+  return line;
+}
+
+// A path the system would refuse for its length: "--log « ... » : File name too long".
+ReportLine PathTooLong(std::string_view name, std::string_view value) {
+  ReportLine line = Begun(name);
+  line.Append(" « ");
+  AppendOutsideText(line, value);
+  line.Append(" » : ");
+  AppendReason(line, ENAMETOOLONG);
   return line;
 }
 
@@ -97,9 +135,9 @@ bool IsCommandLineDate(std::string_view text) {
   return day >= 1 && day <= 31 && month >= 1 && month <= 12;
 }
 
-// The date option `option` with its value, taken from "=..." or from the next argument;
-// `hasValue` false when the command line ended first.
-void TakeDate(Options& options, DateOption option, bool hasValue, std::string_view value) {
+// The date option `option` with its value; `hasValue` false when the command line ended
+// first.
+void TakeDate(Options& options, ValueOption option, bool hasValue, std::string_view value) {
   BoundedString<8>& date = DateOf(options, option);
   if (!date.Empty())
     Fail(options, RepeatedOption(NameOf(option)));
@@ -111,9 +149,30 @@ void TakeDate(Options& options, DateOption option, bool hasValue, std::string_vi
     date.Assign(value);
 }
 
-// True when `argument` is a date option, as "--du" or "--du=...", and which in `option`.
-bool IsDateOption(std::string_view argument, DateOption& option) {
-  for (DateOption candidate : kDateOptions) {
+// The path option `option` with its value, a Linux path taken as it is.
+void TakePath(Options& options, ValueOption option, bool hasValue, std::string_view value) {
+  BoundedString<kPathCapacity>& path = PathOf(options, option);
+  if (!path.Empty())
+    Fail(options, RepeatedOption(NameOf(option)));
+  else if (!hasValue || value.empty())
+    Fail(options, MissingPath(NameOf(option)));
+  else if (value.size() > path.Capacity())
+    Fail(options, PathTooLong(NameOf(option), value));
+  else
+    path.Assign(value);
+}
+
+void TakeValue(Options& options, ValueOption option, bool hasValue, std::string_view value) {
+  if (IsDateOption(option))
+    TakeDate(options, option, hasValue, value);
+  else
+    TakePath(options, option, hasValue, value);
+}
+
+// True when `argument` is an option that takes a value, as "--du" or "--du=...", and
+// which in `option`.
+bool IsValueOption(std::string_view argument, ValueOption& option) {
+  for (ValueOption candidate : kValueOptions) {
     const std::string_view name = NameOf(candidate);
     if (argument.substr(0, name.size()) == name && (argument.size() == name.size() || argument[name.size()] == '=')) {
       option = candidate;
@@ -123,10 +182,13 @@ bool IsDateOption(std::string_view argument, DateOption& option) {
   return false;
 }
 
+// An argument that is no option: one that begins with no "-", and a lone "-".
+bool IsOrdinary(std::string_view argument) { return !argument.starts_with('-') || argument == "-"; }
+
 // The checks that concern the whole command line: "/A" asks for today alone, so a date
 // option beside it is a second answer; and --du may not come after --au.
 void CheckDates(Options& options) {
-  for (DateOption option : kDateOptions)
+  for (ValueOption option : kDateOptions)
     if (options.analyseToday && !DateOf(options, option).Empty()) Fail(options, TodayBesideADate(NameOf(option)));
   if (!options.startDate.Empty() && !options.endDate.Empty() &&
       CompareKeys(DayMonthYearKey(options.startDate.View()), DayMonthYearKey(options.endDate.View())) > 0)
@@ -146,7 +208,7 @@ Options ReadOptions(int argc, char** argv) {
   bool ordinarySeen = false;
   for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
     const std::string_view argument = argv[i];
-    if (optionsEnded || !argument.starts_with("--")) {
+    if (optionsEnded || IsOrdinary(argument)) {
       if (!ordinarySeen) options.analyseToday = argument == "/A" || argument == "/a";
       ordinarySeen = true;
     } else if (argument == "--") {
@@ -157,17 +219,17 @@ Options ReadOptions(int argc, char** argv) {
       options.byMonth = true;
     } else if (argument == "--par-numero") {
       options.byNumber = true;
-    } else if (argument == "--help") {
+    } else if (argument == "--help" || argument == "-h") {
       options.help = true;
-    } else if (argument == "--version") {
+    } else if (argument == "--version" || argument == "-V") {
       options.version = true;
-    } else if (DateOption option; IsDateOption(argument, option)) {
+    } else if (ValueOption option; IsValueOption(argument, option)) {
       const std::size_t equals = argument.find('=');
       if (equals != std::string_view::npos) {
-        TakeDate(options, option, true, argument.substr(equals + 1));
+        TakeValue(options, option, true, argument.substr(equals + 1));
       } else {
         const bool hasValue = i + 1 < argc && argv[i + 1] != nullptr;
-        TakeDate(options, option, hasValue, hasValue ? std::string_view(argv[++i]) : std::string_view());
+        TakeValue(options, option, hasValue, hasValue ? std::string_view(argv[++i]) : std::string_view());
       }
     } else {
       Fail(options, UnknownOption(argument));

@@ -1,17 +1,20 @@
 // The options of the command line, as Linux users expect them: --csv, --par-mois,
-// --par-numero, --help, --version, --du and --au in any position, a date option's value
-// as the next argument or after "=" (--du 01/03/92, --du=01/03/92); "--" ends the
-// options, so that every argument after it is an ordinary one; any other argument that
-// begins with "--" is a mistyped option.
-// Of the ordinary arguments, the first one counts as the "/A" switch when it is written
-// exactly "/A" or "/a"; the rest are ignored. A wrong command line (a mistyped option, a
-// date option without its value, given twice or with a date that is no DD/MM/YY date, a
-// --du after the --au, "/A" beside a date option, --par-mois beside --par-numero) stops
-// the run before anything is read or drawn.
+// --par-numero, --help (-h), --version (-V), --du, --au, --config and --log in any
+// position, the value of an option that takes one as the next argument or after "="
+// (--du 01/03/92, --du=01/03/92, --log=/var/log/qmodem.log); "--" ends the options, so
+// that every argument after it is an ordinary one; any other argument that begins with
+// "--", or with "-" and anything after it, is a mistyped option. A lone "-" is an
+// ordinary argument. Of the ordinary arguments, the first one counts as the "/A" switch
+// when it is written exactly "/A" or "/a"; the rest are ignored. A wrong command line (a
+// mistyped option, an option without its value or given twice, a date that is no
+// DD/MM/YY date, a --du after the --au, "/A" beside a date option, --par-mois beside
+// --par-numero, a path longer than the system takes) stops the run before anything is
+// read or drawn.
 // May touch: nothing.
 #pragma once
 
 #include "run/report.h"
+#include "system/c_path.h"
 #include "text/bounded_string.h"
 
 struct Options {
@@ -23,6 +26,8 @@ struct Options {
   bool analyseToday = false;  // "/A": today's calls only
   BoundedString<8> startDate;  // --du: the first day analysed, DD/MM/YY; empty: not given
   BoundedString<8> endDate;    // --au: the last day analysed; empty: not given
+  BoundedString<kPathCapacity> configPath;  // --config: the configuration file; empty: not given
+  BoundedString<kPathCapacity> logPath;     // --log: the log, a Linux path; empty: not given
   // Not empty: the command line is wrong, and this is the report's line that says why
   // (the run ends with kStatusCommandLine before anything is read or drawn).
   ReportLine error;

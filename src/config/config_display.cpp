@@ -1,6 +1,7 @@
 // The configuration summary: nine texts at fixed places, then the zone codes on row 13.
 #include "config/config_display.h"
 
+#include "config/log_path.h"
 #include "config/settings.h"
 #include "console/console.h"
 #include "text/cp437.h"
@@ -12,6 +13,8 @@ constexpr std::uint8_t kSummaryColor = 7;  // light grey
 constexpr std::uint8_t kLeftColumn = 5;
 constexpr int kTwoDecimals = 2;
 constexpr std::size_t kNumberWidth = 2;
+// The log path from column 20 to column 76 at most, a blank before the frame's border.
+constexpr std::size_t kLogPathRoom = 57;
 
 void ShowStamp() {
   MoveCursor(kLeftColumn, 6);
@@ -25,7 +28,9 @@ void ShowStamp() {
 void ShowLogFile() {
   MoveCursor(kLeftColumn, 8);
   WriteText("Fichier \"log\": ");
-  WriteText(settings.logPath.View());
+  const ShownPath path = ShownLogPath(kLogPathRoom);
+  WriteText(path.text.View());
+  if (path.cut) WriteEllipsis();
   WriteLine("");
   MoveCursor(kLeftColumn, 9);
   WriteText("Format de la date dans le \"LOG\": ");

@@ -9,6 +9,7 @@
 #include "config/config_stamp.h"
 #include "config/settings.h"
 #include "config/zone_codes.h"
+#include "run/dos_path.h"
 #include "system/clock.h"
 #include "system/name_lookup.h"
 #include "run/report.h"
@@ -55,11 +56,25 @@ bool HasDateSlashes(const LineText& line) { return line.At(3) == '/' && line.At(
 
 // ---- Fields ----
 
+// Field 1 is read and tested whether the command line names the log or not.
 void ReadLogPath() {
   ReadNextDataLine();
   if (lineBuffer.At(2) != ':') FatalStop(kBadLogPath);
   settings.logPath.Assign(lineBuffer.View());
   settings.logPathCut = lineBuffer.Length() > settings.logPath.Capacity();
+  settings.commandLineLog = configRequest.logPath;
+}
+
+// The folder of the configuration file of --config, from which a relative log path is
+// taken: what comes before its last "/" ("/" itself for a file at the root); empty for a
+// file of the current folder.
+void StoreConfigFolder() {
+  const std::string_view path = configRequest.configPath.View();
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos)
+    settings.configFolder.Clear();
+  else
+    settings.configFolder.Assign(path.substr(0, slash == 0 ? 1 : slash));
 }
 
 void ReadPrefix() {
@@ -158,14 +173,19 @@ bool OpenConfigFile() {
 }  // namespace
 
 // A Windows editor may put a UTF-8 byte-order mark before the first line; it is no data.
+// The file that --config names is opened as it is given, and the report says why it
+// could not be.
 void OpenConfig() {
-  if (!OpenConfigFile()) FatalStop(kCannotFind);
+  const bool opened =
+      configRequest.configPath.Empty() ? OpenConfigFile() : OpenLinuxPath(configFile, configRequest.configPath.View());
+  if (!opened) FatalStop(kCannotFind);
   SkipByteOrderMark(configFile);
   if (!HasMoreData(configFile)) FatalStop(kCannotFind);
 }
 
 void ReadConfig() {
   StoreConfigStamp(configFile);
+  StoreConfigFolder();
   ReadLogPath();
   ReadPrefix();
   settings.unitPrice = ReadDecimalField(kBadUnitPrice);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "system/c_path.h"
 #include "text/bounded_string.h"
 
 struct Settings {
@@ -11,6 +12,12 @@ struct Settings {
   BoundedString<5> cfgTimeText;   // and its time: 9:05
   BoundedString<40> logPath;      // the Qmodem log, as written
   bool logPathCut = false;        // its line held more than 40 characters (said in the report)
+  // The folder a relative log path is taken from: that of the configuration file when the
+  // command line names one (--config); empty: the current folder.
+  BoundedString<kPathCapacity> configFolder;
+  // The log named on the command line (--log), a Linux path taken as it is, in place of
+  // logPath once that has passed its test; empty: logPath names the log.
+  BoundedString<kPathCapacity> commandLineLog;
   BoundedString<3> prefix;        // own zone prefix, 2 or 3 characters
   double unitPrice = 0;           // francs per telephone unit, without VAT
   double vatRate = 0;             // percent

@@ -87,6 +87,12 @@ void WriteText(std::string_view text) {
   PresentChanges();
 }
 
+void WriteEllipsis() {
+  KeepUpWithSignals();
+  ModelWriteGlyph(kEllipsisGlyph);
+  PresentChanges();
+}
+
 void WriteText(char character) { WriteText(std::string_view(&character, 1)); }
 
 void WriteLine(std::string_view text) {

@@ -1,7 +1,9 @@
 // The text console: an 80x25 screen of CP437 cells with a cursor and colours, and the
-// keyboard. The in-memory model (`console`) is the truth; on a real terminal every
-// operation ends by sending the cells that changed (console_terminal.cpp says how), and
-// without one the screen goes out as text once the prompt is reached (console_text.cpp).
+// keyboard. A cell holds a CP437 byte or the screen's one glyph beyond code page 437,
+// "…", which ends a name cut to its room. The in-memory model (`console`) is the truth;
+// on a real terminal every operation ends by sending the cells that changed
+// (console_terminal.cpp says how), and without one the screen goes out as text once the
+// prompt is reached (console_text.cpp).
 // Positions are (column, row) from (1, 1) at the top left.
 #pragma once
 
@@ -29,8 +31,12 @@ struct CellColors {
   bool operator==(const CellColors&) const = default;
 };
 
+// The cell character of "…" (U+2026 on the terminal and in the text), past the 256 bytes
+// of code page 437.
+constexpr std::uint16_t kEllipsisGlyph = 256;
+
 struct Cell {
-  unsigned char character = ' ';
+  std::uint16_t character = ' ';  // a CP437 byte, or kEllipsisGlyph
   CellColors colors;
   bool operator==(const Cell&) const = default;
 };
@@ -52,10 +58,14 @@ using KeyboardLine = BoundedString<kKeyboardLineCapacity>;
 // Where the screen is shown.
 enum class ConsoleOutput : std::uint8_t {
   Terminal,  // standard output is a terminal: the screen is drawn on it as it changes
-  Text,      // it is no terminal, or one that cannot place its cursor (TERM unset, empty
-             // or dumb): nothing is sent and nothing paused while the run goes on; the 25
-             // rows are written as text when the prompt is reached
-  None,      // nothing is shown at all (the calls listed as CSV instead)
+  // A terminal that cannot place its cursor (TERM unset, empty or dumb): nothing is sent
+  // and nothing paused while the run goes on; the 25 rows are written as text when the
+  // prompt is reached, and Enter is waited for.
+  TextOnTerminal,
+  // Standard output is no terminal (a file, a pipe): the rows as on a terminal that
+  // cannot place its cursor, but no key is waited for, since nobody sees the prompt.
+  Text,
+  None,  // nothing is shown at all (the calls listed as CSV instead)
 };
 
 // Whether a terminal is sent the screen's colours.
@@ -103,7 +113,10 @@ void PauseMs(std::uint16_t milliseconds);
 void WriteText(std::string_view text);
 void WriteText(char character);
 void WriteLine(std::string_view text);
-// In the Text way, first writes the 25 rows of the screen as text on standard output.
+// "…" at the cursor, which moves on as after any glyph.
+void WriteEllipsis();
+// Without a terminal that draws the screen, first writes its 25 rows as text on standard
+// output; in the Text way it then reads nothing and gives an empty line.
 KeyboardLine ReadKeyboardLine();
 
 // Rows 1 to `lastRow` of the screen as UTF-8 text on `fd`: each cell's glyph, each row

@@ -14,6 +14,9 @@ ConsoleOutput ConsoleShownOn();
 void ResetConsoleModel();  // a blank screen in the normal colours, light grey on black
 void ModelClear();
 void ModelWriteByte(unsigned char byte);
+void ModelWriteGlyph(std::uint16_t glyph);  // a cell's character at the cursor, nothing acting
+// The UTF-8 form of a cell's character: its CP437 glyph, or "…".
+std::string_view GlyphUtf8(std::uint16_t character);
 void ModelNewLine();  // cursor to column 1 of the next row, scrolling from row 25
 void ModelInsertLine();
 void ModelEraseBack();  // the cell before the cursor becomes blank, cursor on it

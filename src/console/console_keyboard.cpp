@@ -5,11 +5,12 @@
 // A lone Esc is told from the start of a sequence by a short wait for the next byte, and a
 // byte that cannot go on with a sequence (an Enter) ends it and counts as itself.
 // When standard input is not a terminal the same rules read one line from it, and the
-// end of input counts as Enter.
+// end of input counts as Enter, as does a standard input that cannot be read (nohup
+// leaves one open for writing only). When standard output is no terminal, nobody sees the
+// prompt: the screen goes out as text and no key is read.
 #include <string_view>
 
 #include "console/console_internal.h"
-#include "run/run_end.h"
 #include "run/signal_actions.h"
 #include "system/input.h"
 #include "text/cp437.h"
@@ -41,7 +42,7 @@ void HoldBack(int byte) {
 // kNoByte or kEndOfInput. A signal that wakes the wait is acted on, and a redraw it made
 // due is done before waiting again. At the end of the input a signal that came is acted
 // on first, so that a hangup ends the run by its SIGHUP rather than as the end of input.
-// A read failure ends the run.
+// A read that fails is the end of the input too.
 int NextByte(int waitMs) {
   if (heldBack != kNoByte) {
     int byte = heldBack;
@@ -56,10 +57,9 @@ int NextByte(int waitMs) {
       case InputEnd::NoByte:
         return kNoByte;
       case InputEnd::EndOfInput:
+      case InputEnd::Failed:
         ActOnSignals();
         return kEndOfInput;
-      case InputEnd::Failed:
-        StopOnSystemFailure("lecture de", "l'entrée standard", read.error);
       case InputEnd::Signalled:
         ActOn(read.signal);
         RedrawIfDue();
@@ -143,8 +143,10 @@ void EraseKeys(KeyboardLine& line, std::size_t count) {
 
 KeyboardLine ReadKeyboardLine() {
   KeepUpWithSignals();
-  if (ConsoleShownOn() == ConsoleOutput::Text) WriteScreenText(1, kScreenRows);
+  const ConsoleOutput output = ConsoleShownOn();
+  if (output == ConsoleOutput::Text || output == ConsoleOutput::TextOnTerminal) WriteScreenText(1, kScreenRows);
   KeyboardLine line;
+  if (output == ConsoleOutput::Text) return line;
   for (;;) {
     int byte = NextByte(kWaitForever);
     if (byte == kEndOfInput || byte == kEnter || byte == kLineFeed) break;

@@ -2,6 +2,7 @@
 // here and nowhere else. Nothing in this file talks to the terminal; the terminal mirror
 // reads the model afterwards.
 #include "console/console_internal.h"
+#include "text/cp437.h"
 
 ConsoleModel console;
 
@@ -65,11 +66,20 @@ void ModelWriteByte(unsigned char byte) {
     default:
       break;
   }
-  console.cells[console.cursorRow - 1][console.cursorColumn - 1] = Cell{byte, console.current};
+  ModelWriteGlyph(byte);
+}
+
+void ModelWriteGlyph(std::uint16_t glyph) {
+  console.cells[console.cursorRow - 1][console.cursorColumn - 1] = Cell{glyph, console.current};
   if (console.cursorColumn < kScreenColumns)
     ++console.cursorColumn;
   else
     ModelNewLine();
+}
+
+std::string_view GlyphUtf8(std::uint16_t character) {
+  if (character == kEllipsisGlyph) return "\u2026";
+  return kCp437Utf8[character & 0xFF].View();
 }
 
 void ModelInsertLine() {

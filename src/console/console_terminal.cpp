@@ -21,10 +21,11 @@
 //   CSI 0m CSI ?7h CSI ?25h   the terminal given back, at the end and before a stop for
 //                        Ctrl-Z: pen reset, autowrap on, cursor shown
 // (The run's floor carries out a stop for Ctrl-Z with the bytes of the console given it.)
-// and each cell's CP437 glyph as UTF-8, so a byte from a file never reaches the terminal
-// raw. A terminal larger than 80x25 shows the screen at its top left; a smaller one is
-// clipped. Each present is one write (or a few, for a whole new picture), through
-// WriteOut, which the end of the run holds up only as long as the end allows.
+// and each cell's glyph as UTF-8 (its CP437 glyph, or "…"), so a byte from a file never
+// reaches the terminal raw. A terminal larger than 80x25 shows the screen at its top
+// left; a smaller one is clipped. Each present is one write (or a few, for a whole new
+// picture), through WriteOut, which the end of the run holds up only as long as the end
+// allows.
 #include <cstdio>
 #include <cstring>
 
@@ -124,7 +125,7 @@ void EmitPen(const CellColors& colors) {
   terminal.pen = colors;
 }
 
-void EmitGlyph(unsigned char byte) { Emit(kCp437Utf8[byte].View()); }
+void EmitGlyph(std::uint16_t character) { Emit(GlyphUtf8(character)); }
 
 // The window size as the terminal tells it (80x25 when it does not), and the fewest
 // rows and columns seen.

@@ -1,6 +1,6 @@
-// The screen as text, for an output that is no terminal: each cell's CP437 glyph in
-// UTF-8 (so that no byte of a file goes out as a control character), rows without their
-// trailing blanks, a line feed after each, and no escape sequence.
+// The screen as text, for an output that is no terminal: each cell's glyph in UTF-8 (its
+// CP437 glyph or "…", so that no byte of a file goes out as a control character), rows
+// without their trailing blanks, a line feed after each, and no escape sequence.
 
 #include "console/console_internal.h"
 #include "text/cp437.h"
@@ -11,14 +11,14 @@ namespace {
 // One row as text: at most 4 bytes of UTF-8 for each of its cells, and the line feed.
 using RowText = BoundedString<kScreenColumns * 4 + 1>;
 
-bool BlankCell(const Cell& cell) { return kCp437Glyph[cell.character] == U' '; }
+bool BlankCell(const Cell& cell) { return cell.character < 256 && kCp437Glyph[cell.character] == U' '; }
 
 RowText TextOfRow(int row) {
   const Cell* cells = console.cells[row - 1];
   int end = kScreenColumns;
   while (end > 0 && BlankCell(cells[end - 1])) --end;
   RowText text;
-  for (int column = 0; column < end; ++column) text.Append(kCp437Utf8[cells[column].character].View());
+  for (int column = 0; column < end; ++column) text.Append(GlyphUtf8(cells[column].character));
   text.Append('\n');
   return text;
 }

@@ -1,5 +1,6 @@
 // The line reader: one read per block of the buffer's size, with one search for a Ctrl-Z
-// per block, and the one rule of the line end.
+// per block, and the one rule of the line end; at the start, as many reads as the
+// byte-order mark takes.
 #include "run/line_reader.h"
 
 #include <cerrno>
@@ -18,6 +19,7 @@ constexpr char kEndOfData = 26;  // Ctrl-Z
 bool OpenTextFile(TextFile& file, std::string_view path) {
   if (!OpenInputFile(file.input, path)) return false;
   file.name.Assign(path);
+  file.nameKind = NameKind::Linux;
   file.position = 0;
   file.filled = 0;
   file.readSize = file.buffer.size();
@@ -26,40 +28,62 @@ bool OpenTextFile(TextFile& file, std::string_view path) {
   return true;
 }
 
-// A Ctrl-Z ends the data for good: the buffer then ends before it and nothing more is
-// read.
-bool ReadNextBlock(TextFile& file) {
+namespace {
+
+// Reads one block into the buffer from offset `from` on, after the bytes kept before it;
+// `filled` then ends where the data that came ends. A Ctrl-Z ends the data for good: the
+// buffer then ends before it and nothing more is read. False when no byte came.
+bool ReadBlockFrom(TextFile& file, std::size_t from) {
   if (file.dataEnded) return false;
   ActOnSignals();
+  const std::size_t room = file.buffer.size() - from;
   std::size_t size = file.readSize;
-  if (size == 0 || size > file.buffer.size()) size = file.buffer.size();
-  BlockRead block = ReadBlock(file.input, file.buffer.data(), size);
-  for (; block.end == BlockEnd::Signalled; block = ReadBlock(file.input, file.buffer.data(), size))
-    ActOn(block.signal);
-  if (block.end == BlockEnd::Failed) StopOnFileFailure("lecture de", file.name.View(), block.error);
-  file.position = 0;
-  file.filled = block.count;
-  if (block.count == 0) file.dataEnded = true;
-  const void* endOfData = std::memchr(file.buffer.data(), kEndOfData, file.filled);
+  if (size == 0 || size > room) size = room;
+  char* into = file.buffer.data() + from;
+  BlockRead block = ReadBlock(file.input, into, size);
+  for (; block.end == BlockEnd::Signalled; block = ReadBlock(file.input, into, size)) ActOn(block.signal);
+  if (block.end == BlockEnd::Failed) StopOnFileFailure("lecture de", file.name.View(), file.nameKind, block.error);
+  std::size_t count = block.count;
+  if (count == 0) file.dataEnded = true;
+  const void* endOfData = std::memchr(into, kEndOfData, count);
   if (endOfData != nullptr) {
-    file.filled = static_cast<std::size_t>(static_cast<const char*>(endOfData) - file.buffer.data());
+    count = static_cast<std::size_t>(static_cast<const char*>(endOfData) - into);
     file.dataEnded = true;
   }
-  FindNextFeed(file);
-  return file.filled > 0;
+  file.filled = from + count;
+  return count > 0;
 }
 
+// The bytes in the buffer, from its start.
+std::string_view Received(const TextFile& file) { return {file.buffer.data(), file.filled}; }
+
+}  // namespace
+
+bool ReadNextBlock(TextFile& file) {
+  if (file.dataEnded) return false;
+  file.position = 0;
+  file.filled = 0;
+  const bool came = ReadBlockFrom(file, 0);
+  FindNextFeed(file);
+  return came;
+}
+
+// While the bytes that came so far are a start of the mark, the next read is added after
+// them; then the mark, when it is whole, is passed over.
 void SkipByteOrderMark(TextFile& file) {
-  // The first read of a file holds its first three bytes whenever the file has them.
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (file.position != 0 || !HasMoreData(file) || file.filled < kByteOrderMark.size()) return;
-  if (std::string_view(file.buffer.data(), kByteOrderMark.size()) == kByteOrderMark)
-    file.position = kByteOrderMark.size();
+  if (file.position != 0 || !HasMoreData(file)) return;
+  while (file.filled < kByteOrderMark.size() && kByteOrderMark.starts_with(Received(file)) &&
+         ReadBlockFrom(file, file.filled)) {
+  }
+  if (Received(file).starts_with(kByteOrderMark)) file.position = kByteOrderMark.size();
+  FindNextFeed(file);
 }
 
 std::time_t LastModified(const TextFile& file) {
   std::time_t modified = 0;
-  if (!LastModified(file.input, modified)) StopOnFileFailure("lecture de la date de", file.name.View(), errno);
+  if (!LastModified(file.input, modified))
+    StopOnFileFailure("lecture de la date de", file.name.View(), file.nameKind, errno);
   return modified;
 }
 
@@ -68,5 +92,5 @@ void CloseTextFile(TextFile& file) {
   file.filled = 0;
   file.dataEnded = true;
   const int error = CloseInputFile(file.input);
-  if (error != 0) StopOnFileFailure("fermeture de", file.name.View(), error);
+  if (error != 0) StopOnFileFailure("fermeture de", file.name.View(), file.nameKind, error);
 }

@@ -19,6 +19,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "run/report.h"
 #include "system/c_path.h"
 #include "system/input_file.h"
 #include "text/bounded_string.h"
@@ -40,9 +41,10 @@ constexpr char kLineFeed = 10;        // ends a line when no carriage return com
 // smaller only in tests.
 struct TextFile {
   InputFile input;
-  BoundedString<kPathCapacity> name;  // as opened; named in failure reports
-  std::size_t position = 0;           // next unread byte of `buffer`
-  std::size_t filled = 0;             // bytes of `buffer` holding data
+  BoundedString<kPathCapacity> name;    // named in failure reports: as opened, or as written
+  NameKind nameKind = NameKind::Linux;  // how `name` shows in them
+  std::size_t position = 0;             // next unread byte of `buffer`
+  std::size_t filled = 0;               // bytes of `buffer` holding data
   std::size_t readSize = kTextFileBufferSize;
   bool dataEnded = false;  // the end of the file or a Ctrl-Z was met: nothing more is read
   // The next line feed at or after a position in `buffer` (`filled` when the rest of it
@@ -52,7 +54,8 @@ struct TextFile {
 };
 
 // Opens `path` (system/input_file.h says how) and makes `file` ready to read from its
-// first byte. False, errno saying why, when it cannot be opened.
+// first byte, named `path` as Linux names it. False, errno saying why, when it cannot be
+// opened.
 bool OpenTextFile(TextFile& file, std::string_view path);
 
 // The reader's own: reads the next block into the buffer, from its start; false when the
@@ -131,7 +134,9 @@ inline void ReadLineInto(TextFile& file, LineText& line) {
 }
 
 // Right after opening: passes over a UTF-8 byte-order mark (the bytes EF BB BF) that
-// begins the file, as Windows editors write one; any other start is left as it is.
+// begins the file, as Windows editors write one, however many reads its bytes take (a
+// FIFO may give them one by one); any other start, one that only begins like the mark
+// included, is left as it is.
 void SkipByteOrderMark(TextFile& file);
 
 // The time of the open file's last modification; a failure to read it ends the run

@@ -1,7 +1,8 @@
 // The report for standard error, kept until the driver has given the terminal back.
 // Bytes from files are shown in it with the same glyphs as on the screen, and text from
-// outside the program only where it is UTF-8 without control characters, so that nothing
-// from outside can send the terminal a sequence.
+// outside the program only where it is UTF-8 without control or bidirectional formatting
+// characters, so that nothing from outside can send the terminal a sequence. Each piece
+// is shown character by character, so that a cut falls between two characters.
 #include "run/report.h"
 
 #include "system/messages.h"
@@ -11,44 +12,122 @@
 namespace {
 
 constexpr std::string_view kProgramPrefix = "zentik : ";
+constexpr std::string_view kEllipsis = "…";
 
-// Room for a few lines; a line that does not fit keeps what fits.
-BoundedString<2048> report;
+// Room for every line a run can give (a lookup, a cut screen, a failure or two), each
+// whole; a line that would not fit is cut after a whole character and ended by "…".
+BoundedString<4 * kReportLineCapacity> report;
 
-bool IsControl(char32_t codePoint) { return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F); }
+// Characters of outside text shown as their bytes: the controls, and the bidirectional
+// formatting characters, which reorder the text around them on the terminal.
+bool ShownAsBytes(char32_t codePoint) {
+  return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F) || (codePoint >= 0x202A && codePoint <= 0x202E) ||
+         (codePoint >= 0x2066 && codePoint <= 0x2069);
+}
 
-void AppendEscaped(ReportLine& line, unsigned char byte) {
+// How one character of a piece shows: its text (at most four \xNN) and the bytes of the
+// piece it stands for.
+struct ShownCharacter {
+  BoundedString<16> text;
+  std::size_t consumed = 0;
+};
+
+void AppendEscaped(BoundedString<16>& text, unsigned char byte) {
   constexpr char kHex[] = "0123456789abcdef";
-  line.Append("\\x");
-  line.Append(kHex[byte >> 4]);
-  line.Append(kHex[byte & 0x0F]);
+  text.Append("\\x");
+  text.Append(kHex[byte >> 4]);
+  text.Append(kHex[byte & 0x0F]);
+}
+
+// The first character of outside text: as it is, or each of its bytes escaped; a byte
+// that begins no valid UTF-8 character alone.
+ShownCharacter ShowOutside(std::string_view bytes) {
+  ShownCharacter shown;
+  char32_t codePoint = 0;
+  const std::size_t length = DecodeUtf8(bytes, codePoint);
+  if (length > 0 && !ShownAsBytes(codePoint)) {
+    shown.text.Append(bytes.substr(0, length));
+    shown.consumed = length;
+    return shown;
+  }
+  shown.consumed = length == 0 ? 1 : length;
+  for (std::size_t i = 0; i < shown.consumed; ++i) AppendEscaped(shown.text, static_cast<unsigned char>(bytes[i]));
+  return shown;
+}
+
+// The first byte of code-page-437 text, as its glyph.
+ShownCharacter ShowCp437(std::string_view bytes) {
+  ShownCharacter shown;
+  shown.text.Append(kCp437Utf8[static_cast<unsigned char>(bytes[0])].View());
+  shown.consumed = 1;
+  return shown;
+}
+
+enum class PieceKind : bool { Cp437, Outside };
+
+ShownCharacter Show(std::string_view bytes, PieceKind kind) {
+  return kind == PieceKind::Cp437 ? ShowCp437(bytes) : ShowOutside(bytes);
+}
+
+// Appends `bytes` as their characters show, all of them when they show in
+// kReportPieceCapacity bytes, else as many whole characters as leave room for "…", then
+// "…".
+void AppendPiece(ReportLine& line, std::string_view bytes, PieceKind kind) {
+  std::size_t total = 0;
+  for (std::string_view rest = bytes; !rest.empty();) {
+    const ShownCharacter shown = Show(rest, kind);
+    total += shown.text.Length();
+    rest.remove_prefix(shown.consumed);
+  }
+  const bool cut = total > kReportPieceCapacity;
+  const std::size_t room = cut ? kReportPieceCapacity - kEllipsis.size() : total;
+  std::size_t used = 0;
+  for (std::string_view rest = bytes; !rest.empty();) {
+    const ShownCharacter shown = Show(rest, kind);
+    if (used + shown.text.Length() > room) break;
+    line.Append(shown.text.View());
+    used += shown.text.Length();
+    rest.remove_prefix(shown.consumed);
+  }
+  if (cut) line.Append(kEllipsis);
+}
+
+// The length of the longest start of the UTF-8 text `text` that ends after a whole
+// character and is at most `room` bytes long.
+std::size_t WholeCharactersWithin(std::string_view text, std::size_t room) {
+  if (text.size() <= room) return text.size();
+  std::size_t end = room;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return end;
 }
 
 }  // namespace
 
-void AppendCp437(ReportLine& line, std::string_view bytes) {
-  for (char byte : bytes) line.Append(kCp437Utf8[static_cast<unsigned char>(byte)].View());
-}
+void AppendCp437(ReportLine& line, std::string_view bytes) { AppendPiece(line, bytes, PieceKind::Cp437); }
 
-void AppendOutsideText(ReportLine& line, std::string_view bytes) {
-  while (!bytes.empty()) {
-    char32_t codePoint = 0;
-    std::size_t length = DecodeUtf8(bytes, codePoint);
-    if (length > 0 && !IsControl(codePoint)) {
-      line.Append(bytes.substr(0, length));
-    } else {
-      if (length == 0) length = 1;
-      for (std::size_t i = 0; i < length; ++i) AppendEscaped(line, static_cast<unsigned char>(bytes[i]));
-    }
-    bytes.remove_prefix(length);
-  }
+void AppendOutsideText(ReportLine& line, std::string_view bytes) { AppendPiece(line, bytes, PieceKind::Outside); }
+
+void AppendName(ReportLine& line, std::string_view name, NameKind kind) {
+  if (kind == NameKind::Cp437)
+    AppendCp437(line, name);
+  else
+    AppendOutsideText(line, name);
 }
 
 void AppendReason(ReportLine& line, int errorNumber) { AppendOutsideText(line, ReasonOf(errorNumber)); }
 
 void AddReportLine(const ReportLine& line) {
+  const std::size_t needed = kProgramPrefix.size() + line.Length() + 1;
+  const std::size_t room = report.Capacity() - report.Length();
+  if (room < kProgramPrefix.size() + kEllipsis.size() + 1) return;
   report.Append(kProgramPrefix);
-  report.Append(line.View());
+  if (needed <= room) {
+    report.Append(line.View());
+  } else {
+    const std::size_t kept = room - kProgramPrefix.size() - kEllipsis.size() - 1;
+    report.Append(line.View().substr(0, WholeCharactersWithin(line.View(), kept)));
+    report.Append(kEllipsis);
+  }
   report.Append('\n');
 }
 

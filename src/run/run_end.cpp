@@ -17,9 +17,15 @@ void EndRunBySignal(int signalNumber) {
 }
 
 void FatalStop(std::string_view line) {
+  MessageLine message;
+  message.text.Assign(line);
+  FatalStop(message);
+}
+
+void FatalStop(const MessageLine& line) {
   RunEnded end;
   end.status = kStatusFatalMessage;
-  end.lines[0] = MessageLine(line);
+  end.lines[0] = line;
   end.lineCount = 1;
   throw end;
 }
@@ -27,16 +33,16 @@ void FatalStop(std::string_view line) {
 void FatalStop(std::string_view firstLine, std::string_view secondLine) {
   RunEnded end;
   end.status = kStatusFatalMessage;
-  end.lines[0] = MessageLine(firstLine);
-  end.lines[1] = MessageLine(secondLine);
+  end.lines[0].text.Assign(firstLine);
+  end.lines[1].text.Assign(secondLine);
   end.lineCount = 2;
   throw end;
 }
 
-// The file's name shown as its CP437 glyphs, then the line every failure has.
-void StopOnFileFailure(std::string_view action, std::string_view fileName, int errorNumber) {
+// The file's name as its kind shows it, then the line every failure has.
+void StopOnFileFailure(std::string_view action, std::string_view fileName, NameKind kind, int errorNumber) {
   ReportLine name;
-  AppendCp437(name, fileName);
+  AppendName(name, fileName, kind);
   ReportFailure(action, name.View(), errorNumber);
   EndRun(kStatusSystemFailure);
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "run/report.h"
 #include "text/bounded_string.h"
 
 constexpr int kStatusNormal = 0;
@@ -17,9 +18,17 @@ constexpr int kStatusSystemFailure = 2;
 constexpr int kStatusCommandLine = 2;  // a mistyped option: said on standard error, nothing read
 constexpr int kStatusInterrupted = 255;
 
-// One line of a fatal message, in code page 437: the longest names the 40 characters of
-// the log path between its fixed words.
-using MessageLine = BoundedString<160>;
+constexpr std::size_t kMessageLineCapacity = 160;  // two rows of the screen
+
+// One line of a fatal message: code-page-437 text, and the place of a "…" in it, which
+// code page 437 lacks and the screen draws with a glyph of its own: it ends a name cut
+// to the line's room.
+struct MessageLine {
+  BoundedString<kMessageLineCapacity> text;
+  // 0: none; else the "…" is drawn after the first ellipsisAt - 1 characters of `text`,
+  // and takes one of the line's 160 characters.
+  std::size_t ellipsisAt = 0;
+};
 
 struct RunEnded {
   int status = kStatusNormal;   // exit status the driver returns
@@ -36,13 +45,15 @@ struct RunEnded {
 // screen.
 [[noreturn]] void FatalStop(std::string_view line);
 [[noreturn]] void FatalStop(std::string_view firstLine, std::string_view secondLine);
+[[noreturn]] void FatalStop(const MessageLine& line);
 
 // An input or output failure the program does not test itself: adds a line naming what
 // failed and the system's reason (errno) to the report, and ends the run with
-// kStatusSystemFailure. StopOnFileFailure names a file as the configuration writes it,
-// its bytes shown as their CP437 glyphs; StopOnSystemFailure names a stream or the clock
-// in the program's own words (UTF-8), as they stand.
-[[noreturn]] void StopOnFileFailure(std::string_view action, std::string_view fileName, int errorNumber);
+// kStatusSystemFailure. StopOnFileFailure names a file as its kind shows it (report.h);
+// StopOnSystemFailure names a stream or the clock in the program's own words (UTF-8), as
+// they stand.
+[[noreturn]] void StopOnFileFailure(std::string_view action, std::string_view fileName, NameKind kind,
+                                    int errorNumber);
 [[noreturn]] void StopOnSystemFailure(std::string_view action, std::string_view what, int errorNumber);
 
 // A failure of the program's own arithmetic limits (a value that does not fit its

@@ -1,12 +1,13 @@
 // A path for the system's calls: the text of a path with a final NUL, held in place.
-// Paths of the program are at most kPathCapacity bytes. May touch: nothing.
+// Paths of the program are at most kPathCapacity bytes: the longest the system takes
+// (PATH_MAX, its final NUL aside). May touch: nothing.
 #pragma once
 
 #include <cstddef>
 #include <cstring>
 #include <string_view>
 
-constexpr std::size_t kPathCapacity = 255;
+constexpr std::size_t kPathCapacity = 4095;
 
 struct CPath {
   char bytes[kPathCapacity + 1];

@@ -9,7 +9,8 @@
 #include "system/c_path.h"
 #include "text/bounded_string.h"
 
-using FileName = BoundedString<kPathCapacity>;
+// A name within a directory: at most 255 bytes (NAME_MAX).
+using FileName = BoundedString<255>;
 
 // The entry of `directory` (empty: the current one) that equals `name` apart from the
 // letter case of A-Z, into `found`; of several such entries the lowest byte by byte, so

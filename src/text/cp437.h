@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "text/bounded_string.h"
 #include "text/utf8.h"
 
 // The glyph of every byte, as the PC text screen shows it (0 and 255 show blank).
@@ -48,6 +49,26 @@ constexpr int Cp437FromUnicode(char32_t codePoint) {
   for (int byte = 0; byte < 256; ++byte)
     if (kCp437Glyph[byte] == codePoint && codePoint != U' ') return byte;
   return -1;
+}
+
+// The bytes that act when the screen is written (a bell, a backspace, a line feed, a
+// carriage return) instead of showing their glyphs.
+constexpr bool ActsOnTheScreen(int byte) { return byte == 7 || byte == 8 || byte == 10 || byte == 13; }
+
+// Appends to `out` the screen form of `utf8`, a name from outside the program (a Linux
+// path, UTF-8 as a rule): each character as the CP437 byte of its glyph; a character that
+// CP437 lacks, a control character, a byte that is not part of valid UTF-8, and the four
+// glyphs whose bytes act on the screen (7, 8, 10 and 13) each as "?", as ls shows what it
+// cannot. One byte for each character: its length is the cells it takes.
+template <std::size_t N>
+void AppendScreenForm(BoundedString<N>& out, std::string_view utf8) {
+  while (!utf8.empty()) {
+    char32_t codePoint = 0;
+    std::size_t length = DecodeUtf8(utf8, codePoint);
+    const int byte = length == 0 ? -1 : Cp437FromUnicode(codePoint);
+    out.Append(byte < 0 || ActsOnTheScreen(byte) ? '?' : static_cast<char>(byte));
+    utf8.remove_prefix(length == 0 ? 1 : length);
+  }
 }
 
 // The UTF-8 form of one glyph: every CP437 glyph lies in the Basic Multilingual Plane,

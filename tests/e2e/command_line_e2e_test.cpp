@@ -1,11 +1,15 @@
 // The command line of the real program: a mistyped option stops it before anything is
 // read or drawn, "--" ends the options, and --du and --au choose the period without
-// editing zentik.cfg. Each case of a period is run twice: with --csv, its rows read from
+// editing zentik.cfg, and --config and --log name the files from any folder. Each case of a
+// period is run twice: with --csv, its rows read from
 // standard output, and on the screen, whose row 10 is read through the terminal
 // emulator; the screens are run side by side, each in a directory of its own.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +59,9 @@ TEST(CommandLineEndToEnd, AMistypedOptionStopsBeforeAnythingIsReadOrDrawn) {
       // Not mistyped, but two answers to one question.
       {{"--par-numero", "--csv", "--par-mois"},
        "zentik : --par-mois et --par-numero ne vont pas ensemble : un seul tableau à la fois"},
+      // One dash and a letter, or more: thinking of /A, or of another program's options.
+      {{"-a"}, "zentik : option inconnue « -a » (zentik --help pour l'aide)"},
+      {{"/A", "-xyz"}, "zentik : option inconnue « -xyz » (zentik --help pour l'aide)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.report);
@@ -70,7 +77,7 @@ TEST(CommandLineEndToEnd, AMistypedOptionStopsBeforeAnythingIsReadOrDrawn) {
 }
 
 // "--" ends the options: after it "/A" is still the first ordinary argument and "--csv"
-// is an ordinary one; an empty argument is an ordinary one too.
+// is an ordinary one; an empty argument and a lone "-" are ordinary ones too.
 TEST(CommandLineEndToEnd, DoubleDashEndsTheOptions) {
   struct Case {
     std::vector<std::string> arguments;
@@ -83,6 +90,9 @@ TEST(CommandLineEndToEnd, DoubleDashEndsTheOptions) {
       {{"--csv", "--"}, true, ""},
       {{""}, false, "Date de début: 01/03/92       Date de fin: 31/05/92"},
       {{"", "/A"}, false, "Date de début: 01/03/92       Date de fin: 31/05/92"},
+      {{"-"}, false, "Date de début: 01/03/92       Date de fin: 31/05/92"},
+      {{"-", "/A"}, false, "Date de début: 01/03/92       Date de fin: 31/05/92"},
+      {{"--", "-a", "/A"}, false, "Date de début: 01/03/92       Date de fin: 31/05/92"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.arguments.size()) + " arguments, first [" + c.arguments[0] + "]");
@@ -203,6 +213,85 @@ TEST(CommandLineEndToEnd, DuAndAuChooseThePeriod) {
       EXPECT_TRUE(result.exited && result.status == 2) << result.Describe();
       EXPECT_EQ(h.RawOutput(), c.message + "\r\n") << "nothing is drawn";
     }
+  }
+}
+
+// ---- The files from the command line ----
+
+// --config reads a configuration from another folder, named relatively or from the root,
+// and a relative log path in it, as written or as a DOS path, is taken from that folder;
+// --log reads a Linux path of any length in place of the configured log. Row 8 shows the
+// path in force, each character as its CP437 glyph ("?" for "€", which CP437 lacks), cut
+// with "…" in column 76, before the frame's border; row 16 tells which log was read. A log
+// of the command line that cannot be opened is named by the message, cut to its two rows,
+// and by the report, whole, with the system's reason.
+TEST(CommandLineEndToEnd, TheConfigurationAndTheLogFromAnotherFolder) {
+  namespace fs = std::filesystem;
+  ScratchDirectory root;      // holds qmodem/ and the other logs
+  ScratchDirectory elsewhere;  // an empty folder to run in
+  const fs::path qmodem = root.Path() / "qmodem";
+  fs::create_directories(qmodem / "logs");
+  fs::copy_file(e2e::kExamplesDir / "zentik.cfg", qmodem / "zentik.cfg");
+  fs::copy_file(e2e::kExamplesDir / "QMODEM.LOG", qmodem / "QMODEM.LOG");
+  std::string dosConfig = e2e::ReadBytes(e2e::kExamplesDir / "zentik.cfg");
+  dosConfig.replace(dosConfig.find("C:QMODEM.LOG"), 12, "C:LOGS\\JOURNAL.LOG");
+  root.WriteFile("qmodem/dos.cfg", dosConfig);
+  const std::string oneCall = Call("05/03/92");  // three lines
+  root.WriteFile("qmodem/logs/journal.log", oneCall + oneCall);
+  const std::string longFolder = std::string(200, 'x') + "/relevés €";
+  fs::create_directories(root.Path() / longFolder);
+  const std::string longLog = root.Path().string() + "/" + longFolder + "/journal.log";
+  root.WriteFile(longFolder + "/journal.log", oneCall);
+  fs::create_directories(root.Path() / "courts");
+  root.WriteFile("courts/relevés €.log", oneCall + oneCall + oneCall);
+  const std::string config = (qmodem / "zentik.cfg").string();
+  const std::string missing = root.Path().string() + "/" + longFolder + "/absent.log";
+  const std::string ellipsis = "…";
+
+  struct Case {
+    const char* name;
+    const ScratchDirectory& from;
+    std::vector<std::string> arguments;
+    std::string logShown;  // row 8 from column 20 to 76, blanks included
+    std::string linesRead;
+    std::string message;   // rows 1 and 2 of a stop, joined
+    std::string report;
+  } cases[] = {
+      {"--config relative", root, {"--config", "qmodem/zentik.cfg"}, "C:QMODEM.LOG", "33", "", ""},
+      {"--config= from the root, run elsewhere", elsewhere, {"--config=" + config}, "C:QMODEM.LOG", "33", "", ""},
+      {"a DOS path from the configuration's folder", elsewhere, {"--config", (qmodem / "dos.cfg").string()},
+       "C:LOGS\\JOURNAL.LOG", "6", "", ""},
+      {"--log relative to the current folder", root, {"--config", "qmodem/zentik.cfg", "--log", "courts/relevés €.log"},
+       "courts/relevés ?.log", "9", "", ""},
+      {"--log= a long path from the root", elsewhere, {"--log=" + longLog, "--config", config},
+       longLog.substr(0, 56) + ellipsis, "3", "", ""},
+      {"--log that cannot be opened", elsewhere, {"--config", config, "--log", missing}, "", "",
+       "Impossible d'ouvrir " + missing.substr(0, 119) + ellipsis + ". Programme aborté !",
+       "zentik : « " + missing + " » n'a pas pu être ouvert : " + std::strerror(ENOENT)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunOptions options = e2e::ZentikIn(c.from);
+    options.arguments = c.arguments;
+    TerminalHarness h(options);
+    if (c.message.empty()) {
+      ASSERT_TRUE(e2e::AtThePrompt(h));
+      EXPECT_EQ(h.RowText(8, 5, 19), "Fichier \"log\": ") << Diagnosis(h);
+      EXPECT_EQ(h.RowText(8, 20, 76).substr(0, c.logShown.size()), c.logShown) << Diagnosis(h);
+      EXPECT_EQ(h.RowText(8, 77, 80), " │ ║") << Diagnosis(h);
+      EXPECT_EQ(h.RowText(16, 5, 27 + static_cast<int>(c.linesRead.size())), "Nombre de lignes lues: " + c.linesRead)
+          << Diagnosis(h);
+      h.SendKeys(e2e::keys::kEnter);
+      EXPECT_EQ(h.WaitForExit().status, 0);
+    } else {
+      ExitResult result = h.WaitForExit();
+      EXPECT_TRUE(result.exited && result.status == 1) << result.Describe();
+      EXPECT_EQ(h.RowText(1) + h.RowText(2), c.message) << Diagnosis(h);
+      // Below the message, after the blank row that a message of two whole rows leaves.
+      std::string below = e2e::TextFrom(h, 3);
+      EXPECT_EQ(below.erase(0, below.find_first_not_of(' ')), c.report) << Diagnosis(h);
+    }
+    e2e::ExpectTerminalAsFound(h);
   }
 }
 

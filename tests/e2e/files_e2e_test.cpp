@@ -7,15 +7,19 @@
 // as it found it. Every run happens in a fresh scratch directory, and
 // after every run the terminal must be as it was found.
 #include <errno.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "harness/captured_run.h"
 #include "harness/e2e_support.h"
@@ -36,27 +40,49 @@ using e2e::TerminalHarness;
 
 // ---- A log that cannot be opened ----
 
+// Makes the run of `options` that of a user other than root, when the test runs as root
+// (who may open every file): the program, copied into `directory`, is started as nobody,
+// who can reach it. Returns false, the case to be skipped, when there is no way to.
+bool RunAsAnotherUserThanRoot(const ScratchDirectory& directory, RunOptions& options) {
+  if (geteuid() != 0) return true;  // the test's own user is refused already
+  if (!fs::exists("/usr/bin/setpriv")) return false;
+  fs::permissions(directory.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+  fs::copy_file(e2e::kZentikBinary, directory.Path() / "zentik");
+  std::vector<std::string> arguments = {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                        (directory.Path() / "zentik").string()};
+  arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
+  options.arguments = arguments;
+  options.program = "/usr/bin/setpriv";
+  return true;
+}
+
 // The message on row 1 names the path as zentik.cfg gives it (its first 40 characters),
 // and once the terminal is given back one line on standard error says where on Linux the
-// log was looked for, and whether zentik.cfg gave a longer path than the 40 kept. The
-// run ends with status 1.
+// log was looked for, whether zentik.cfg gave a longer path than the 40 kept, and, when a
+// file was there but could not be opened, which and why: a directory, or a log its user
+// may not read. The run ends with status 1.
 TEST(FilesEndToEnd, ALogThatCannotBeOpenedIsReportedWithThePathsLookedFor) {
   const std::string longPath = "C:\\QMODEM\\" + std::string(40, 'L') + ".LOG";
+  enum class InItsPlace { kNothing, kDirectory, kUnreadableFile };
   struct Case {
     std::string name;
     std::string configured;  // the log's path in zentik.cfg
-    bool directoryInItsPlace;  // QMODEM.LOG a directory, which cannot be opened
+    InItsPlace inItsPlace;   // what QMODEM.LOG is
     std::string shown;
     std::string report;  // '@' stands for the run's directory
   };
   const Case cases[] = {
-      {"a directory in place of the log", "C:QMODEM.LOG", true, "C:QMODEM.LOG",
+      {"a directory in place of the log", "C:QMODEM.LOG", InItsPlace::kDirectory, "C:QMODEM.LOG",
        "zentik : « C:QMODEM.LOG » a été cherché tel quel dans @, puis comme « QMODEM.LOG » dans @, sans distinguer "
-       "majuscules et minuscules"},
-      {"a path from the root that leads nowhere", "C:\\QMODEM\\QMODEM.LOG", false, "C:\\QMODEM\\QMODEM.LOG",
+       "majuscules et minuscules ; « @/QMODEM.LOG » n'a pas pu être ouvert : " + std::string(std::strerror(EISDIR))},
+      {"a log its user may not read", "C:qmodem.log", InItsPlace::kUnreadableFile, "C:qmodem.log",
+       "zentik : « C:qmodem.log » a été cherché tel quel dans @, puis comme « qmodem.log » dans @, sans distinguer "
+       "majuscules et minuscules ; « @/QMODEM.LOG » n'a pas pu être ouvert : " + std::string(std::strerror(EACCES))},
+      {"a path from the root that leads nowhere", "C:\\QMODEM\\QMODEM.LOG", InItsPlace::kNothing, "C:\\QMODEM\\QMODEM.LOG",
        "zentik : « C:\\QMODEM\\QMODEM.LOG » a été cherché tel quel dans @, puis comme « /QMODEM/QMODEM.LOG » à "
        "partir de la racine, sans distinguer majuscules et minuscules"},
-      {"a path longer than the 40 characters kept", longPath, false, longPath.substr(0, 40),
+      {"a path longer than the 40 characters kept", longPath, InItsPlace::kNothing, longPath.substr(0, 40),
        "zentik : « " + longPath.substr(0, 40) + " » a été cherché tel quel dans @, puis comme « /QMODEM/" +
            std::string(30, 'L') + " » à partir de la racine, sans distinguer majuscules et minuscules ; zentik.cfg "
            "en donnait un chemin plus long, coupé à ses 40 premiers caractères"},
@@ -68,14 +94,22 @@ TEST(FilesEndToEnd, ALogThatCannotBeOpenedIsReportedWithThePathsLookedFor) {
     std::string config = e2e::ReadBytes(e2e::kExamplesDir / "zentik.cfg");
     config.replace(config.find("C:QMODEM.LOG"), 12, c.configured);
     directory.WriteFile("zentik.cfg", config);
-    if (c.directoryInItsPlace) {
+    RunOptions options = e2e::ZentikIn(directory);
+    if (c.inItsPlace == InItsPlace::kDirectory) {
       fs::remove(directory.Path() / "QMODEM.LOG");
       fs::create_directory(directory.Path() / "QMODEM.LOG");
     }
-    TerminalHarness h(e2e::ZentikIn(directory));
+    if (c.inItsPlace == InItsPlace::kUnreadableFile) {
+      fs::permissions(directory.Path() / "QMODEM.LOG", fs::perms::none);
+      if (!RunAsAnotherUserThanRoot(directory, options)) {
+        std::cout << "[  SKIPPED ] " << c.name << ": no setpriv to run as a user other than root\n";
+        continue;
+      }
+    }
+    TerminalHarness h(options);
     ExitResult result = h.WaitForExit();
     EXPECT_TRUE(result.exited) << result.Describe();
-    EXPECT_EQ(result.status, 1) << result.Describe();
+    EXPECT_EQ(result.status, 1) << result.Describe() << Diagnosis(h);
     std::string row1 = h.RowText(1);
     EXPECT_EQ(row1.erase(row1.find_last_not_of(' ') + 1), "Impossible d'ouvrir " + c.shown + ". Programme aborté !")
         << Diagnosis(h);
@@ -137,13 +171,9 @@ TEST(FilesEndToEnd, AZentikCfgThatCannotBeOpenedIsNeverReplaced) {
     if (c.error == EACCES) {
       fs::copy_file(e2e::kExamplesDir / "zentik.cfg", directory.Path() / "zentik.cfg");
       fs::permissions(directory.Path() / "zentik.cfg", fs::perms::none);
-      if (geteuid() == 0) {
-        // nobody must reach the directory and the program: a copy of it, inside.
-        fs::permissions(directory.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                              fs::perms::others_read | fs::perms::others_exec);
-        fs::copy_file(e2e::kZentikBinary, directory.Path() / "zentik");
-        options.arguments = {"--reuid=65534", "--regid=65534", "--clear-groups", (directory.Path() / "zentik").string()};
-        options.program = "/usr/bin/setpriv";
+      if (!RunAsAnotherUserThanRoot(directory, options)) {
+        std::cout << "[  SKIPPED ] " << c.name << ": no setpriv to run as a user other than root\n";
+        continue;
       }
     }
     TerminalHarness h(options);
@@ -188,6 +218,19 @@ TEST(FilesEndToEnd, TheReportSpeaksTheUsersLanguage) {
         << Diagnosis(h);
   }
   {
+    // A log that cannot be opened says why, in French too.
+    SCOPED_TRACE("a directory in place of the log");
+    ScratchDirectory directory;
+    RunOptions options = ExampleRun(directory);
+    fs::remove(directory.Path() / "QMODEM.LOG");
+    fs::create_directory(directory.Path() / "QMODEM.LOG");
+    options.environment = environment;
+    TerminalHarness h(options);
+    ExitResult result = h.WaitForExit();
+    EXPECT_TRUE(result.exited && result.status == 1) << result.Describe();
+    EXPECT_TRUE(e2e::TextFrom(h, 2).ends_with("/QMODEM.LOG » n'a pas pu être ouvert : est un dossier")) << Diagnosis(h);
+  }
+  {
     SCOPED_TRACE("the numbers of the screen");
     ScratchDirectory directory;
     RunOptions options = ExampleRun(directory);
@@ -229,35 +272,67 @@ TEST(FilesEndToEnd, AByteOrderMarkBeforeTheLogIsPassedOver) {
   ExpectTerminalAsFound(h);
 }
 
+// A log that a FIFO gives byte by byte (a program that writes it as it goes): its mark
+// comes in three reads and is passed over all the same, and the call on its first line
+// counts. Each byte is written once the program has taken the one before and waits for
+// more.
+TEST(FilesEndToEnd, AByteOrderMarkThatAFifoGivesByteByByteIsPassedOver) {
+  ScratchDirectory directory;
+  RunOptions options = ExampleRun(directory);
+  // The example from its seventh line on, the call of 03/03/92 09:15.
+  std::string log = e2e::ReadBytes(e2e::kExamplesDir / "QMODEM.LOG");
+  for (int line = 0; line < 6; ++line) log.erase(0, log.find('\n') + 1);
+  ASSERT_TRUE(log.starts_with("09:15:00  03/03/92  Connected With")) << log;
+  const fs::path fifoPath = directory.Path() / "QMODEM.LOG";
+  fs::remove(fifoPath);
+  ASSERT_EQ(mkfifo(fifoPath.c_str(), 0600), 0);
+  TerminalHarness h(options);
+  ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::WaitingForFile(h.Pid()); })) << Diagnosis(h);
+  const int fifo = open(fifoPath.c_str(), O_WRONLY | O_CLOEXEC);  // its reader is there: no wait
+  ASSERT_GE(fifo, 0);
+  const auto takenAndWaiting = [&] {
+    int pending = 0;
+    return ioctl(fifo, FIONREAD, &pending) == 0 && pending == 0 && e2e::WaitingForFile(h.Pid());
+  };
+  for (char byte : std::string("\xEF\xBB\xBF")) {
+    ASSERT_EQ(write(fifo, &byte, 1), 1);
+    ASSERT_TRUE(h.WaitWithoutReading(takenAndWaiting)) << Diagnosis(h);
+  }
+  ASSERT_EQ(write(fifo, log.data(), log.size()), static_cast<ssize_t>(log.size()));
+  close(fifo);
+  ASSERT_TRUE(AtThePrompt(h));
+  EXPECT_EQ(h.RowText(16, 5, 29), "Nombre de lignes lues: 27") << Diagnosis(h);
+  EXPECT_EQ(h.RowText(18, 6, 36), "Nombre de COMMUNICATIONS:     5") << Diagnosis(h);
+  h.SendKeys(keys::kEnter);
+  EXPECT_EQ(h.WaitForExit().status, 0);
+  ExpectTerminalAsFound(h);
+}
+
 // ---- A file that cannot be read ----
 
 // A file that opens but whose first read fails: the run ends at once with status 2 and
 // a report naming the file and the reason. A real read error (EIO) of the log or of
 // zentik.cfg: a process's own /proc/self/mem is such a file, its first page being
-// unmapped, and the file is made a link to it. Standard input a directory: reading the
-// keyboard fails. The program's own words in the report stay UTF-8 as written (its
-// accents and quotes); only bytes taken from the files go through the CP437 glyphs.
+// unmapped, and the file is made a link to it. The program's own words in the report stay
+// UTF-8 as written (its accents and quotes); only bytes taken from the files go through
+// the CP437 glyphs. (A standard input that cannot be read is the end of the input:
+// keyboard_e2e_test.cpp.)
 TEST(FilesEndToEnd, AReadErrorEndsWithStatus2AndAReport) {
   struct Case {
-    const char* linkName;  // made a link to /proc/self/mem; nullptr: standard input is "/"
+    const char* linkName;  // made a link to /proc/self/mem
     const char* shownName;
     int error;
   };
   const Case cases[] = {
       {"QMODEM.LOG", "C:QMODEM.LOG", EIO},
       {"zentik.cfg", "zentik.cfg", EIO},
-      {nullptr, "l'entrée standard", EISDIR},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shownName);
     ScratchDirectory directory;
     RunOptions options = ExampleRun(directory);
-    if (c.linkName != nullptr) {
-      fs::remove(directory.Path() / c.linkName);
-      fs::create_symlink("/proc/self/mem", directory.Path() / c.linkName);
-    } else {
-      options.standardInputPath = "/";
-    }
+    fs::remove(directory.Path() / c.linkName);
+    fs::create_symlink("/proc/self/mem", directory.Path() / c.linkName);
     TerminalHarness h(options);
     ExitResult result = h.WaitForExit();
     EXPECT_TRUE(result.exited) << result.Describe();

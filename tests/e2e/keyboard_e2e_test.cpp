@@ -200,24 +200,43 @@ TEST(KeyboardEndToEnd, TypedKeysEditTheLineAfterThePromptUntilEnter) {
 }
 
 // Standard input from a file or /dev/null: one line is read, the end of input is Enter,
-// so the run ends at once, normally, and the pty's modes are never touched.
+// so the run ends at once, normally, and the pty's modes are never touched. A standard
+// input that cannot be read counts as its end too: a directory, or one open for writing
+// only, as nohup leaves it when it takes a terminal's place.
 TEST(KeyboardEndToEnd, AKeyboardThatIsNoTerminalEndsTheWaitAtOnce) {
+  enum class Input { kDevNull, kFile, kDirectory, kWriteOnly };
   struct Case {
     const char* name;
-    const char* contents;  // nullptr: /dev/null
+    Input input;
+    const char* contents;  // of the file
   };
   const Case cases[] = {
-      {"/dev/null", nullptr},
-      {"one line", "some words\n"},
-      {"no line end", "abc"},
-      {"two lines", "first\nsecond\n"},
+      {"/dev/null", Input::kDevNull, nullptr},
+      {"one line", Input::kFile, "some words\n"},
+      {"no line end", Input::kFile, "abc"},
+      {"two lines", Input::kFile, "first\nsecond\n"},
+      {"a directory", Input::kDirectory, nullptr},
+      {"open for writing only", Input::kWriteOnly, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchDirectory directory;
     RunOptions options = ExampleRun(directory);
-    options.standardInputPath =
-        c.contents == nullptr ? std::string("/dev/null") : directory.WriteFile("keys.txt", c.contents).string();
+    switch (c.input) {
+      case Input::kDevNull:
+        options.standardInputPath = "/dev/null";
+        break;
+      case Input::kFile:
+        options.standardInputPath = directory.WriteFile("keys.txt", c.contents).string();
+        break;
+      case Input::kDirectory:
+        options.standardInputPath = "/";
+        break;
+      case Input::kWriteOnly:
+        options.arguments = {"-c", "exec \"$0\" 0>/dev/null", options.program};
+        options.program = "/bin/sh";
+        break;
+    }
     TerminalHarness h(options);
     ExitResult result = h.WaitForExit();
     EXPECT_TRUE(result.exited) << result.Describe();

@@ -55,7 +55,7 @@ TEST(OutputsEndToEnd, HelpAndVersionTouchNeitherTheTerminalNorAFile) {
     std::vector<std::string> arguments;
     bool help;
   } cases[] = {{{"--version"}, false}, {{"x", "/A", "--version"}, false}, {{"--help"}, true},
-               {{"--csv", "--help", "--version"}, true}};
+               {{"--csv", "--help", "--version"}, true}, {{"-V"}, false}, {{"/A", "-h"}, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.back());
     ScratchDirectory directory;  // empty: no zentik.cfg
@@ -68,8 +68,8 @@ TEST(OutputsEndToEnd, HelpAndVersionTouchNeitherTheTerminalNorAFile) {
     const std::string text = WithoutCarriageReturns(h.RawOutput());
     if (c.help) {
       EXPECT_EQ(text.rfind("Usage : zentik ", 0), 0u) << text;
-      for (const char* piece : {"/A ", "--csv", "--help", "--version", "  --  ", "Codes de retour", "255", "man zentik",
-                                "zentik 1.5"})
+      for (const char* piece : {"/A ", "--csv", "-h, --help", "-V, --version", "--config FICHIER", "--log FICHIER",
+                                "  --  ", "Codes de retour", "255", "man zentik", "zentik 1.5"})
         EXPECT_NE(text.find(piece), std::string::npos) << piece;
     } else {
       EXPECT_EQ(text, "zentik 1.5\n");
@@ -430,6 +430,57 @@ TEST(OutputsEndToEnd, ATerminalThatCannotPlaceItsCursorGetsTheText) {
               std::string::npos)
         << text;
     EXPECT_EQ(text.rfind("╔", 0), 0u) << "the text begins with the screen's first row";
+  }
+}
+
+// Run from a terminal, the text waits for Enter only where someone sees its prompt: with
+// standard output a file or a pipe (and nohup's nohup.out) zentik writes the 25 rows and
+// ends at once, reading nothing from the terminal, which keeps its modes; on a terminal
+// that cannot place its cursor, TERM=dumb, the rows stand on the terminal and Enter ends
+// the wait. Each command runs in bash in the pty, zentik's own status as the shell's.
+TEST(OutputsEndToEnd, TheTextWaitsForEnterOnlyWhereSomeoneSeesIt) {
+  struct Case {
+    const char* name;
+    std::string command;  // "$0" is zentik
+    std::string term;
+    bool waits;
+    const char* textFile;  // where the rows go; nullptr: the terminal
+  } cases[] = {
+      {"zentik >file", "exec \"$0\" >screen.txt", "TERM=xterm-256color", false, "screen.txt"},
+      {"zentik | cat", "\"$0\" | cat; exit ${PIPESTATUS[0]}", "TERM=xterm-256color", false, nullptr},
+      {"nohup zentik", "exec nohup \"$0\" 2>/dev/null", "TERM=xterm-256color", false, "nohup.out"},
+      {"TERM=dumb zentik | cat", "\"$0\" | cat; exit ${PIPESTATUS[0]}", "TERM=dumb", false, nullptr},
+      {"TERM=dumb zentik", "exec \"$0\"", "TERM=dumb", true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory directory;
+    e2e::RunOptions options = e2e::ExampleRun(directory);
+    options.arguments = {"-c", c.command, options.program};
+    options.program = "/bin/bash";
+    options.environment = {c.term};
+    TerminalHarness h(options);
+    if (c.waits) {
+      ASSERT_TRUE(h.WaitFor([](const TerminalHarness& t) {
+        return t.RawOutput().find("APPUYEZ SUR ENTER") != std::string::npos;
+      })) << Diagnosis(h);
+      ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::WaitingForKeyboard(h.Pid()); })) << Diagnosis(h);
+      h.SendKeys(e2e::keys::kEnter);
+    }
+    ExitResult result = h.WaitForExit();
+    ASSERT_TRUE(result.exited) << "still waiting" << Diagnosis(h);
+    EXPECT_EQ(result.status, 0) << result.Describe() << Diagnosis(h);
+    const std::string text =
+        c.textFile == nullptr ? WithoutCarriageReturns(h.RawOutput()) : e2e::ReadBytes(directory.Path() / c.textFile);
+    EXPECT_NE(text.find("║ │              Note ZRK: 13 frs (15 frs TVA 18,6% comprise)                │ ║\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("APPUYEZ SUR ENTER"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
+    if (c.textFile != nullptr) {
+      EXPECT_EQ(h.RawOutput().find("APPUYEZ"), std::string::npos) << "nothing on the terminal";
+    }
+    EXPECT_TRUE(h.ModesAfter().SameAs(h.ModesBefore())) << h.ModesAfter().Describe();
   }
 }
 

@@ -9,8 +9,16 @@
 
 std::string ModelText(int column, int row, int length) {
   std::string text;
-  for (int c = column; c < column + length && c <= kScreenColumns; ++c)
-    text += static_cast<char>(console.cells[row - 1][c - 1].character);
+  for (int c = column; c < column + length && c <= kScreenColumns; ++c) {
+    const std::uint16_t character = console.cells[row - 1][c - 1].character;
+    text += character == kEllipsisGlyph ? std::string(kEllipsisInText) : std::string(1, static_cast<char>(character));
+  }
+  return text;
+}
+
+std::string MessageText(const MessageLine& line) {
+  std::string text(line.text.View());
+  if (line.ellipsisAt != 0) text.insert(line.ellipsisAt - 1, kEllipsisInText);
   return text;
 }
 

@@ -12,7 +12,12 @@
 #include "run/report.h"
 #include "run/run_end.h"
 
-// Characters of the model screen from (column, row), `length` cells, as CP437 bytes.
+// How the tests write the screen's "…" among CP437 bytes: as its UTF-8, which no CP437
+// text of theirs holds.
+inline constexpr std::string_view kEllipsisInText = "\u2026";
+
+// Characters of the model screen from (column, row), `length` cells, as CP437 bytes (the
+// "…" as kEllipsisInText).
 std::string ModelText(int column, int row, int length);
 // The whole 80 cells of a row.
 std::string ModelRow(int row);
@@ -36,6 +41,9 @@ std::string OtherLine(std::string_view text);
 std::string CrLfLines(const std::vector<std::string>& lines);
 std::string JoinedLines(const std::vector<std::string>& lines, const std::vector<std::string>& lineEnds);
 
+// A fatal message's line as CP437 bytes, its "…" as kEllipsisInText.
+std::string MessageText(const MessageLine& line);
+
 // How a piece of code ended: returned normally, or stopped the run with a status and,
 // for a fatal stop, its message lines (CP437).
 struct RunOutcome {
@@ -51,7 +59,7 @@ RunOutcome RunUntilStop(Function function) {
     return {};
   } catch (const RunEnded& end) {
     RunOutcome outcome{true, end.status, {}};
-    for (std::size_t i = 0; i < end.lineCount; ++i) outcome.lines.emplace_back(end.lines[i].View());
+    for (std::size_t i = 0; i < end.lineCount; ++i) outcome.lines.push_back(MessageText(end.lines[i]));
     return outcome;
   }
 }

@@ -188,6 +188,62 @@ TEST_F(LogScannerTest, ALogThatCannotBeOpenedStops) {
   }
 }
 
+// The log of the command line is read in place of the configured one, and the messages
+// name it as the screen shows a Linux path, cut with "…" to the 160 characters of their
+// line; the log of zentik.cfg is taken from the configuration's folder.
+TEST_F(LogScannerTest, TheLogInForceIsReadAndNamedInTheMessages) {
+  const std::string call = CrLfLines({ConnectionLine("10/03/92"), NumberLine("5123456"), EndLine("00:06:01")});
+  const std::string unended = CrLfLines({ConnectionLine("10/03/92"), NumberLine("5123456")});
+  directory_.WriteFile("QMODEM.LOG", unended);  // the configured log, in the current folder
+  directory_.MakeDirectory("cfg");
+  directory_.WriteFile("cfg/QMODEM.LOG", call + call);
+  const std::string deep = directory_.Path() + "/" + std::string(150, 'd');
+  directory_.MakeDirectory(std::string(150, 'd'));
+  directory_.WriteFile(std::string(150, 'd') + "/journal é.log", unended);
+  directory_.WriteFile("modem é.log", call);
+  directory_.Enter();
+  const std::string cannotOpen = "Impossible d'ouvrir ";
+  const std::string cannotOpenEnd(Cp437(". Programme aborté !").View());
+  const std::string abnormalEnd = "Terminaison anormale du fichier ";
+  const std::string deepShown = deep + "/journal " + std::string(Cp437("é")) + ".log";
+  struct Case {
+    const char* name;
+    std::string commandLineLog;
+    std::string configFolder;
+    std::int32_t linesRead;  // when read to its end
+    std::string message;
+  } cases[] = {
+      {"the configured log", "", "", 0, abnormalEnd + kLogPath + "."},
+      {"the configured log from the configuration's folder", "", "cfg", 6, ""},
+      {"a Linux path in its place", "modem é.log", "", 3, ""},
+      {"a Linux path that ends too soon, cut to its line",
+       deep + "/journal é.log", "", 0, abnormalEnd + deepShown.substr(0, 160 - 34) + std::string(kEllipsisInText) + "."},
+      {"a Linux path that cannot be opened, cut to its line", deep + "/missing.log", "", 0,
+       cannotOpen + (deep + "/missing.log").substr(0, 160 - 41) + std::string(kEllipsisInText) + cannotOpenEnd},
+      {"a Linux path of just the line's room", std::string(120, 'm'), "", 0, cannotOpen + std::string(120, 'm') + cannotOpenEnd},
+      {"the folder plays no part for it", "QMODEM.LOG", "cfg", 0, abnormalEnd + "QMODEM.LOG."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.commandLineLog.Assign(c.commandLineLog);
+    settings.configFolder.Assign(c.configFolder);
+    RunOutcome outcome = RunUntilStop([] {
+      OpenLog();
+      ScanLog();
+    });
+    CloseLog();
+    if (c.message.empty()) {
+      EXPECT_FALSE(outcome.stopped) << (outcome.lines.empty() ? "" : outcome.lines[0]);
+      EXPECT_EQ(totals.linesRead, c.linesRead);
+    } else {
+      ASSERT_EQ(outcome.lines.size(), 1u);
+      EXPECT_EQ(outcome.lines[0], c.message);
+      EXPECT_EQ(outcome.lines[0].size(), std::min<std::size_t>(c.message.size(), 160 + kEllipsisInText.size() - 1));
+    }
+  }
+  ClearReport();
+}
+
 TEST_F(LogScannerTest, ShortRangeDatesCompareAsTexts) {
   // "01/03/9" has the key "90301": 10/03/92 (key 920310) sorts after it, 01/01/90 (key
   // 900101) before it.

@@ -45,7 +45,21 @@ TEST(OptionsTest, EachCommandLineAndWhatItAsks) {
       {{"/A/"}, false, false, false, false, ""},
       {{"/A "}, false, false, false, false, ""},
       {{"A"}, false, false, false, false, ""},
-      {{"-csv", "/A"}, false, false, false, false, ""},  // one dash: an ordinary argument
+      // One dash: -h and -V are --help and --version, a lone "-" is an ordinary argument,
+      // and any other is a mistyped option.
+      {{"-h"}, false, true, false, false, ""},
+      {{"/A", "-V"}, false, false, true, true, ""},
+      {{"-V", "-h"}, false, true, true, false, ""},
+      {{"-"}, false, false, false, false, ""},
+      {{"-", "/A"}, false, false, false, false, ""},
+      {{"--", "-a", "/A"}, false, false, false, false, ""},
+      {{"-a"}, false, false, false, false, "option inconnue « -a » (zentik --help pour l'aide)"},
+      {{"/A", "-xyz"}, false, false, false, true, "option inconnue « -xyz » (zentik --help pour l'aide)"},
+      {{"-csv", "/A"}, false, false, false, true, "option inconnue « -csv » (zentik --help pour l'aide)"},
+      {{"-H"}, false, false, false, false, "option inconnue « -H » (zentik --help pour l'aide)"},
+      {{"-hV"}, false, false, false, false, "option inconnue « -hV » (zentik --help pour l'aide)"},
+      {{"-v"}, false, false, false, false, "option inconnue « -v » (zentik --help pour l'aide)"},
+      {{"-1"}, false, false, false, false, "option inconnue « -1 » (zentik --help pour l'aide)"},
       {{""}, false, false, false, false, ""},            // an empty argument is the first one
       {{"", "/A"}, false, false, false, false, ""},
       // "--" ends the options; after it, "--csv" and "--cvs" are ordinary arguments.
@@ -170,6 +184,45 @@ TEST(OptionsTest, OneBreakdownAtATime) {
     EXPECT_EQ(options.byNumber, c.byNumber) << what;
     EXPECT_EQ(options.csv, c.csv) << what;
     EXPECT_EQ(options.analyseToday, c.analyseToday) << what;
+    EXPECT_EQ(options.error.View(), c.error) << what;
+  }
+}
+
+// --config and --log: a Linux path of any length the system takes, as the next argument
+// or after "=", taken as it is; every way of getting them wrong.
+TEST(OptionsTest, TheFilesOfTheCommandLine) {
+  const std::string longest(kPathCapacity, 'p');
+  const std::string tooLong = longest + "p";
+  struct Case {
+    std::vector<const char*> arguments;
+    std::string configPath;
+    std::string logPath;
+    std::string error;
+  } cases[] = {
+      {{"--config", "/etc/zentik/zentik.cfg"}, "/etc/zentik/zentik.cfg", "", ""},
+      {{"--config=qmodem/zentik.cfg"}, "qmodem/zentik.cfg", "", ""},
+      {{"--log", "QMODEM.LOG", "--csv"}, "", "QMODEM.LOG", ""},
+      {{"--log=/var/log/modem/qmodem log.txt"}, "", "/var/log/modem/qmodem log.txt", ""},
+      {{"--log", "a=b", "--config", "--x"}, "--x", "a=b", ""},  // the next argument, whatever it is
+      {{"--log=/a=b"}, "", "/a=b", ""},                          // the first "=" only
+      {{"/A", "--config", "c.cfg", "--log", "l.log"}, "c.cfg", "l.log", ""},
+      {{"--log", longest.c_str()}, "", longest, ""},
+      {{"--", "--log", "x"}, "", "", ""},
+      // Faults.
+      {{"--config"}, "", "", "l'option --config attend un nom de fichier"},
+      {{"--log="}, "", "", "l'option --log attend un nom de fichier"},
+      {{"--log", ""}, "", "", "l'option --log attend un nom de fichier"},
+      {{"--log", "a", "--log=b"}, "", "a", "l'option --log est donnée deux fois"},
+      {{"--config=a", "--config", "a"}, "a", "", "l'option --config est donnée deux fois"},
+      {{"--log", tooLong.c_str()}, "", "", "--log « " + tooLong + " » : File name too long"},
+      {{"--logs=x"}, "", "", "option inconnue « --logs=x » (zentik --help pour l'aide)"},
+      {{"--conf", "x"}, "", "", "option inconnue « --conf » (zentik --help pour l'aide)"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = Shown(c.arguments).substr(0, 80);
+    Options options = Read(c.arguments);
+    EXPECT_EQ(options.configPath.View(), c.configPath) << what;
+    EXPECT_EQ(options.logPath.View(), c.logPath) << what;
     EXPECT_EQ(options.error.View(), c.error) << what;
   }
 }

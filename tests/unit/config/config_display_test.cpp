@@ -99,6 +99,42 @@ TEST(ConfigDisplayTest, DayMonthFormatNegativePriceAndLongPath) {
   EXPECT_EQ(ModelText(65, 11, 7), "5.00 % ");
 }
 
+// The log of the command line, a Linux path, in place of the configured one on row 8:
+// each character as its CP437 glyph, "?" for one that CP437 lacks, up to column 76 at
+// most; a longer one ends with "…" in column 76, a blank still before the border.
+TEST(ConfigDisplayTest, TheLogOfTheCommandLineIsShownCutToItsRoom) {
+  const std::string fits(57, 'f');
+  struct Case {
+    const char* name;
+    std::string path;     // UTF-8
+    std::string shown;    // from column 20, CP437 (the "…" as kEllipsisInText)
+    int lastColumn;       // the last cell written
+  } cases[] = {
+      {"a short path", "/var/log/qmodem.log", "/var/log/qmodem.log", 38},
+      {"accents of CP437", "/home/hélène/journal-été.log", Cp(Cp437("/home/hélène/journal-été.log")), 47},
+      {"what CP437 lacks", "/srv/€/日本/œ.log", "/srv/?/?" "?/?.log", 34},
+      {"controls, bytes not UTF-8, the glyphs that act", "/a\x1b[2J\xe9\xe2\x80\xae\xe2\x80\xa2\xe2\x99\xaa.log",
+       "/a?[2J????.log", 33},
+      {"exactly its room", fits, fits, 76},
+      {"one more", fits + "g", fits.substr(0, 56) + std::string(kEllipsisInText), 76},
+      {"as long as the system takes", "/" + std::string(4094, 'l'), "/" + std::string(55, 'l') + std::string(kEllipsisInText),
+       76},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetExample();
+    settings.commandLineLog.Assign(c.path);
+    StartOnBlue();
+    ShowConfig();
+    EXPECT_EQ(ModelText(5, 8, 15), "Fichier \"log\": ");
+    EXPECT_EQ(ModelText(20, 8, c.lastColumn - 19), c.shown);
+    EXPECT_TRUE(Written(c.lastColumn, 8));
+    EXPECT_FALSE(Written(c.lastColumn + 1, 8));
+    EXPECT_EQ(ModelRow(9).substr(4, 33), "Format de la date dans le \"LOG\": ") << "row 9 untouched";
+  }
+  settings = Settings{};
+}
+
 TEST(ConfigDisplayTest, AnEmptyTableWritesOneBlank) {
   SetExample();
   zoneTable = ZoneTable{};

@@ -468,6 +468,65 @@ TEST_F(ConfigReaderTest, AZentikCfgThatCannotBeOpenedIsNeverReplaced) {
   ClearReport();
 }
 
+// --config names the file by its path, from any folder: it is read in place of the
+// current folder's zentik.cfg, never replaced by another, and its folder is where a
+// relative log path is taken from.
+TEST_F(ConfigReaderTest, TheFileOfTheCommandLineIsReadFromAnyFolder) {
+  TempDir elsewhere;
+  elsewhere.MakeDirectory("qmodem");
+  elsewhere.WriteFile("qmodem/mine.cfg", WithPrefix("015", "015"));
+  TempDir here;
+  here.WriteFile("zentik.cfg", WithPrefix("016", "016"));
+  here.MakeDirectory("sub");
+  here.WriteFile("sub/mine.cfg", WithPrefix("015", "015"));
+  here.WriteFile("mine.cfg", WithPrefix("015", "015"));
+  here.MakeDirectory("folder.cfg");
+  struct Case {
+    std::string path;
+    std::string folder;  // settings.configFolder
+    std::string report;  // when it cannot be opened
+  } cases[] = {
+      {elsewhere.FilePath("qmodem/mine.cfg"), elsewhere.FilePath("qmodem"), ""},
+      {"sub/mine.cfg", "sub", ""},
+      {"./sub//mine.cfg", "./sub/", ""},
+      {"mine.cfg", "", ""},
+      {"missing.cfg", "", "zentik : « missing.cfg » n'a pas pu être ouvert : " + std::string(std::strerror(ENOENT))},
+      {"ZENTIK.CFG", "", "zentik : « ZENTIK.CFG » n'a pas pu être ouvert : " + std::string(std::strerror(ENOENT))},
+      {"folder.cfg", "", "zentik : « folder.cfg » n'a pas pu être ouvert : " + std::string(std::strerror(EISDIR))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    configRequest = ConfigRequest{};
+    configRequest.configPath.Assign(c.path);
+    settings = Settings{};
+    ClearReport();
+    ReadResult result = RunReader(here);
+    if (c.report.empty()) {
+      ASSERT_FALSE(result.outcome.stopped) << result.row1;
+      EXPECT_EQ(settings.prefix.View(), "015") << "the file named, not the current folder's zentik.cfg";
+      EXPECT_EQ(settings.configFolder.View(), c.folder);
+      EXPECT_EQ(Report(), "");
+    } else {
+      EXPECT_EQ(result.row1, kCannotFind);
+      EXPECT_EQ(Report(), c.report + "\n");
+    }
+  }
+  ClearReport();
+}
+
+// --log takes the place of field 1 once that has been read and tested as always.
+TEST_F(ConfigReaderTest, TheLogOfTheCommandLineComesAfterFieldOneIsTested) {
+  configRequest.logPath.Assign("/var/log/qmodem.log");
+  ASSERT_FALSE(RunReaderOn(CrLfLines(ExampleLines())).outcome.stopped);
+  EXPECT_EQ(settings.logPath.View(), "C:\\QMODEM\\QMODEM.LOG");
+  EXPECT_EQ(settings.commandLineLog.View(), "/var/log/qmodem.log");
+  EXPECT_EQ(RunReaderOn(WithField(1, "QMODEM.LOG")).row1, kBadLogPath);
+  EXPECT_EQ(RunReaderOn(UpToField(1, "C:Q.LOG")).row1, kIncomplete);
+  configRequest = ConfigRequest{};
+  ASSERT_FALSE(RunReaderOn(CrLfLines(ExampleLines())).outcome.stopped);
+  EXPECT_TRUE(settings.commandLineLog.Empty());
+}
+
 // ---- Stamp ----
 
 std::time_t LocalTime(int year, int month, int day, int hour, int minute) {

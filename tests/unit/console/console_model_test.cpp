@@ -1,5 +1,7 @@
 // The console's model, driven without a terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -52,6 +54,29 @@ TEST_F(ConsoleModelTest, ControlBytesDoNotShowAndOthersShowAsGlyphs) {
   WriteText(std::string("A\aB\x1b" "C\x00" "D\xff", 8));
   EXPECT_EQ(ModelText(1, 2, 7), std::string("AB\x1b" "C\x00" "D\xff", 7));
   EXPECT_EQ(console.bellsRung, 1u);
+}
+
+// "…", the screen's one glyph beyond code page 437, takes a cell as any glyph does, in
+// the current colours, and goes out as U+2026 in the text; byte 0xFF stays itself.
+TEST_F(ConsoleModelTest, TheEllipsisIsAGlyphOfItsOwn) {
+  MoveCursor(77, 2);
+  SetTextColor(14);
+  WriteText("ab\xff");
+  WriteEllipsis();
+  EXPECT_EQ(ModelCell(80, 2).character, kEllipsisGlyph);
+  EXPECT_EQ(ModelCell(80, 2).colors.foreground, 14);
+  EXPECT_EQ(ModelCell(79, 2).character, 0xFF);
+  EXPECT_EQ(console.cursorColumn, 1);  // past column 80, as after any glyph
+  EXPECT_EQ(console.cursorRow, 3);
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  WriteScreenText(ends[1], 2);
+  close(ends[1]);
+  char text[256];
+  const ssize_t length = read(ends[0], text, sizeof text);
+  close(ends[0]);
+  ASSERT_GT(length, 0);
+  EXPECT_EQ(std::string(text, static_cast<std::size_t>(length)), "\n" + std::string(76, ' ') + "ab\u00a0\u2026\n");
 }
 
 TEST_F(ConsoleModelTest, ScrollingBringsANewRowInTheCurrentColours) {

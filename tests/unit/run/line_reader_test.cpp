@@ -111,7 +111,9 @@ TEST(LineReaderTest, LinesAcrossFullBuffers) {
   }
 }
 
-// Only the three bytes EF BB BF, only at the very start of the file, and only when asked.
+// Only the three bytes EF BB BF, only at the very start of the file, and only when asked;
+// each case read one byte, two bytes and three bytes at a time (a FIFO may give the mark
+// in as many reads) and in one read.
 TEST(LineReaderTest, AByteOrderMarkAtTheStartIsPassedOver) {
   struct MarkCase {
     const char* what;
@@ -121,22 +123,33 @@ TEST(LineReaderTest, AByteOrderMarkAtTheStartIsPassedOver) {
       {"a mark, then lines", "\xEF\xBB\xBF" "C:QMODEM.LOG\r\n02\r\n", {"C:QMODEM.LOG", "02"}},
       {"a mark alone", "\xEF\xBB\xBF", {}},
       {"a mark and Ctrl-Z", "\xEF\xBB\xBF\x1a", {}},
+      {"a mark, then a Linux line end", "\xEF\xBB\xBF\nx\n", {"", "x"}},
+      // What only begins like the mark keeps its bytes.
       {"two bytes of a mark", "\xEF\xBB" "x\r\n", {"\xEF\xBB" "x"}},
+      {"one byte of a mark", "\xEF" "x\r\n", {"\xEF" "x"}},
+      {"one byte of a mark, then a line end", "\xEF\r\nx", {"\xEF", "x"}},
+      {"two bytes of a mark, then the end", "\xEF\xBB", {"\xEF\xBB"}},
+      {"two bytes of a mark, then Ctrl-Z", "\xEF\xBB\x1a" "\xBF", {"\xEF\xBB"}},
+      {"a lone first byte", "\xEF", {"\xEF"}},
+      {"the mark's bytes in another order", "\xBB\xEF\xBF", {"\xBB\xEF\xBF"}},
       {"no mark", "x\r\n", {"x"}},
       {"a mark in the second line", "a\r\n\xEF\xBB\xBF" "b", {"a", "\xEF\xBB\xBF" "b"}},
   };
   for (const MarkCase& c : cases) {
-    TempDir dir;
-    dir.WriteFile("zentik.cfg", c.bytes);
-    ASSERT_TRUE(OpenTextFile(file, dir.FilePath("zentik.cfg")));
-    SkipByteOrderMark(file);
-    std::vector<std::string> lines;
-    while (HasMoreData(file)) {
-      ReadLineInto(file, lineBuffer);
-      lines.emplace_back(lineBuffer.View());
+    for (std::size_t readSize : {std::size_t{1}, std::size_t{2}, std::size_t{3}, kTextFileBufferSize}) {
+      TempDir dir;
+      dir.WriteFile("zentik.cfg", c.bytes);
+      ASSERT_TRUE(OpenTextFile(file, dir.FilePath("zentik.cfg")));
+      file.readSize = readSize;
+      SkipByteOrderMark(file);
+      std::vector<std::string> lines;
+      while (HasMoreData(file)) {
+        ReadLineInto(file, lineBuffer);
+        lines.emplace_back(lineBuffer.View());
+      }
+      CloseTextFile(file);
+      EXPECT_EQ(lines, c.lines) << c.what << ", reads of " << readSize;
     }
-    CloseTextFile(file);
-    EXPECT_EQ(lines, c.lines) << c.what;
   }
 }
 

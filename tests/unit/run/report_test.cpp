@@ -1,5 +1,7 @@
 // The report's texts: bytes of files as their CP437 glyphs, and text from outside the
-// program as it is where it is UTF-8 without control characters, every other byte shown.
+// program as it is where it is UTF-8 without control or bidirectional formatting
+// characters, every other byte shown; lines of any length whole, a piece too long for
+// them cut between two characters before the line's own end.
 #include "run/report.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,14 @@ TEST(ReportTest, OutsideTextShowsOnlyWhatCannotDriveTheTerminal) {
       {"a surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
       {"past U+10FFFF", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
       {"a stray continuation byte, then text", "\x80z", "\\x80z"},
+      // The bidirectional formatting characters would turn the text around them.
+      {"U+202E right-to-left override", "log\xe2\x80\xaetxt.exe", "log\\xe2\\x80\\xaetxt.exe"},
+      {"U+202A to U+202D", "\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad",
+       "\\xe2\\x80\\xaa\\xe2\\x80\\xab\\xe2\\x80\\xac\\xe2\\x80\\xad"},
+      {"U+2066 to U+2069, the isolates", "a\xe2\x81\xa6" "b\xe2\x81\xa7" "c\xe2\x81\xa8" "d\xe2\x81\xa9",
+       "a\\xe2\\x81\\xa6b\\xe2\\x81\\xa7c\\xe2\\x81\\xa8d\\xe2\\x81\\xa9"},
+      {"their neighbours U+2029, U+202F, U+2065 and U+206A stay", "\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa",
+       "\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa"},
   };
   for (const Case& c : cases) {
     ReportLine line;
@@ -41,6 +51,45 @@ TEST(ReportTest, FileBytesShowAsTheirGlyphs) {
   ReportLine line;
   AppendCp437(line, "C:\\A\x1b[2J\x82\x9b.LOG");
   EXPECT_EQ(line.View(), "C:\\A←[2Jé¢.LOG");
+}
+
+// A line of over 600 bytes, with "é" across its 512th byte, is kept whole with
+// its end; a piece that would take more than its room is cut after a whole character,
+// "…" after it, and the line's own words still end it.
+TEST(ReportTest, LinesKeepTheirEndAndAreNeverCutInsideACharacter) {
+  struct Case {
+    const char* name;
+    std::string piece;      // outside text, between fixed words
+    std::string shownPiece;  // as the line shows it
+  };
+  const std::string twoBytes = "é";
+  // One byte too many: the "é" would end at the room's last byte but one, where "…" must go.
+  const std::string longName = std::string(kReportPieceCapacity - 4, 'a') + twoBytes + "zzz";
+  const std::string escapes(kReportPieceCapacity / 4 + 1, '\x1b');  // 4 bytes each once shown
+  const Case cases[] = {
+      // "« " takes 3 bytes: the "é" takes bytes 512 and 513 of the line.
+      {"over 600 bytes, é across byte 512", std::string(508, 'x') + twoBytes + std::string(100, 'y'),
+       std::string(508, 'x') + twoBytes + std::string(100, 'y')},
+      {"a piece of exactly its room", std::string(kReportPieceCapacity - 2, 'b') + twoBytes,
+       std::string(kReportPieceCapacity - 2, 'b') + twoBytes},
+      {"é across the cut", longName, std::string(kReportPieceCapacity - 4, 'a') + "…"},
+      {"escapes are never split", escapes, [] {
+         std::string shown;
+         for (std::size_t i = 0; i < (kReportPieceCapacity - 3) / 4; ++i) shown += "\\x1b";
+         return shown + "…";
+       }()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearReport();
+    ReportLine line("« ");
+    AppendOutsideText(line, c.piece);
+    line.Append(" » a été cherché");
+    AddReportLine(line);
+    EXPECT_EQ(Report(), "zentik : « " + c.shownPiece + " » a été cherché\n");
+    EXPECT_LE(c.shownPiece.size(), kReportPieceCapacity);
+  }
+  ClearReport();
 }
 
 TEST(ReportTest, AFailureThatDoesNotEndTheRunAddsItsLine) {
