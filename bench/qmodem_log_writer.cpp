@@ -76,7 +76,9 @@ void AppendLine(std::string& text, const Clock& clock, std::string_view content,
 }
 
 // One call: a line before it, the connection, the number dialled (from column 39), for
-// one call in two a line while on line, and the end with the duration.
+// one call in two a line while on line, and the end with the duration. Calls last up to
+// ten minutes, so that even a log of a gibibyte (four million calls) keeps the time on
+// line, like every total, within its 32 bits: zentik stops on a total beyond them.
 void AppendCall(std::string& text, Clock& clock, Random& random, LogFacts& facts) {
   AppendLine(text, clock, kBeforeCall[random.Below(4)], facts);
   Advance(clock, 20 + static_cast<int>(random.Below(40)));
@@ -84,7 +86,7 @@ void AppendCall(std::string& text, Clock& clock, Random& random, LogFacts& facts
   std::string number = "Number dialed   : ";  // 18 characters after the stamp of 20
   Append(number, kNumbers[random.Below(8)]);
   AppendLine(text, clock, number, facts);
-  int duration = 10 + static_cast<int>(random.Below(5400));
+  int duration = 10 + static_cast<int>(random.Below(600));
   if (random.Below(2) == 0) {
     Advance(clock, duration / 2);
     AppendLine(text, clock, kDuringCall[random.Below(3)], facts);
