@@ -1,8 +1,5 @@
 #include "analysis/totals.h"
 
-#include <limits>
-#include <string_view>
-
 #include "analysis/breakdown.h"
 #include "analysis/call_list.h"
 #include "config/settings.h"
@@ -18,7 +15,6 @@ constexpr auto kAmountLimitReport =
     Cp437("montant TVA comprise hors de la limite de 32 bits (total x taux de TVA)");
 
 // What the report says when a counter would pass its limit, one line per counter.
-constexpr auto kLinesReadLimitReport = Cp437("nombre de lignes lues hors de la limite de 32 bits");
 constexpr auto kCostLimitReport = Cp437("coût total hors de la limite de 32 bits (somme des appels facturés)");
 constexpr auto kUnitsLimitReport = Cp437("total des unités hors de la limite de 32 bits (somme des appels facturés)");
 constexpr auto kZonalLimitReport = Cp437("unités zonales hors de la limite de 32 bits (somme des appels facturés)");
@@ -32,15 +28,6 @@ constexpr auto kDoubleCallsLimitReport =
     Cp437("nombre de communications \"double durée\" hors de la limite de 32 bits");
 constexpr auto kSecondsLimitReport =
     Cp437("durée totale on line hors de la limite de 32 bits (somme des appels facturés)");
-
-// Adds `amount` to `counter`. A sum that the counter's 32 bits cannot hold ends the run
-// with `limitReport` (code page 437), the counter left as it was.
-void AddWithinLimit(std::int32_t& counter, std::int32_t amount, std::string_view limitReport) {
-  std::int64_t sum = static_cast<std::int64_t>(counter) + amount;
-  if (sum < std::numeric_limits<std::int32_t>::min() || sum > std::numeric_limits<std::int32_t>::max())
-    StopOnLimitExceeded(limitReport);
-  counter = static_cast<std::int32_t>(sum);
-}
 
 }  // namespace
 
@@ -68,8 +55,6 @@ void RecordCall(const CallRecord& call, const ChargeResult& result) {
   }
   if (callList.active) ListCall(call, result);
 }
-
-void CountLineRead() { AddWithinLimit(totals.linesRead, 1, kLinesReadLimitReport); }
 
 std::int64_t ChargedCalls(const Totals& record) {
   return static_cast<std::int64_t>(record.normalCalls) + record.doubleDurationCalls;

@@ -10,8 +10,12 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
+#include <string_view>
 
 #include "analysis/call_charging.h"
+#include "run/run_end.h"
+#include "text/cp437.h"
 
 struct Totals {
   std::int32_t linesRead = 0;            // every line read from the log
@@ -34,8 +38,20 @@ extern Totals totals;
 // listed.
 void RecordCall(const CallRecord& call, const ChargeResult& result);
 
+// Adds `amount` to `counter`. A sum that the counter's 32 bits cannot hold ends the run
+// with `limitReport` (code page 437), the counter left as it was. Inline: the scan adds
+// to a total at every line.
+inline void AddWithinLimit(std::int32_t& counter, std::int32_t amount, std::string_view limitReport) {
+  const std::int64_t sum = static_cast<std::int64_t>(counter) + amount;
+  if (sum < std::numeric_limits<std::int32_t>::min() || sum > std::numeric_limits<std::int32_t>::max())
+    StopOnLimitExceeded(limitReport);
+  counter = static_cast<std::int32_t>(sum);
+}
+
+constexpr auto kLinesReadLimitReport = Cp437("nombre de lignes lues hors de la limite de 32 bits");
+
 // One more line read from the log; past 2^31 - 1 lines the run ends, as for any total.
-void CountLineRead();
+inline void CountLineRead() { AddWithinLimit(totals.linesRead, 1, kLinesReadLimitReport); }
 
 // Adds a call whose cost is above zero into `record`: its cost, units (and those of its
 // zone class; any class that is neither Zonal nor InterzonalA counts as InterzonalB),
