@@ -9,7 +9,7 @@
 #include "run/run_end.h"
 #include "text/cp437.h"
 
-Breakdown breakdown;
+constinit Breakdown breakdown;
 
 namespace {
 
@@ -30,8 +30,9 @@ std::size_t MonthRowOf(const ChargeResult& result) {
 void AddToMonth(const ChargeResult& result) {
   const std::size_t row = MonthRowOf(result);
   AddChargedCall(breakdown.months[row], result);
-  breakdown.firstMonth = std::min(breakdown.firstMonth, row);
-  breakdown.lastMonth = std::max(breakdown.lastMonth, row);
+  breakdown.firstMonth = breakdown.anyMonth ? std::min(breakdown.firstMonth, row) : row;
+  breakdown.lastMonth = breakdown.anyMonth ? std::max(breakdown.lastMonth, row) : row;
+  breakdown.anyMonth = true;
 }
 
 // ---- By number ----
@@ -87,7 +88,8 @@ bool ComesBefore(const NumberRow& a, const NumberRow& b) {
 void StartBreakdown(BreakdownKind kind) {
   breakdown.kind = kind;
   if (kind == BreakdownKind::ByMonth) breakdown.months.fill(Totals{});
-  breakdown.firstMonth = kMonthCapacity;
+  breakdown.anyMonth = false;
+  breakdown.firstMonth = 0;
   breakdown.lastMonth = 0;
   if (kind == BreakdownKind::ByNumber) breakdown.slots.fill(0);
   breakdown.numberCount = 0;

@@ -36,10 +36,10 @@ struct Breakdown {
   BreakdownKind kind = BreakdownKind::None;  // None: no call is added here
 
   // By month: the row of month m (1 to 12) of year y is at (y - 1981) x 12 + m - 1. The
-  // rows from firstMonth to lastMonth are the breakdown's; none while firstMonth is past
-  // lastMonth.
+  // rows from firstMonth to lastMonth are the breakdown's once a call came (anyMonth).
   std::array<Totals, kMonthCapacity> months;
-  std::size_t firstMonth = kMonthCapacity;
+  bool anyMonth = false;
+  std::size_t firstMonth = 0;
   std::size_t lastMonth = 0;
 
   // By number: numberCount rows in the order their numbers first came, sorted once the
@@ -47,11 +47,13 @@ struct Breakdown {
   // its row's position plus one, 0 for a free slot.
   std::array<NumberRow, kNumberCapacity> numbers;
   std::size_t numberCount = 0;
-  std::array<std::uint16_t, kNumberSlots> slots;
+  std::array<std::uint16_t, kNumberSlots> slots{};
   Totals otherNumbers;             // the calls of every number that found the table full
   bool numbersOverflowed = false;  // some did: otherNumbers is a row of the breakdown
 };
 
+// Every field starts at zero, so that the tables are in memory that no page of them is
+// touched for until a breakdown is asked for (constinit in breakdown.cpp).
 extern Breakdown breakdown;
 
 // Starts a breakdown of `kind` with empty tables (None: stops adding).

@@ -103,7 +103,7 @@ bool ByMonth() { return breakdown.kind == BreakdownKind::ByMonth; }
 // The rows before the totals: none by month before a charged call.
 std::size_t RowCount() {
   if (ByMonth()) {
-    if (breakdown.firstMonth > breakdown.lastMonth) return 0;
+    if (!breakdown.anyMonth) return 0;
     return breakdown.lastMonth - breakdown.firstMonth + 1;
   }
   return breakdown.numberCount + (breakdown.numbersOverflowed ? 1 : 0);
