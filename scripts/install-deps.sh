@@ -7,8 +7,10 @@ set -euo pipefail
 # libncurses-dev: the terminfo library the program reads its terminal's colours with;
 # ncurses-base: the terminfo entries the tests run under (xterm, xterm-256color, vt100,
 # xterm-mono); ncurses-bin: tic, for the entries the tests make of their own.
+# The checks of the docs: python3 runs the README's and the manual's examples, man-db
+# gives the `man -l` they show, faketime dates the cron job's runs.
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev groff-base
-  locales libc-l10n libncurses-dev ncurses-base ncurses-bin)
+  locales libc-l10n libncurses-dev ncurses-base ncurses-bin python3 man-db faketime)
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang libclang-rt-dev)
 fi

@@ -1,8 +1,13 @@
 #!/bin/sh
-# Runs the README's monthly crontab line as cron would, today: in a scratch home whose
-# qmodem/ holds a zentik.cfg and a log with a call on the 15th of each of the last three
-# months, with a `mail` that keeps what it is given. The job must mail last month's call
-# alone, with its totals; with a faulty zentik.cfg it must mail nothing and fail.
+# Runs the monthly crontab line of the README as cron runs it: its \% made %, under
+# /bin/sh with cron's bare environment (PATH=/usr/bin:/bin, HOME, LOGNAME, SHELL) and
+# no input, at 08:00 on the first of a month thanks to faketime, with a `mail` of its own
+# that keeps what it is given. zentik is found only by its installed path,
+# $HOME/.local/bin/zentik; $HOME/qmodem/zentik.cfg names its log by a relative DOS path,
+# and the log holds calls on both sides of each month's ends.
+# For each month the job must leave factures/AAAA-MM.csv with that month's calls alone,
+# mail it once and write nothing (cron would mail it); after an error in zentik.cfg, no
+# file at all, no mail, and zentik's message on what cron mails.
 # Usage: tests/docs/check_cron_line.sh README.md path/to/zentik
 set -eu
 readme=$1
@@ -10,58 +15,119 @@ zentik=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "check_cron_line: $*" >&2; exit 1; }
+command -v faketime >/dev/null 2>&1 || fail "faketime is not installed (Debian package faketime)"
 
-line=$(grep '^0 8 1 \* \* ' "$readme" | head -n 1)
-[ -n "$line" ] || fail "no crontab line beginning \"0 8 1 * *\" in $readme"
-# The command after the five time fields, its \% as cron hands it to the shell.
-command=$(printf '%s\n' "$line" | cut -d' ' -f6- | sed 's/\\%/%/g')
+# ---- The job line ----
 
-mkdir -p "$work/home/qmodem" "$work/bin"
-ln -s "$zentik" "$work/bin/zentik"
-cat >"$work/bin/mail" <<'MAIL'
+lines=$(grep -c '^0 8 1 \* \* ' "$readme" || true)
+[ "$lines" -eq 1 ] || fail "$readme holds $lines crontab lines beginning \"0 8 1 * * \", not one"
+line=$(grep '^0 8 1 \* \* ' "$readme")
+job=${line#"0 8 1 * * "}
+# cron ends the command at the first % that is not written \% and hands the rest to it
+# as its input: the line must escape every one.
+case $(printf '%s\n' "$job" | sed 's/\\%//g') in
+  *%*) fail "the crontab line holds a % not written \\%, which cron turns into a line end" ;;
+esac
+command=$(printf '%s\n' "$job" | sed 's/\\%/%/g')
+
+# ---- The home cron runs the job in ----
+
+# A mail that records each call: its arguments one a line, then what it read.
+mkdir -p "$work/bin"
+cat >"$work/bin/mail" <<MAIL
 #!/bin/sh
-{ echo "mail $*"; cat; } >"$HOME/mailed.txt"
+echo call >>"$work/mail-calls"
+printf '%s\n' "\$@" >"$work/mail-arguments"
+cat >"$work/mail-input"
 MAIL
 chmod +x "$work/bin/mail"
-run_job() { HOME=$work/home PATH=$work/bin:$PATH USER=jean sh -c "$command" </dev/null; }
 
-# zentik.cfg with the period given; its own dates are replaced by the job's.
+# zentik.cfg of the job, its period given (the job replaces it with --du and --au).
 configure() {
-  printf '%s\r\n' "* made up for the crontab line" "C:QMODEM.LOG" "02" "0.73" "18.6" "JJ/MM/AA" "$1" "$2" \
-    "02 03 015 016" >"$work/home/qmodem/zentik.cfg"
+  printf '%s\r\n' "* zentik.cfg of the monthly job" "C:QMODEM.LOG" "02" "0.73" "18.6" "JJ/MM/AA" \
+    "$1" "$2" "02 03 015 016" >"$home/qmodem/zentik.cfg"
 }
-thisMonth=$(date +%Y-%m-01)
-the15th() { date -d "$thisMonth $1 month" +15/%m/%y; }
-configure "$(date -d "$thisMonth -3 month" +%d/%m/%y)" "$(date -d "$thisMonth +1 month" +%d/%m/%y)"
-for month in -2 -1 0; do
-  day=$(the15th "$month")
-  printf '%s\r\n' "09:15:00  $day  Connected With CONNECT 2400/ARQ" \
-    "09:15:00  $day  Number dialed   : 45678912" "09:29:10  $day  Elapsed Online 00:14:10"
-done >"$work/home/qmodem/QMODEM.LOG"
-lastMonth=$(the15th -1)
-# The list of calls writes its dates AAAA-MM-JJ.
-lastMonthsCall=$(date -d "$thisMonth -1 month" +%Y-%m-15)
 
-run_job || fail "the job failed"
-[ -f "$work/home/mailed.txt" ] || fail "nothing was mailed"
-mailed=$work/home/mailed.txt
-[ "$(sed -n 1p "$mailed")" = "mail -s Communications modem jean" ] || fail "mailed as: $(sed -n 1p "$mailed")"
-[ "$(sed -n 2p "$mailed")" = "date;heure;numéro;durée;secondes;période;zone;unités;coût" ] || fail "no CSV header"
-[ "$(wc -l <"$mailed")" -eq 4 ] || fail "not one call and its totals: $(cat "$mailed")"
-# The period and units of the call depend on the weekday of the 15th: the row is last
-# month's call, and the totals count one call.
-case $(sed -n 3p "$mailed") in
-  "$lastMonthsCall;09:15:00;45678912;00:14:10;850;"*) ;;
-  *) fail "the call mailed is not last month's ($lastMonth): $(sed -n 3p "$mailed")" ;;
-esac
-case $(sed -n 4p "$mailed") in
-  "total;1;"*) ;;
-  *) fail "the totals do not count one call: $(sed -n 4p "$mailed")" ;;
-esac
+# One zonal call of six minutes at 20:00 (double durée whatever the day: one unit,
+# 1 franc) on each day given as AAAA-MM-JJ, dialled to 5 followed by the date's digits.
+log_calls() {
+  for day in "$@"; do
+    dmy=$(date -d "$day" +%d/%m/%y)
+    number=5$(date -d "$day" +%y%m%d)
+    printf '%s\r\n' "20:00:00  $dmy  Connected With CONNECT 2400/ARQ" \
+      "20:00:00  $dmy  Number dialed   : $number" "20:06:00  $dmy  Elapsed Online 00:06:00"
+  done
+}
+# The CSV line zentik writes for such a call.
+call_row() { printf '%s;20:00:00;5%s;00:06:00;360;double durée;zonale;1;1\n' "$1" "$(date -d "$1" +%y%m%d)"; }
 
-# A faulty zentik.cfg: zentik ends with status 1, and nothing is mailed.
-rm "$mailed"
-configure "01/03/92" "1/3/92"
-if run_job 2>/dev/null; then fail "the job succeeded with a faulty zentik.cfg"; fi
-[ ! -f "$mailed" ] || fail "a bill was mailed after an error"
-echo "check_cron_line: the crontab line mails last month's bill ($lastMonth), and nothing after an error"
+# A fresh home: zentik installed in ~/.local/bin, ~/qmodem/ with zentik.cfg and the log.
+new_home() {
+  home=$work/home
+  rm -rf "$home" "$work"/mail-*
+  mkdir -p "$home/.local/bin" "$home/qmodem"
+  ln -s "$zentik" "$home/.local/bin/zentik"
+  configure 01/01/23 31/12/24
+  log_calls 2023-01-31 2023-02-28 2023-03-01 2023-11-30 2023-12-01 2023-12-31 2024-01-01 \
+    2024-01-31 2024-02-01 2024-02-29 2024-03-01 >"$home/qmodem/QMODEM.LOG"
+}
+
+# Runs the job at 08:00 on the day given, as cron does, from the home; what it writes
+# on either output goes to "cron's mail". (A build with AddressSanitizer would refuse the
+# preloaded library of faketime; it is told to let it come first.)
+run_job() {
+  (cd "$home" && env -i PATH="$work/bin:/usr/bin:/bin" HOME="$home" LOGNAME=jean SHELL=/bin/sh \
+    ASAN_OPTIONS=verify_asan_link_order=0 \
+    faketime "$1 08:00:00" /bin/sh -c "$command" </dev/null >"$work/cron-mail" 2>&1) || true
+}
+
+# ---- The bill of last month ----
+
+# The day the job runs | the month it bills | the calls of that month in the log
+while read -r run_day month calls; do
+  new_home
+  run_job "$run_day"
+  bills=$home/qmodem/factures
+  case_name="the job of $run_day"
+  [ ! -s "$work/cron-mail" ] || fail "$case_name wrote on its outputs (cron mails it): $(cat "$work/cron-mail")"
+  [ -f "$bills/$month.csv" ] || fail "$case_name left no factures/$month.csv: $(ls -A "$bills" 2>&1)"
+  [ "$(ls -A "$bills")" = "$month.csv" ] || fail "$case_name left more than $month.csv: $(ls -A "$bills")"
+
+  count=0
+  {
+    echo "date;heure;numéro;durée;secondes;période;zone;unités;coût"
+    for day in $(echo "$calls" | tr ',' ' '); do
+      call_row "$day"
+      count=$((count + 1))
+    done
+    # The totals: calls, 0 normal, all double durée, zonal units, 0, 0, seconds, cost,
+    # with VAT (one franc a call, 18.6 % on top rounded to the franc: 1 or 2 calls).
+    echo "total;$count;0;$count;$count;0;0;$((count * 360));$count;$count"
+  } >"$work/expected.csv"
+  diff -u "$work/expected.csv" "$bills/$month.csv" >&2 ||
+    fail "$case_name: factures/$month.csv is not the bill of $month (above)"
+
+  [ "$(cat "$work/mail-calls" 2>/dev/null)" = call ] ||
+    fail "$case_name called mail $(grep -c call "$work/mail-calls" 2>/dev/null || echo 0) times, not once"
+  printf '%s\n' -s "Communications modem $month" jean >"$work/expected-arguments"
+  diff -u "$work/expected-arguments" "$work/mail-arguments" >&2 ||
+    fail "$case_name called mail with other arguments (above, one a line)"
+  cmp -s "$bills/$month.csv" "$work/mail-input" || fail "$case_name did not mail factures/$month.csv"
+  echo "check_cron_line: $case_name billed $month ($(echo "$calls" | tr ',' ' ')), mailed once"
+done <<'CASES'
+2024-01-01 2023-12 2023-12-01,2023-12-31
+2024-03-01 2024-02 2024-02-01,2024-02-29
+2023-03-01 2023-02 2023-02-28
+CASES
+
+# ---- An error in zentik.cfg ----
+
+new_home
+configure 01/01/23 1/3/24
+run_job 2024-03-01
+bills=$home/qmodem/factures
+[ -z "$(ls -A "$bills" 2>/dev/null)" ] || fail "after an error the job left files in factures/: $(ls -A "$bills")"
+[ ! -e "$work/mail-calls" ] || fail "after an error the job called mail"
+grep -q 'Erreur configuration (date fin)' "$work/cron-mail" ||
+  fail "after an error cron's mail does not hold zentik's message: $(cat "$work/cron-mail")"
+echo "check_cron_line: after an error in zentik.cfg, no bill, no mail, and cron mails zentik's message"

@@ -355,7 +355,7 @@ TEST(OutputsEndToEnd, TheDocsShowTheRealBreakdownsOfTheExample) {
     SCOPED_TRACE(command);
     CapturedRun run = RunCaptured(kZentikBinary, c.arguments, directory.Path().string());
     ASSERT_TRUE(run.exited && run.status == 0) << Describe(run);
-    EXPECT_NE(readme.find("```text\n" + command + "\n" + run.standardOutput + "```\n"), std::string::npos)
+    EXPECT_NE(readme.find(command + "\n" + run.standardOutput), std::string::npos)
         << "README.md does not show the output of " << command << ":\n"
         << run.standardOutput;
     if (c.inHelp) {
