@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "config/settings.h"
+
 std::string ModelText(int column, int row, int length) {
   std::string text;
   for (int c = column; c < column + length && c <= kScreenColumns; ++c) {
@@ -90,4 +92,16 @@ void TempDir::MakeDirectory(std::string_view name) const {
 void TempDir::Enter() {
   if (previousDirectory_.empty()) previousDirectory_ = std::filesystem::current_path().string();
   std::filesystem::current_path(path_);
+}
+
+void UseListSettings(std::string_view startDate, std::string_view endDate) {
+  settings = Settings{};
+  settings.logPath.Assign("C:QMODEM.LOG");
+  settings.unitPrice = 1.5;
+  settings.vatRate = 18.6;
+  settings.startDate.Assign(startDate);
+  settings.endDate.Assign(endDate);
+  zoneTable = ZoneTable{};
+  zoneTable.entries[0].Assign("03");
+  zoneTable.entries[1].Assign("015");
 }

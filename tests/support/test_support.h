@@ -44,6 +44,10 @@ std::string JoinedLines(const std::vector<std::string>& lines, const std::vector
 // A fatal message's line as CP437 bytes, its "…" as kEllipsisInText.
 std::string MessageText(const MessageLine& line);
 
+// The settings of the list and breakdown tests: log C:QMODEM.LOG, unit price 1.5, VAT
+// 18.6 %, the period from `startDate` to `endDate`, zones 03 and 015.
+void UseListSettings(std::string_view startDate, std::string_view endDate);
+
 // How a piece of code ended: returned normally, or stopped the run with a status and,
 // for a fatal stop, its message lines (CP437).
 struct RunOutcome {

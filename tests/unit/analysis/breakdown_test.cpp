@@ -53,15 +53,7 @@ class BreakdownTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitConsoleModelOnly();
-    settings = Settings{};
-    settings.logPath.Assign("C:QMODEM.LOG");
-    settings.unitPrice = 1.5;
-    settings.vatRate = 18.6;
-    settings.startDate.Assign("01/01/92");
-    settings.endDate.Assign("31/03/92");
-    zoneTable = ZoneTable{};
-    zoneTable.entries[0].Assign("03");
-    zoneTable.entries[1].Assign("015");
+    UseListSettings("01/01/92", "31/03/92");
     outputFd_ = memfd_create("breakdown", MFD_CLOEXEC);
     ASSERT_GE(outputFd_, 0);
   }
