@@ -105,3 +105,21 @@ void UseListSettings(std::string_view startDate, std::string_view endDate) {
   zoneTable.entries[0].Assign("03");
   zoneTable.entries[1].Assign("015");
 }
+
+std::string WrittenText(int fd) {
+  std::string text(static_cast<std::size_t>(lseek(fd, 0, SEEK_CUR)), '\0');
+  EXPECT_EQ(pread(fd, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
+  return text;
+}
+
+std::vector<std::string> LinesEndedByLineFeeds(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    EXPECT_NE(end, std::string::npos) << "every line ends with a line feed";
+    if (end == std::string::npos) break;
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}

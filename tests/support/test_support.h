@@ -48,6 +48,12 @@ std::string MessageText(const MessageLine& line);
 // 18.6 %, the period from `startDate` to `endDate`, zones 03 and 015.
 void UseListSettings(std::string_view startDate, std::string_view endDate);
 
+// Everything written to `fd` (a memory file of a test) up to its current offset.
+std::string WrittenText(int fd);
+
+// The lines of `text`, each of which must end with a line feed (a failure otherwise).
+std::vector<std::string> LinesEndedByLineFeeds(const std::string& text);
+
 // How a piece of code ended: returned normally, or stopped the run with a status and,
 // for a fatal stop, its message lines (CP437).
 struct RunOutcome {

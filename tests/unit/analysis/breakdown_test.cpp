@@ -102,19 +102,10 @@ class BreakdownTest : public ::testing::Test {
 
   // What was written since the last call, line by line; the output is emptied.
   std::vector<std::string> WrittenLines() {
-    std::string text(static_cast<std::size_t>(lseek(outputFd_, 0, SEEK_CUR)), '\0');
-    EXPECT_EQ(pread(outputFd_, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
+    const std::string text = WrittenText(outputFd_);
     EXPECT_EQ(ftruncate(outputFd_, 0), 0);
     lseek(outputFd_, 0, SEEK_SET);
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < text.size();) {
-      std::size_t end = text.find('\n', start);
-      EXPECT_NE(end, std::string::npos) << "every line ends with a line feed";
-      if (end == std::string::npos) break;
-      lines.push_back(text.substr(start, end - start));
-      start = end + 1;
-    }
-    return lines;
+    return LinesEndedByLineFeeds(text);
   }
 
   TempDir directory_;

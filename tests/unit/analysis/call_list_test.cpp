@@ -48,17 +48,7 @@ class CallListTest : public ::testing::Test {
       ListTotals();
     });
     if (outcome.stopped) FlushCallList();
-    std::string text(static_cast<std::size_t>(lseek(listFd_, 0, SEEK_CUR)), '\0');
-    EXPECT_EQ(pread(listFd_, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < text.size();) {
-      std::size_t end = text.find('\n', start);
-      EXPECT_NE(end, std::string::npos) << "every line ends with a line feed";
-      if (end == std::string::npos) break;
-      lines.push_back(text.substr(start, end - start));
-      start = end + 1;
-    }
-    return lines;
+    return LinesEndedByLineFeeds(WrittenText(listFd_));
   }
 
   TempDir directory_;

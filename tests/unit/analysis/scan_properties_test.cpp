@@ -234,8 +234,7 @@ TEST(ScanPropertiesTest, TheListOfCallsAddsUpToTheTotals) {
     ScanLog();
     ListTotals();
     CloseLog();
-    std::string text(static_cast<std::size_t>(lseek(listFd, 0, SEEK_CUR)), '\0');
-    ASSERT_EQ(pread(listFd, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
+    const std::string text = WrittenText(listFd);
     close(listFd);
 
     // Rows after the header; the cost is each row's last field, the total's the 9th.
