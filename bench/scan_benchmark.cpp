@@ -14,9 +14,10 @@
 #include <map>
 #include <string>
 
-#include "analysis/call_charging.h"
-#include "analysis/log_scanner.h"
-#include "analysis/totals.h"
+#include "bill/call_charging.h"
+#include "bill/log_scanner.h"
+#include "outputs/chosen_output.h"
+#include "bill/totals.h"
 #include "config/settings.h"
 #include "console/console.h"
 #include "support/console_test_hooks.h"
@@ -24,6 +25,17 @@
 #include "run/line_reader.h"
 
 namespace {
+
+// The scan as the run of the text result does it: the totals, nothing written.
+Writer unusedOutput;
+constinit MonthSums unusedMonths;
+constinit NumberSums unusedNumbers;
+void ScanTheLog() {
+  OutputChoice choice;
+  choice.kind = OutputKind::TextResult;
+  OutputRun run{choice, unusedOutput, unusedMonths, unusedNumbers};
+  ScanLog(run);
+}
 
 // The logs written so far, by size in MiB, in one directory that is the current one.
 struct LogStore {
@@ -61,8 +73,8 @@ void SetConfiguration(const std::string& logName) {
   settings.logPath.Assign("C:" + logName);
   settings.unitPrice = 0.73;
   settings.vatRate = 18.6;
-  settings.startDate.Assign(kLogFirstDate);
-  settings.endDate.Assign(kLogLastDate);
+  settings.startDate = PeriodDayOf(kLogFirstDate);
+  settings.endDate = PeriodDayOf(kLogLastDate);
   zoneTable = ZoneTable{};
   zoneTable.entries[0].Assign("03");
   zoneTable.entries[1].Assign("015");
@@ -81,7 +93,7 @@ void SetThroughput(benchmark::State& state) {
 void RunScans(benchmark::State& state) {
   for (auto _ : state) {
     OpenLog();
-    ScanLog();
+    ScanTheLog();
     CloseLog();
     benchmark::DoNotOptimize(totals);
   }
@@ -100,8 +112,8 @@ void BM_ScanLog(benchmark::State& state) {
 void BM_ScanLogNoCallInRange(benchmark::State& state) {
   InitConsoleModelOnly();
   SetConfiguration(store.Log(state.range(0)));
-  settings.startDate.Assign("01/01/91");
-  settings.endDate.Assign("31/12/91");
+  settings.startDate = PeriodDayOf("01/01/91");
+  settings.endDate = PeriodDayOf("31/12/91");
   RunScans(state);
 }
 

@@ -9,14 +9,26 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "analysis/log_scanner.h"
-#include "analysis/totals.h"
+#include "bill/log_scanner.h"
+#include "outputs/chosen_output.h"
+#include "bill/totals.h"
 #include "run/run_end.h"
 #include "config/config_reader.h"
 #include "console/console.h"
 #include "support/console_test_hooks.h"
 
 namespace {
+
+// The scan as the run of the text result does it: the totals, nothing written.
+Writer unusedOutput;
+constinit MonthSums unusedMonths;
+constinit NumberSums unusedNumbers;
+void ScanTheLog() {
+  OutputChoice choice;
+  choice.kind = OutputKind::TextResult;
+  OutputRun run{choice, unusedOutput, unusedMonths, unusedNumbers};
+  ScanLog(run);
+}
 
 std::int64_t NowNanoseconds() {
   timespec now{};
@@ -36,7 +48,7 @@ int main(int argc, char** argv) {
     for (int run = 0; run < runs; ++run) {
       std::int64_t start = NowNanoseconds();
       OpenLog();
-      ScanLog();
+      ScanTheLog();
       CloseLog();
       std::int64_t elapsed = NowNanoseconds() - start;
       std::printf("%lld lines %d cost %d units %d seconds %d zonal %d A %d B %d normal %d double %d\n",

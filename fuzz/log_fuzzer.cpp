@@ -1,4 +1,4 @@
-// The log scan with charging, the list of calls (--csv), a breakdown (--par-mois or
+// The log scan with charging, the list of calls (--csv), then a table (--par-mois or
 // --par-numero) and the results on arbitrary log bytes, behind a fixed valid
 // configuration. The first byte chooses the log's date format, the range, the breakdown
 // and its form; a fatal stop is a normal outcome. Every list and breakdown must hold no
@@ -15,12 +15,10 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/breakdown.h"
-#include "analysis/breakdown_output.h"
-#include "analysis/call_list.h"
-#include "analysis/log_scanner.h"
-#include "analysis/results_display.h"
-#include "analysis/totals.h"
+#include "bill/log_scanner.h"
+#include "bill/totals.h"
+#include "outputs/chosen_output.h"
+#include "outputs/results_display.h"
 #include "config/settings.h"
 #include "fuzz_support.h"
 #include "run/report.h"
@@ -39,8 +37,8 @@ void SetFixedConfiguration(std::uint8_t choice) {
   settings.unitPrice = (choice & 2) ? 0.73 : 4.5;
   settings.vatRate = 18.6;
   settings.usDateFormat = (choice & 1) != 0;
-  settings.startDate.Assign((choice & 4) ? "01/01/00" : "01/01/81");
-  settings.endDate.Assign((choice & 4) ? "31/12/80" : "31/12/99");
+  settings.startDate = PeriodDayOf((choice & 4) ? "01/01/00" : "01/01/81");
+  settings.endDate = PeriodDayOf((choice & 4) ? "31/12/80" : "31/12/99");
   zoneTable = ZoneTable{};
   zoneTable.entries[0].Assign("03");
   zoneTable.entries[1].Assign("015");
@@ -121,6 +119,35 @@ void CheckBreakdown(const std::string& written, bool csv, bool ended, const std:
   }
 }
 
+Writer output;
+constinit MonthSums monthSums;
+constinit NumberSums numberSums;
+
+// The scan of the log and what the output `kind` writes of it, on `fd`; false when the
+// run stopped, what the writer held then written out as the last writes do.
+bool WriteOutputOf(OutputKind kind, OutputForm form, int fd) {
+  StartWriter(output, fd);
+  OutputChoice choice;
+  choice.kind = kind;
+  choice.form = form;
+  OutputRun run{choice, output, monthSums, numberSums};
+  bool ended = false;
+  try {
+    OpenLog();
+    ScanLog(run);
+    EndOutput(run);
+    ended = true;
+  } catch (const RunEnded&) {
+    try {
+      Flush(output);
+    } catch (const RunEnded&) {
+    }
+  }
+  ClearReport();
+  CloseLog();
+  return ended;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -132,39 +159,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   SetFixedConfiguration(choice);
   WriteFuzzFile("QMODEM.LOG", data, size);
-  callList = CallList{};
   const int listFd = memfd_create("call-list", MFD_CLOEXEC);
   if (listFd < 0) std::abort();
   const int breakdownFd = memfd_create("breakdown", MFD_CLOEXEC);
   if (breakdownFd < 0) std::abort();
   const bool breakdownCsv = (choice & 16) == 0;
-  bool listEnded = false;
-  bool breakdownEnded = false;
-  try {
-    OpenLog();
-    StartCallList(listFd);
-    StartBreakdown((choice & 8) ? BreakdownKind::ByNumber : BreakdownKind::ByMonth);
-    ScanLog();
-    ListTotals();
-    listEnded = true;
-    WriteBreakdown(breakdownFd, breakdownCsv);
-    breakdownEnded = true;
-    ShowResults();
-  } catch (const RunEnded&) {
-    try {
-      FlushCallList();
-    } catch (const RunEnded&) {
-    }
-    ClearReport();
-  }
+  const bool listEnded = WriteOutputOf(OutputKind::CallList, OutputForm::Csv, listFd);
   const std::string list = ListWritten(listFd);
   CheckList(list, listEnded);
-  CheckBreakdown(ListWritten(breakdownFd), breakdownCsv, breakdownEnded, list);
+  const OutputKind table = (choice & 8) ? OutputKind::NumberTable : OutputKind::MonthTable;
+  const bool breakdownEnded = WriteOutputOf(table, breakdownCsv ? OutputForm::Csv : OutputForm::Text, breakdownFd);
+  CheckBreakdown(ListWritten(breakdownFd), breakdownCsv, breakdownEnded && listEnded, list);
+  if (breakdownEnded) {
+    try {
+      ShowResults();
+    } catch (const RunEnded&) {
+    }
+  }
   close(listFd);
   close(breakdownFd);
-  callList = CallList{};
-  StartBreakdown(BreakdownKind::None);
   ClearReport();
-  CloseLog();
   return 0;
 }

@@ -11,7 +11,7 @@ set -euo pipefail
 build=${1:?usage: scripts/check-layers.sh BUILD_DIRECTORY}
 
 # The floors, from the top down.
-declare -A floor=([app]=6 [analysis]=5 [config]=4 [screen]=4 [console]=3 [run]=2 [system]=1 [text]=0 [calendar]=0)
+declare -A floor=([app]=7 [outputs]=6 [bill]=5 [config]=4 [screen]=4 [console]=3 [run]=2 [system]=1 [text]=0 [calendar]=0)
 # What the ground floor may take from outside the program: memory and text helpers,
 # number conversion and rounding, the standard library's throws of its own errors, and
 # the compiler's and sanitizers' own.
@@ -34,7 +34,7 @@ for folder in "${!floor[@]}"; do
 done
 
 failures=0
-for folder in app analysis config screen console run system text calendar; do
+for folder in app outputs bill config screen console run system text calendar; do
   mapfile -t objects < <(objects_of "$folder")
   declare -A uses=()
   while read -r symbol; do

@@ -1,21 +1,20 @@
-// The driver: reads its options, reads what could make a later call wait, catches the
-// signals, starts the console, runs the phases in their order, draws the fatal message of
-// a run that stopped, and turns every way a run can end into an exit status, with the
-// terminal given back first.
+// The driver: reads its options, reads what could make a later call wait, chooses the
+// output once, catches the signals, starts the console where the output is shown by it,
+// runs the phases in their order, draws the fatal message of a run that stopped, and
+// turns every way a run can end into an exit status, with the terminal given back and
+// what the outputs still held written first.
 #include "app/driver.h"
 
-#include "analysis/breakdown.h"
-#include "analysis/breakdown_output.h"
-#include "analysis/call_list.h"
-#include "analysis/log_scanner.h"
-#include "analysis/results_display.h"
-#include "analysis/totals.h"
 #include "app/options.h"
 #include "app/usage.h"
 #include "app/wait_for_enter.h"
+#include "bill/log_scanner.h"
+#include "bill/month_sums.h"
+#include "bill/number_sums.h"
 #include "config/config_display.h"
 #include "config/config_reader.h"
 #include "console/console.h"
+#include "outputs/chosen_output.h"
 #include "run/output.h"
 #include "run/report.h"
 #include "run/run_end.h"
@@ -29,61 +28,16 @@
 
 namespace {
 
-// The screen run. The configuration file is closed only once its summary is on the
-// screen, and the log only once the results are.
-void RunPhases() {
-  ShowTitleScreen();
-  OpenConfig();
-  ReadConfig();
-  ShowConfig();
-  CloseConfig();
-  OpenLog();
-  ScanLog();
-  ShowResults();
-  CloseLog();
-  WaitForEnter();
-}
+// The two outputs of the process, every byte of the run written through one of them.
+Writer standardOutput;
+Writer standardError;
 
-// The run of --csv: the same reading, checks and scan, every call listed, no screen.
-void RunCallList() {
-  OpenConfig();
-  ReadConfig();
-  CloseConfig();
-  OpenLog();
-  StartCallList(1);
-  ScanLog();
-  ListTotals();
-  CloseLog();
-}
+// The sums of the table a run may ask for; zero until then, so that no page of the other
+// one is ever touched.
+constinit MonthSums monthSums;
+constinit NumberSums numberSums;
 
-// The breakdown the command line asks for; None without --par-mois or --par-numero.
-BreakdownKind BreakdownAsked(const Options& options) {
-  if (options.byMonth) return BreakdownKind::ByMonth;
-  if (options.byNumber) return BreakdownKind::ByNumber;
-  return BreakdownKind::None;
-}
-
-// The run of --par-mois or --par-numero: the same reading, checks and scan, the table of
-// the breakdown or, with --csv, its CSV on standard output, no screen.
-void RunBreakdown(BreakdownKind kind, bool csv) {
-  OpenConfig();
-  ReadConfig();
-  CloseConfig();
-  OpenLog();
-  StartBreakdown(kind);
-  ScanLog();
-  WriteBreakdown(1, csv);
-  CloseLog();
-}
-
-// Where the screen is shown: drawn on a terminal that can place its cursor, as text
-// anywhere else (on a terminal still waiting for Enter), and not at all with --csv or a
-// breakdown.
-ConsoleOutput ScreenWayFor(const Options& options) {
-  if (options.csv || BreakdownAsked(options) != BreakdownKind::None) return ConsoleOutput::None;
-  if (!IsTerminal(1)) return ConsoleOutput::Text;
-  return TerminalAddressable() ? ConsoleOutput::Terminal : ConsoleOutput::TextOnTerminal;
-}
+// ---- The output, chosen once ----
 
 // A terminal with fewer colours than the PC's eight is drawn on without any.
 constexpr int kFewestColors = 8;
@@ -91,18 +45,59 @@ constexpr int kFewestColors = 8;
 // The colours of the screen on a terminal: none when the user asks for none (NO_COLOR set
 // and not empty) or when TERM's terminfo entry has fewer than 8 colours; a TERM without
 // an entry keeps them. Only a run that draws on a terminal reads the entry.
-ConsoleColors ColorsFor(ConsoleOutput output) {
-  if (output != ConsoleOutput::Terminal) return ConsoleColors::Shown;
+ConsoleColors ColorsFor(ConsoleOutput way) {
+  if (way != ConsoleOutput::Terminal) return ConsoleColors::Shown;
   if (NoColorAsked()) return ConsoleColors::None;
   TerminfoColors entry = ReadTerminfoColors();
   return entry.found && entry.colors < kFewestColors ? ConsoleColors::None : ConsoleColors::Shown;
 }
 
-// The report, as far as standard error takes it: the run is over, and nothing is left to
-// tell a failure to.
+// The output the command line and the terminal ask for: a table (as CSV with --csv), the
+// list of calls, or the screen: drawn on a terminal that can place its cursor, as text on
+// one that cannot (still waiting for Enter), and as the text result anywhere else.
+OutputChoice OutputFor(const Options& options) {
+  OutputChoice choice;
+  choice.form = options.csv ? OutputForm::Csv : OutputForm::Text;
+  if (options.byMonth) {
+    choice.kind = OutputKind::MonthTable;
+  } else if (options.byNumber) {
+    choice.kind = OutputKind::NumberTable;
+  } else if (options.csv) {
+    choice.kind = OutputKind::CallList;
+  } else if (!IsTerminal(1)) {
+    choice.kind = OutputKind::TextResult;
+    choice.screenWay = ConsoleOutput::Text;
+  } else {
+    choice.kind = OutputKind::Screen;
+    choice.screenWay = TerminalAddressable() ? ConsoleOutput::Terminal : ConsoleOutput::TextOnTerminal;
+    choice.colors = ColorsFor(choice.screenWay);
+  }
+  return choice;
+}
+
+// ---- The phases ----
+
+// The run in its phases. The screen's come only where the console shows the output; the
+// configuration file is closed only once its summary is on the screen, and the log only
+// once the results are written.
+void RunPhases(OutputRun& run) {
+  const bool screen = ShownByConsole(run.choice.kind);
+  if (screen) ShowTitleScreen();
+  OpenConfig();
+  ReadConfig();
+  if (screen) ShowConfig();
+  CloseConfig();
+  OpenLog();
+  ScanLog(run);
+  EndOutput(run);
+  CloseLog();
+  if (screen) WaitForEnter();
+}
+
+// The report after everything else on standard error.
 void WriteReport() {
-  std::string_view report = Report();
-  WriteOut(2, report);
+  Put(standardError, Report());
+  Flush(standardError);
 }
 
 // --help or --version: no file read, the terminal left alone; a failed write has its
@@ -112,13 +107,16 @@ int WriteInformation(const Options& options) {
   try {
     OpenOutputs();
     if (options.help)
-      WriteUsage();
+      WriteUsage(standardOutput);
     else
-      WriteVersion();
+      WriteVersion(standardOutput);
   } catch (const RunEnded& end) {
     status = end.status;
   }
-  WriteReport();
+  try {
+    WriteReport();
+  } catch (const RunEnded&) {
+  }
   return status;
 }
 
@@ -136,34 +134,32 @@ void WriteMessageLine(const MessageLine& line) {
 
 // The fatal screen: cleared, in the terminal's own colours so that the message stays in
 // the colours of the shell, and the message lines from row 1. Where no terminal shows the
-// screen, the lines go out as text: on standard output with the screen's text, alone on
-// standard error with --csv or a breakdown.
-void ShowFatalMessage(const RunEnded& end, ConsoleOutput output) {
+// screen, its rows go out as text: on standard output with the screen's text, alone on
+// standard error where the output is the list of calls or a table.
+void ShowFatalMessage(const RunEnded& end, const OutputChoice& choice) {
+  if (!ShownByConsole(choice.kind)) InitConsole(ConsoleOutput::Text, ConsoleColors::Shown, standardError);
   UseTerminalColors();
   ClearScreen();
   for (std::size_t i = 0; i < end.lineCount; ++i) WriteMessageLine(end.lines[i]);
-  if (output != ConsoleOutput::Terminal) WriteScreenText(output == ConsoleOutput::None ? 2 : 1, LastWrittenRow());
+  const bool drawn = ShownByConsole(choice.kind) && choice.screenWay == ConsoleOutput::Terminal;
+  if (!drawn) WriteScreenText(LastWrittenRow());
 }
 
 // The run, from the console's start to the last phase; the end it came to, with its
 // fatal message drawn. A failure while that message is drawn becomes the run's end.
-RunEnded RunToItsEnd(const Options& options, ConsoleOutput output, ConsoleColors colors) {
+RunEnded RunToItsEnd(const OutputChoice& choice) {
   RunEnded end;
+  OutputRun run{choice, standardOutput, monthSums, numberSums};
   try {
     OpenOutputs();
-    InitConsole(output, colors);
-    if (BreakdownAsked(options) != BreakdownKind::None)
-      RunBreakdown(BreakdownAsked(options), options.csv);
-    else if (options.csv)
-      RunCallList();
-    else
-      RunPhases();
+    if (ShownByConsole(choice.kind)) InitConsole(choice.screenWay, choice.colors, standardOutput);
+    RunPhases(run);
   } catch (const RunEnded& early) {
     end = early;
   }
   if (end.status == kStatusFatalMessage) {
     try {
-      ShowFatalMessage(end, output);
+      ShowFatalMessage(end, choice);
     } catch (const RunEnded& later) {
       end = later;
     }
@@ -181,19 +177,20 @@ void LastWrite(Step step) {
   }
 }
 
-// Everything after the run, with no signal ending it again: the rows listed before a stop,
-// the terminal given back, the report, the signals released. After a signal no stuck
-// output is waited for longer than a moment. Returns the exit status, unless the run ends
-// by its signal.
+// Everything after the run, with no signal ending it again: what the outputs still held
+// (the rows a signal left unwritten), the terminal given back, the report, the signals
+// released. After a signal no stuck output is waited for longer than a moment. Returns
+// the exit status, unless the run ends by its signal.
 int Finish(RunEnded end) {
   BeginEnding(end.signalNumber != 0 || end.status == kStatusInterrupted);
-  if (callList.active && end.status != kStatusNormal) LastWrite([] { FlushCallList(); });
+  LastWrite([] { Flush(standardOutput); });
   // A normal end and a fatal stop leave a cleared screen; any other end leaves it full.
   ConsoleEnd consoleEnd;
   consoleEnd.screenLeftFull = end.status != kStatusNormal && end.status != kStatusFatalMessage;
   consoleEnd.interrupted = end.status == kStatusInterrupted;
   LastWrite([&] { ShutdownConsole(consoleEnd); });
-  WriteReport();
+  LastWrite([] { Flush(standardError); });
+  LastWrite([] { WriteReport(); });
 
   // An ending signal that came during the last writes ends the run by it too.
   if (end.signalNumber == 0) end.signalNumber = EndingSignalNumber();
@@ -206,6 +203,8 @@ int Finish(RunEnded end) {
 }  // namespace
 
 int RunZentik(int argc, char** argv) {
+  StartWriter(standardOutput, 1);
+  StartWriter(standardError, 2);
   // SIGPIPE and SIGXFSZ ignored before the first write of any kind, --help's included: a
   // closed output or a file-size limit is then a failed write, named in the report.
   IgnoreWriteSignals();
@@ -217,7 +216,10 @@ int RunZentik(int argc, char** argv) {
   const Options options = ReadOptions(argc, argv);
   if (!options.error.Empty()) {
     AddReportLine(options.error);
-    WriteReport();
+    try {
+      WriteReport();
+    } catch (const RunEnded&) {
+    }
     return kStatusCommandLine;
   }
   if (options.help || options.version) return WriteInformation(options);
@@ -226,8 +228,7 @@ int RunZentik(int argc, char** argv) {
   configRequest.endDate = options.endDate;
   configRequest.configPath = options.configPath;
   configRequest.logPath = options.logPath;
-  const ConsoleOutput output = ScreenWayFor(options);
-  const ConsoleColors colors = ColorsFor(output);
+  const OutputChoice choice = OutputFor(options);
   CatchSignals();
-  return Finish(RunToItsEnd(options, output, colors));
+  return Finish(RunToItsEnd(choice));
 }

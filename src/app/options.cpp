@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <string_view>
 
-#include "text/date_key.h"
 
 namespace {
 
@@ -33,7 +32,7 @@ std::string_view NameOf(ValueOption option) {
 
 bool IsDateOption(ValueOption option) { return option == ValueOption::Start || option == ValueOption::End; }
 
-BoundedString<8>& DateOf(Options& options, ValueOption option) {
+PeriodDay& DateOf(Options& options, ValueOption option) {
   return option == ValueOption::Start ? options.startDate : options.endDate;
 }
 
@@ -118,35 +117,27 @@ void Fail(Options& options, const ReportLine& fault) {
 
 // ---- Dates ----
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The two digits at 0-based `at` of `text` as a number.
-int TwoDigits(std::string_view text, std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); }
-
 // A date as the command line must give it, stricter than zentik.cfg: DD/MM/YY exactly,
-// "/" as characters 3 and 6, digits in the others, a day from 01 to 31 and a month from
-// 01 to 12.
+// "/" as characters 3 and 6, two plain digits in each field, a day from 01 to 31 and a
+// month from 01 to 12.
 bool IsCommandLineDate(std::string_view text) {
   if (text.size() != 8 || text[2] != '/' || text[5] != '/') return false;
-  for (std::size_t at : {0, 1, 3, 4, 6, 7})
-    if (!IsDigit(text[at])) return false;
-  int day = TwoDigits(text, 0);
-  int month = TwoDigits(text, 3);
-  return day >= 1 && day <= 31 && month >= 1 && month <= 12;
+  const PeriodDay date = PeriodDayOf(text);
+  return date.day >= 1 && date.day <= 31 && date.month >= 1 && date.month <= 12;
 }
 
 // The date option `option` with its value; `hasValue` false when the command line ended
 // first.
 void TakeDate(Options& options, ValueOption option, bool hasValue, std::string_view value) {
-  BoundedString<8>& date = DateOf(options, option);
-  if (!date.Empty())
+  PeriodDay& date = DateOf(options, option);
+  if (!date.text.Empty())
     Fail(options, RepeatedOption(NameOf(option)));
   else if (!hasValue || value.empty())
     Fail(options, MissingDate(NameOf(option)));
   else if (!IsCommandLineDate(value))
     Fail(options, NotADate(NameOf(option), value));
   else
-    date.Assign(value);
+    date = PeriodDayOf(value);
 }
 
 // The path option `option` with its value, a Linux path taken as it is.
@@ -189,10 +180,9 @@ bool IsOrdinary(std::string_view argument) { return !argument.starts_with('-') |
 // option beside it is a second answer; and --du may not come after --au.
 void CheckDates(Options& options) {
   for (ValueOption option : kDateOptions)
-    if (options.analyseToday && !DateOf(options, option).Empty()) Fail(options, TodayBesideADate(NameOf(option)));
-  if (!options.startDate.Empty() && !options.endDate.Empty() &&
-      CompareKeys(DayMonthYearKey(options.startDate.View()), DayMonthYearKey(options.endDate.View())) > 0)
-    Fail(options, StartAfterEnd(options.startDate.View(), options.endDate.View()));
+    if (options.analyseToday && !DateOf(options, option).text.Empty()) Fail(options, TodayBesideADate(NameOf(option)));
+  if (!options.startDate.text.Empty() && !options.endDate.text.Empty() && !InOrder(options.startDate, options.endDate))
+    Fail(options, StartAfterEnd(options.startDate.text.View(), options.endDate.text.View()));
 }
 
 // The breakdowns: one table a run.

@@ -13,6 +13,7 @@
 // May touch: nothing.
 #pragma once
 
+#include "calendar/period.h"
 #include "run/report.h"
 #include "system/c_path.h"
 #include "text/bounded_string.h"
@@ -24,8 +25,8 @@ struct Options {
   bool help = false;          // the usage on standard output
   bool version = false;       // the version on standard output
   bool analyseToday = false;  // "/A": today's calls only
-  BoundedString<8> startDate;  // --du: the first day analysed, DD/MM/YY; empty: not given
-  BoundedString<8> endDate;    // --au: the last day analysed; empty: not given
+  PeriodDay startDate;  // --du: the first day analysed, DD/MM/YY; empty text: not given
+  PeriodDay endDate;    // --au: the last day analysed; empty text: not given
   BoundedString<kPathCapacity> configPath;  // --config: the configuration file; empty: not given
   BoundedString<kPathCapacity> logPath;     // --log: the log, a Linux path; empty: not given
   // Not empty: the command line is wrong, and this is the report's line that says why

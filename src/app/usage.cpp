@@ -104,16 +104,13 @@ UsageLine ManualLine() {
 
 }  // namespace
 
-void WriteUsage() {
-  std::string_view usage = kUsage;
-  WriteOutOrStop(1, usage);
-  const UsageLine manual = ManualLine();
-  std::string_view manualLine = manual.View();
-  WriteOutOrStop(1, manualLine);
+void WriteUsage(Writer& out) {
+  Put(out, kUsage);
+  Put(out, ManualLine().View());
+  Flush(out);
 }
 
-void WriteVersion() {
-  const UsageLine version = VersionLine();
-  std::string_view versionLine = version.View();
-  WriteOutOrStop(1, versionLine);
+void WriteVersion(Writer& out) {
+  Put(out, VersionLine().View());
+  Flush(out);
 }

@@ -1,9 +1,12 @@
 // What --help and --version print: the program's usage in French, and its version.
-// May touch: standard output; a failed write ends the run (StopOnWriteFailure).
+// May touch: the writer given (standard output's); a failed write ends the run
+// (StopOnWriteFailure).
 #pragma once
 
-// Writes the usage on standard output.
-void WriteUsage();
+#include "run/output.h"
 
-// Writes "zentik" and the version on standard output.
-void WriteVersion();
+// Writes the usage.
+void WriteUsage(Writer& out);
+
+// Writes "zentik" and the version.
+void WriteVersion(Writer& out);

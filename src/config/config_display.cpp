@@ -41,11 +41,11 @@ void ShowLogFile() {
 void ShowRange() {
   MoveCursor(kLeftColumn, 10);
   WriteText(Cp437("Date de début: "));
-  WriteText(settings.startDate.View());
+  WriteText(settings.startDate.text.View());
   WriteLine("");
   MoveCursor(35, 10);
   WriteText("Date de fin: ");
-  WriteText(settings.endDate.View());
+  WriteText(settings.endDate.text.View());
   WriteLine("");
 }
 

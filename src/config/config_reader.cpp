@@ -15,7 +15,6 @@
 #include "run/report.h"
 #include "run/run_end.h"
 #include "text/cp437.h"
-#include "text/date_key.h"
 #include "text/decimal_conversion.h"
 
 ConfigRequest configRequest;
@@ -96,15 +95,14 @@ void ReadDateFormat() {
   settings.usDateFormat = lineBuffer.Copy(1, 8) != "JJ/MM/AA";
 }
 
-void ReadDate(BoundedString<8>& date, std::string_view message) {
+PeriodDay ReadDate(std::string_view message) {
   ReadNextDataLine();
   if (!HasDateSlashes(lineBuffer) || lineBuffer.Length() > 8) FatalStop(message);
-  date.Assign(lineBuffer.View());
+  return PeriodDayOf(lineBuffer.View());
 }
 
 void CheckRange() {
-  if (CompareKeys(DayMonthYearKey(settings.startDate.View()), DayMonthYearKey(settings.endDate.View())) > 0)
-    FatalStop(kRangeReversed);
+  if (!InOrder(settings.startDate, settings.endDate)) FatalStop(kRangeReversed);
 }
 
 // ---- The "/A" switch ----
@@ -128,12 +126,12 @@ BoundedString<8> TodayText() {
 // range so made is checked again by the same rule.
 void ApplyRequestedDates() {
   if (configRequest.today) {
-    settings.startDate = TodayText();
+    settings.startDate = PeriodDayOf(TodayText().View());
     settings.endDate = settings.startDate;
   }
-  if (configRequest.startDate.Empty() && configRequest.endDate.Empty()) return;
-  if (!configRequest.startDate.Empty()) settings.startDate = configRequest.startDate;
-  if (!configRequest.endDate.Empty()) settings.endDate = configRequest.endDate;
+  if (configRequest.startDate.text.Empty() && configRequest.endDate.text.Empty()) return;
+  if (!configRequest.startDate.text.Empty()) settings.startDate = configRequest.startDate;
+  if (!configRequest.endDate.text.Empty()) settings.endDate = configRequest.endDate;
   CheckRange();
 }
 
@@ -191,8 +189,8 @@ void ReadConfig() {
   settings.unitPrice = ReadDecimalField(kBadUnitPrice);
   settings.vatRate = ReadDecimalField(kBadVatRate);
   ReadDateFormat();
-  ReadDate(settings.startDate, kBadStartDate);
-  ReadDate(settings.endDate, kBadEndDate);
+  settings.startDate = ReadDate(kBadStartDate);
+  settings.endDate = ReadDate(kBadEndDate);
   CheckRange();
   ApplyRequestedDates();
   ReadZoneLine();

@@ -6,6 +6,7 @@
 // clock.
 #pragma once
 
+#include "calendar/period.h"
 #include "run/line_reader.h"
 #include "system/c_path.h"
 
@@ -13,8 +14,8 @@
 // ReadConfig.
 struct ConfigRequest {
   bool today = false;          // "/A": both dates of the range become today's, once tested
-  BoundedString<8> startDate;  // --du: replaces field 6 once tested; empty: not given
-  BoundedString<8> endDate;    // --au: replaces field 7 once tested; empty: not given
+  PeriodDay startDate;  // --du: replaces field 6 once tested; empty text: not given
+  PeriodDay endDate;    // --au: replaces field 7 once tested; empty text: not given
   // --config: the configuration file, a Linux path, in place of zentik.cfg of the current
   // folder; a relative log path in it is then taken from its folder. Empty: not given.
   BoundedString<kPathCapacity> configPath;

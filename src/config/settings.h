@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "calendar/period.h"
 #include "system/c_path.h"
 #include "text/bounded_string.h"
 
@@ -22,8 +23,8 @@ struct Settings {
   double unitPrice = 0;           // francs per telephone unit, without VAT
   double vatRate = 0;             // percent
   bool usDateFormat = false;      // the log writes month/day/year
-  BoundedString<8> startDate;     // DD/MM/YY
-  BoundedString<8> endDate;       // DD/MM/YY
+  PeriodDay startDate;            // the first day analysed, DD/MM/YY
+  PeriodDay endDate;              // the last one
 };
 
 constexpr std::size_t kZoneCount = 20;

@@ -3,19 +3,23 @@
 // a real terminal) presents what changed; the colour operations only set the colours.
 #include "console/console_internal.h"
 #include "run/report.h"
-#include "run/signal_actions.h"
+#include "run/output.h"
 
 namespace {
 
 bool started = false;
 ConsoleOutput shownOn = ConsoleOutput::Terminal;
+Writer* writer = nullptr;
 
 }  // namespace
 
 ConsoleOutput ConsoleShownOn() { return shownOn; }
 
-void InitConsole(ConsoleOutput output, ConsoleColors colors) {
+Writer& ConsoleWriter() { return *writer; }
+
+void InitConsole(ConsoleOutput output, ConsoleColors colors, Writer& out) {
   shownOn = output;
+  writer = &out;
   ResetConsoleModel();
   started = true;
   if (output == ConsoleOutput::Terminal) StartTerminal(colors);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "run/output.h"
 #include "text/bounded_string.h"
 
 constexpr int kScreenColumns = 80;
@@ -65,7 +66,6 @@ enum class ConsoleOutput : std::uint8_t {
   // Standard output is no terminal (a file, a pipe): the rows as on a terminal that
   // cannot place its cursor, but no key is waited for, since nobody sees the prompt.
   Text,
-  None,  // nothing is shown at all (the calls listed as CSV instead)
 };
 
 // Whether a terminal is sent the screen's colours.
@@ -75,12 +75,12 @@ enum class ConsoleColors : std::uint8_t {
           // characters, cursor moves, bells and closing sequences as with colours
 };
 
-// Starts the console, with the normal colours. On a terminal it also takes the terminal
-// (the keyboard in non-canonical mode without echo, and autowrap off with the first
-// picture) and draws in `colors`; in the other two ways the terminal's modes are never
-// touched and no colour is ever sent. Called once, first, once the driver has caught the
-// signals.
-void InitConsole(ConsoleOutput output, ConsoleColors colors);
+// Starts the console, with the normal colours, writing through `out` (standard output's
+// writer). On a terminal it also takes the terminal (the keyboard in non-canonical mode
+// without echo, and autowrap off with the first picture) and draws in `colors`; in the
+// other two ways the terminal's modes are never touched and no colour is ever sent.
+// Called once, first, once the driver has caught the signals.
+void InitConsole(ConsoleOutput output, ConsoleColors colors, Writer& out);
 
 // How a run's end lets the console give the terminal back.
 struct ConsoleEnd {
@@ -119,10 +119,10 @@ void WriteEllipsis();
 // output; in the Text way it then reads nothing and gives an empty line.
 KeyboardLine ReadKeyboardLine();
 
-// Rows 1 to `lastRow` of the screen as UTF-8 text on `fd`: each cell's glyph, each row
-// without its trailing blanks and ended by a line feed. A failed write ends the run
-// through StopOnWriteFailure.
-void WriteScreenText(int fd, int lastRow);
+// Rows 1 to `lastRow` of the screen as UTF-8 text through the console's writer: each
+// cell's glyph, each row without its trailing blanks and ended by a line feed. A failed
+// write ends the run through StopOnWriteFailure.
+void WriteScreenText(int lastRow);
 
 // The last row that holds anything but blanks; 0 when the screen is blank.
 int LastWrittenRow();

@@ -9,6 +9,8 @@
 
 // The way the console shows its screen, from InitConsole on (Terminal before it).
 ConsoleOutput ConsoleShownOn();
+// The writer the console writes through, from InitConsole on.
+Writer& ConsoleWriter();
 
 // ---- Model (console_model.cpp): change `console` only, never the terminal ----
 void ResetConsoleModel();  // a blank screen in the normal colours, light grey on black

@@ -8,10 +8,14 @@
 // end of input counts as Enter, as does a standard input that cannot be read (nohup
 // leaves one open for writing only). When standard output is no terminal, nobody sees the
 // prompt: the screen goes out as text and no key is read.
+#include <cerrno>
+#include <cstdint>
 #include <string_view>
 
 #include "console/console_internal.h"
+#include "run/output.h"
 #include "run/signal_actions.h"
+#include "system/clock.h"
 #include "system/input.h"
 #include "text/cp437.h"
 #include "text/utf8.h"
@@ -39,32 +43,31 @@ void HoldBack(int byte) {
 }
 
 // The next input byte, waiting at most `waitMs` (kWaitForever: until one comes), or
-// kNoByte or kEndOfInput. A signal that wakes the wait is acted on, and a redraw it made
-// due is done before waiting again. At the end of the input a signal that came is acted
-// on first, so that a hangup ends the run by its SIGHUP rather than as the end of input.
-// A read that fails is the end of the input too.
+// kNoByte or kEndOfInput. The wait acts on the signals that come; a redraw one of them
+// made due is done before waiting again. At the end of the input a signal that came is
+// acted on first, so that a hangup ends the run by its SIGHUP rather than as the end of
+// input. A read that fails is the end of the input too.
 int NextByte(int waitMs) {
   if (heldBack != kNoByte) {
     int byte = heldBack;
     heldBack = kNoByte;
     return byte;
   }
+  const std::int64_t deadline = waitMs == kWaitForever ? kNoDeadline : SteadyMilliseconds() + waitMs;
   for (;;) {
-    const InputRead read = ReadInputByte(waitMs);
-    switch (read.end) {
-      case InputEnd::Byte:
-        return read.byte;
-      case InputEnd::NoByte:
-        return kNoByte;
-      case InputEnd::EndOfInput:
-      case InputEnd::Failed:
-        ActOnSignals();
-        return kEndOfInput;
-      case InputEnd::Signalled:
-        ActOn(read.signal);
-        RedrawIfDue();
-        break;
+    const Wake wake = WaitActing(kKeyboardFd, kWaitToRead, deadline);
+    if (wake == Wake::Redraw) {
+      RedrawIfDue();
+      continue;
     }
+    if (wake == Wake::TimedOut) return kNoByte;
+    const InputRead read = wake == Wake::Ready ? ReadInputByte() : InputRead{InputEnd::Failed, 0, errno};
+    if (read.end == InputEnd::Byte) return read.byte;
+    if (read.end == InputEnd::EndOfInput || read.end == InputEnd::Failed) {
+      ActOnSignals();
+      return kEndOfInput;
+    }
+    // Taken by another reader, or cut short by the guard: wait again.
   }
 }
 
@@ -144,7 +147,7 @@ void EraseKeys(KeyboardLine& line, std::size_t count) {
 KeyboardLine ReadKeyboardLine() {
   KeepUpWithSignals();
   const ConsoleOutput output = ConsoleShownOn();
-  if (output == ConsoleOutput::Text || output == ConsoleOutput::TextOnTerminal) WriteScreenText(1, kScreenRows);
+  if (output == ConsoleOutput::Text || output == ConsoleOutput::TextOnTerminal) WriteScreenText(kScreenRows);
   KeyboardLine line;
   if (output == ConsoleOutput::Text) return line;
   for (;;) {

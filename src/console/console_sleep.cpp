@@ -2,16 +2,11 @@
 // time asked, which a signal cuts short only to be acted on, and none when no terminal
 // shows the screen, for nobody would see what the pause is for.
 #include "console/console_internal.h"
-#include "run/signal_actions.h"
+#include "run/output.h"
 #include "system/clock.h"
 
 void SleepMs(std::uint16_t milliseconds) {
   if (milliseconds == 0 || !TerminalActive()) return;
   const std::int64_t end = SteadyMilliseconds() + milliseconds;
-  for (std::int64_t left = milliseconds; left > 0; left = end - SteadyMilliseconds()) {
-    const Wake wake = WaitFor(-1, 0, static_cast<int>(left));
-    if (!IsSignal(wake)) return;
-    ActOn(wake);
-    RedrawIfDue();
-  }
+  while (WaitActing(-1, 0, end) == Wake::Redraw) RedrawIfDue();
 }

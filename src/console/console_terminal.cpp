@@ -24,10 +24,9 @@
 // and each cell's glyph as UTF-8 (its CP437 glyph, or "…"), so a byte from a file never
 // reaches the terminal raw. A terminal larger than 80x25 shows the screen at its top
 // left; a smaller one is clipped. Each present is one write (or a few, for a whole new
-// picture), through WriteOut, which the end of the run holds up only as long as the end
-// allows.
+// picture), through the console's writer (run/output.h), which the end of the run holds
+// up only as long as the end allows.
 #include <cstdio>
-#include <cstring>
 
 #include "console/console_internal.h"
 #include "run/output.h"
@@ -39,12 +38,8 @@
 
 namespace {
 
-constexpr std::size_t kOutCapacity = 64 * 1024;
-constexpr std::size_t kOutReserve = 64;  // the longest piece appended at once
-
 struct TerminalMirror {
   bool active = false;
-  bool outputBroken = false;  // a write failed: nothing more is sent
   int rows = kScreenRows;
   int columns = kScreenColumns;
   // The fewest rows and columns the terminal had during the run, each on its own.
@@ -57,38 +52,18 @@ struct TerminalMirror {
   int cursorColumn = 0;     // 0: not known
   int cursorRow = 0;
   std::uint32_t bellsRung = 0;  // the model's count of bells when they were last rung
-  char out[kOutCapacity];
-  std::size_t outLength = 0;
 };
 
 TerminalMirror terminal;
 
 constexpr int kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-constexpr int kOutputFd = 1;
 
 constexpr std::string_view kAutowrapOff = "\x1b[?7l";
 constexpr std::string_view kNewPicture = "\x1b[0m\x1b[H\x1b[2J";
 constexpr std::string_view kBelowScreen = "\x1b[25;1H\r\n";
 constexpr std::string_view kGiveBack = "\x1b[0m\x1b[?7h\x1b[?25h";
 
-// Sends the buffer. A failure ends the run (after a hangup, by its signal), and nothing
-// more is sent after it.
-void Flush() {
-  std::string_view pending(terminal.out, terminal.outLength);
-  terminal.outLength = 0;
-  if (terminal.outputBroken || pending.empty()) return;
-  int error = WriteOut(kOutputFd, pending);
-  if (error != 0) {
-    terminal.outputBroken = true;
-    StopOnWriteFailure(kOutputFd, error);
-  }
-}
-
-void Emit(std::string_view bytes) {
-  if (terminal.outLength + bytes.size() + kOutReserve > kOutCapacity) Flush();
-  std::memcpy(terminal.out + terminal.outLength, bytes.data(), bytes.size());
-  terminal.outLength += bytes.size();
-}
+void Emit(std::string_view bytes) { Put(ConsoleWriter(), bytes); }
 
 void EmitNumber(int value) {
   char digits[12];
@@ -189,32 +164,30 @@ bool TerminalActive() { return terminal.active; }
 void StartTerminal(ConsoleColors colors) {
   terminal.active = true;
   terminal.colorsShown = colors == ConsoleColors::Shown;
-  terminal.outputBroken = false;
   terminal.fewestRows = kScreenRows;
   terminal.fewestColumns = kScreenColumns;
   terminal.shownValid = false;
-  terminal.outLength = 0;
   terminal.bellsRung = console.bellsRung;
   TakeKeyboardModes();
-  HoldTerminalForStops(kGiveBack, kAutowrapOff);
+  HoldTerminalForStops(ConsoleWriter(), kGiveBack, kAutowrapOff);
   MeasureWindow();
   Emit(kAutowrapOff);
-  Flush();
+  Flush(ConsoleWriter());
 }
 
-// The keyboard's modes come back first, at once; then, in one write that the end of the
-// run may cut short, what the model holds beyond the terminal (the interrupt key's "^C"),
-// the line below the screen and the rest of the terminal as found.
+// The keyboard's modes come back first, at once; then, after what a signal left held,
+// in one write that the end of the run may cut short, what the model holds beyond the
+// terminal (the interrupt key's "^C"), the line below the screen and the rest of the
+// terminal as found.
 void StopTerminal(bool belowScreen) {
   if (!terminal.active) return;
   EndTerminalHold();
   GiveKeyboardModesBack();
-  terminal.outLength = 0;  // what a write cut short left unsent is dropped
   ComposeChanges();
   if (belowScreen) Emit(kBelowScreen);
   Emit(kGiveBack);
   terminal.active = false;
-  Flush();
+  Flush(ConsoleWriter());
 }
 
 void RedrawIfDue() {
@@ -256,5 +229,5 @@ void ReportCutScreen() {
 void PresentChanges() {
   if (!terminal.active) return;
   ComposeChanges();
-  if (terminal.outLength > 0) Flush();
+  Flush(ConsoleWriter());
 }

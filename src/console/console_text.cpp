@@ -25,12 +25,9 @@ RowText TextOfRow(int row) {
 
 }  // namespace
 
-void WriteScreenText(int fd, int lastRow) {
-  for (int row = 1; row <= lastRow && row <= kScreenRows; ++row) {
-    const RowText text = TextOfRow(row);
-    std::string_view bytes = text.View();
-    WriteOutOrStop(fd, bytes);
-  }
+void WriteScreenText(int lastRow) {
+  for (int row = 1; row <= lastRow && row <= kScreenRows; ++row) Put(ConsoleWriter(), TextOfRow(row).View());
+  Flush(ConsoleWriter());
 }
 
 int LastWrittenRow() {

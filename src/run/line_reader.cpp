@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "run/run_end.h"
+#include "run/output.h"
 #include "run/signal_actions.h"
 
 LineText lineBuffer;
@@ -30,6 +31,18 @@ bool OpenTextFile(TextFile& file, std::string_view path) {
 
 namespace {
 
+// One read into `into`; a file that is no regular file is waited for first, beside the
+// signals, and read only once it is ready (after a signal that made a redraw due, say,
+// it has no data yet).
+BlockRead ReadOnce(const TextFile& file, char* into, std::size_t size) {
+  if (file.input.waitsForData) {
+    const Wake wake = WaitActing(file.input.fd, kWaitToRead, kNoDeadline);
+    if (wake == Wake::Failed) return {BlockEnd::Failed, 0, errno};
+    if (wake != Wake::Ready) return {BlockEnd::NoData, 0, 0};
+  }
+  return ReadBlock(file.input, into, size);
+}
+
 // Reads one block into the buffer from offset `from` on, after the bytes kept before it;
 // `filled` then ends where the data that came ends. A Ctrl-Z ends the data for good: the
 // buffer then ends before it and nothing more is read. False when no byte came.
@@ -40,8 +53,8 @@ bool ReadBlockFrom(TextFile& file, std::size_t from) {
   std::size_t size = file.readSize;
   if (size == 0 || size > room) size = room;
   char* into = file.buffer.data() + from;
-  BlockRead block = ReadBlock(file.input, into, size);
-  for (; block.end == BlockEnd::Signalled; block = ReadBlock(file.input, into, size)) ActOn(block.signal);
+  BlockRead block = ReadOnce(file, into, size);
+  while (block.end == BlockEnd::NoData) block = ReadOnce(file, into, size);
   if (block.end == BlockEnd::Failed) StopOnFileFailure("lecture de", file.name.View(), file.nameKind, block.error);
   std::size_t count = block.count;
   if (count == 0) file.dataEnded = true;

@@ -8,9 +8,9 @@
 // lies in it: the next line feed is searched once per position in the block and kept,
 // and a carriage return only between the line's start and that line feed.
 // May touch: the TextFile given and its file, the line given. Before each block the
-// signals that came are acted on (signal_actions.h), so that one acts within a block on
-// any file, which may end the run; a read or close failure ends the run through
-// StopOnFileFailure.
+// signals that came are acted on (run/output.h), so that one acts within a block on any
+// file, which may end the run; a FIFO is waited for in the one wait; a read or close
+// failure ends the run through StopOnFileFailure.
 #pragma once
 
 #include <array>

@@ -1,7 +1,6 @@
 #include "system/input_file.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,20 +29,13 @@ bool OpenInputFile(InputFile& file, std::string_view path) {
   return true;
 }
 
-// A FIFO whose writer is slow, or not there yet, is waited for before it is read; its
-// description is the program's own, opened without blocking, so the read after the wait
-// cannot block.
+// A FIFO's description is the program's own, opened without blocking, so its read cannot
+// block: a FIFO whose writer is slow, or not there yet, has no data yet.
 BlockRead ReadBlock(const InputFile& file, char* into, std::size_t size) {
-  for (;;) {
-    if (file.waitsForData) {
-      const Wake wake = WaitFor(file.fd, POLLIN, -1);
-      if (IsSignal(wake)) return {BlockEnd::Signalled, 0, wake, 0};
-      if (wake == Wake::Failed) return {BlockEnd::Failed, 0, wake, errno};
-    }
-    const ssize_t count = read(file.fd, into, size);
-    if (count >= 0) return {BlockEnd::Read, static_cast<std::size_t>(count), Wake::Ready, 0};
-    if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return {BlockEnd::Failed, 0, Wake::Ready, errno};
-  }
+  const ssize_t count = read(file.fd, into, size);
+  if (count >= 0) return {BlockEnd::Read, static_cast<std::size_t>(count), 0};
+  if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return {BlockEnd::NoData, 0, 0};
+  return {BlockEnd::Failed, 0, errno};
 }
 
 bool LastModified(const InputFile& file, std::time_t& modified) {

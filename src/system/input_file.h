@@ -1,7 +1,7 @@
 // A file read in blocks: the configuration file and the log. Opened read-only and never
-// created; a file that is no regular file (a FIFO, a device) is opened without blocking
-// and waited for beside the signals before each read, so that no read waits inside the
-// system. Only says what it found.
+// created; a file that is no regular file (a FIFO, a device) is opened without blocking,
+// and the reader waits for it beside the signals before each read (run/output.h), so
+// that no read waits inside the system. Only says what it found.
 // May touch: the file named, through open, fstat, read and close.
 #pragma once
 
@@ -10,7 +10,6 @@
 #include <ctime>
 #include <string_view>
 
-#include "system/signals.h"
 
 struct InputFile {
   int fd = -1;
@@ -23,19 +22,18 @@ struct InputFile {
 bool OpenInputFile(InputFile& file, std::string_view path);
 
 enum class BlockEnd : std::uint8_t {
-  Read,       // `count` bytes came; 0 at the end of the file
-  Signalled,  // a signal came first: `signal` says which
-  Failed,     // the read failed: `error` says why
+  Read,     // `count` bytes came; 0 at the end of the file
+  NoData,   // a file that is no regular file has nothing yet: wait for it and read again
+  Failed,   // the read failed: `error` says why
 };
 
 struct BlockRead {
   BlockEnd end = BlockEnd::Read;
   std::size_t count = 0;
-  Wake signal = Wake::Ready;
   int error = 0;
 };
 
-// Reads at most `size` bytes into `into`.
+// One read of at most `size` bytes into `into`.
 BlockRead ReadBlock(const InputFile& file, char* into, std::size_t size);
 
 // The time of the open file's last modification; false, errno saying why, when it

@@ -13,6 +13,8 @@
 #include "system/blocking_guard.h"
 #include "system/clock.h"
 
+static_assert(kWaitToRead == POLLIN && kWaitToWrite == POLLOUT, "the waits are poll's");
+
 namespace {
 
 // Every signal whose default action ends the process, but SIGINT (the interrupt key, its

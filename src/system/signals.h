@@ -46,6 +46,10 @@ constexpr bool IsSignal(Wake wake) {
   return wake == Wake::Ending || wake == Wake::Interrupt || wake == Wake::Suspend || wake == Wake::Redraw;
 }
 
+// What a wait waits for on its descriptor (poll's POLLIN and POLLOUT).
+constexpr short kWaitToRead = 0x001;
+constexpr short kWaitToWrite = 0x004;
+
 // Waits until `fd` is ready for `events` (fd -1: only for the time), at most `timeoutMs`
 // milliseconds (-1: without limit), or until a caught signal comes. Acts on nothing.
 Wake WaitFor(int fd, short events, int timeoutMs);

@@ -30,10 +30,6 @@ inline DateKey DayMonthYearKey(std::string_view date) {
 }
 
 // Below zero when `a` sorts before `b`, zero when they are equal, above zero after: byte
-// by byte on the code-page values, and a key that is a prefix of the other first.
-inline int CompareKeys(const DateKey& a, const DateKey& b) {
-  std::size_t common = a.Length() < b.Length() ? a.Length() : b.Length();
-  for (std::size_t i = 1; i <= common; ++i)
-    if (a.At(i) != b.At(i)) return a.At(i) < b.At(i) ? -1 : 1;
-  return a.Length() == b.Length() ? 0 : (a.Length() < b.Length() ? -1 : 1);
-}
+// by byte on the code-page values (a string_view compares its chars as unsigned), and a
+// key that is a prefix of the other first. The one comparison of dates.
+inline int CompareKeys(std::string_view a, std::string_view b) { return a.compare(b); }

@@ -94,3 +94,44 @@ NumberText FormatFixed(double value, std::size_t width, int decimals) {
 }
 
 double RoundHalfAway(double value) { return std::round(value); }
+
+namespace {
+
+constexpr std::size_t kHourWidth = 4;
+
+// `value` (0 to 59, or more for the hours) with at least two digits.
+NumberText TwoDigitsAtLeast(std::int64_t value) {
+  NumberText digits = FormatInteger(value, 2);
+  if (digits.At(1) == ' ') digits.chars[0] = '0';
+  return digits;
+}
+
+}  // namespace
+
+BoundedString<16> DurationText(std::int32_t totalSeconds) {
+  std::int32_t hours = totalSeconds / 3600;
+  std::int32_t minutes = (totalSeconds - 3600 * hours) / 60;
+  std::int32_t seconds = totalSeconds - 3600 * hours - 60 * minutes;
+
+  BoundedString<16> text(FormatInteger(hours, kHourWidth).View());
+  if (hours < 10) text.chars[kHourWidth - 2] = '0';
+  text.Append(':');
+  text.Append(TwoDigitsAtLeast(minutes).View());
+  text.Append(':');
+  text.Append(TwoDigitsAtLeast(seconds).View());
+  return text;
+}
+
+BoundedString<16> VatText(double vatRate) {
+  NumberText rate = FormatFixed(vatRate, 2, 2);
+  if (rate.At(3) == '.') {
+    rate.chars[2] = ',';
+    if (rate.At(5) == '0') {
+      rate.Delete(5, 1);
+      if (rate.At(4) == '0') rate.Delete(3, 2);
+    }
+  }
+  // A rate too large to show in 16 characters keeps its first 16.
+  return BoundedString<16>(rate.View());
+}
+

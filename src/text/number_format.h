@@ -29,3 +29,13 @@ NumberText FormatFixed(double value, std::size_t width, int decimals);
 // The nearest whole number, halves away from zero, of the value itself (2.5 gives 3,
 // -2.5 gives -3).
 double RoundHalfAway(double value);
+
+// The time on line, `totalSeconds` from 0 on (the totals never go below it), as
+// hours:minutes:seconds: the hours right-aligned in 4 columns with at least two digits,
+// minutes and seconds in two digits each. Hours from 10,000 on take more columns.
+BoundedString<16> DurationText(std::int32_t totalSeconds);
+
+// The VAT rate as the bill shows it: two decimals, the point made a comma and trailing
+// zeros dropped when the rate has two digits before the point (18,6; 19; 19,05), and left
+// as it is otherwise (5.50; 0.00).
+BoundedString<16> VatText(double vatRate);

@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include "outputs/chosen_output.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -99,8 +101,8 @@ void UseListSettings(std::string_view startDate, std::string_view endDate) {
   settings.logPath.Assign("C:QMODEM.LOG");
   settings.unitPrice = 1.5;
   settings.vatRate = 18.6;
-  settings.startDate.Assign(startDate);
-  settings.endDate.Assign(endDate);
+  settings.startDate = PeriodDayOf(startDate);
+  settings.endDate = PeriodDayOf(endDate);
   zoneTable = ZoneTable{};
   zoneTable.entries[0].Assign("03");
   zoneTable.entries[1].Assign("015");
@@ -123,3 +125,30 @@ std::vector<std::string> LinesEndedByLineFeeds(const std::string& text) {
   }
   return lines;
 }
+
+namespace {
+
+// What the outputs of the tests write into, as the driver's do.
+Writer testOutput;
+constinit MonthSums testMonthSums;
+constinit NumberSums testNumberSums;
+
+}  // namespace
+
+void ScanForTotals() {
+  StartWriter(testOutput, 1);
+  OutputRun run{OutputChoice{}, testOutput, testMonthSums, testNumberSums};
+  ScanLog(run);
+}
+
+void WriteOutputOf(OutputKind kind, OutputForm form, int fd) {
+  StartWriter(testOutput, fd);
+  OutputChoice choice;
+  choice.kind = kind;
+  choice.form = form;
+  OutputRun run{choice, testOutput, testMonthSums, testNumberSums};
+  ScanLog(run);
+  EndOutput(run);
+}
+
+void FlushTestOutput() { Flush(testOutput); }

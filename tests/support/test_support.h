@@ -6,7 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/totals.h"
+#include "bill/totals.h"
+#include "outputs/output_choice.h"
 #include "console/console.h"
 #include "support/console_test_hooks.h"
 #include "run/report.h"
@@ -47,6 +48,18 @@ std::string MessageText(const MessageLine& line);
 // The settings of the list and breakdown tests: log C:QMODEM.LOG, unit price 1.5, VAT
 // 18.6 %, the period from `startDate` to `endDate`, zones 03 and 015.
 void UseListSettings(std::string_view startDate, std::string_view endDate);
+
+// The scan of the open log as the run of the screen does it: the totals, and nothing
+// written.
+void ScanForTotals();
+
+// The scan of the open log as the run of the output `kind` (in `form`) does it, then what
+// that output writes at the end, through a writer on `fd`.
+void WriteOutputOf(OutputKind kind, OutputForm form, int fd);
+
+// Writes out what that writer still holds: what a run that stopped leaves for its last
+// writes.
+void FlushTestOutput();
 
 // Everything written to `fd` (a memory file of a test) up to its current offset.
 std::string WrittenText(int fd);

@@ -142,8 +142,8 @@ TEST(OptionsTest, TheDatesOfTheCommandLine) {
   for (const Case& c : cases) {
     const std::string what = Shown(c.arguments);
     Options options = Read(c.arguments);
-    EXPECT_EQ(options.startDate.View(), c.startDate) << what;
-    EXPECT_EQ(options.endDate.View(), c.endDate) << what;
+    EXPECT_EQ(options.startDate.text.View(), c.startDate) << what;
+    EXPECT_EQ(options.endDate.text.View(), c.endDate) << what;
     EXPECT_EQ(options.analyseToday, c.analyseToday) << what;
     EXPECT_EQ(options.error.View(), c.error) << what;
   }

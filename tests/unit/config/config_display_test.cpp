@@ -30,8 +30,8 @@ void SetExample() {
   settings.unitPrice = 4.8;
   settings.vatRate = 19.5;
   settings.usDateFormat = true;
-  settings.startDate.Assign("01/03/92");
-  settings.endDate.Assign("31/03/92");
+  settings.startDate = PeriodDayOf("01/03/92");
+  settings.endDate = PeriodDayOf("31/03/92");
   zoneTable = ZoneTable{};
   zoneTable.entries[0].Assign("03");
   zoneTable.entries[1].Assign("015");

@@ -125,8 +125,8 @@ void ExpectTheExampleSettings() {
   EXPECT_EQ(settings.unitPrice, 4.8);
   EXPECT_EQ(settings.vatRate, 19.5);
   EXPECT_TRUE(settings.usDateFormat);
-  EXPECT_EQ(settings.startDate.View(), "01/03/92");
-  EXPECT_EQ(settings.endDate.View(), "31/03/92");
+  EXPECT_EQ(settings.startDate.text.View(), "01/03/92");
+  EXPECT_EQ(settings.endDate.text.View(), "31/03/92");
   const char* codes[] = {"03", "015", "016", "050", "067"};
   for (std::size_t i = 0; i < kZoneCount; ++i)
     EXPECT_EQ(zoneTable.entries[i].View(), i < 5 ? codes[i] : "") << "entry " << i + 1;
@@ -302,8 +302,8 @@ std::string StoredField(int field) {
     case 3: return std::to_string(settings.unitPrice);
     case 4: return std::to_string(settings.vatRate);
     case 5: return settings.usDateFormat ? "MM/DD" : "DD/MM";
-    case 6: return std::string(settings.startDate.View());
-    default: return std::string(settings.endDate.View());
+    case 6: return std::string(settings.startDate.text.View());
+    default: return std::string(settings.endDate.text.View());
   }
 }
 
@@ -597,13 +597,13 @@ TEST_F(ConfigReaderTest, RequestedDatesReplaceTheFilesAndTheRangeIsCheckedAgain)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     configRequest = ConfigRequest{};
-    configRequest.startDate.Assign(c.startDate);
-    configRequest.endDate.Assign(c.endDate);
+    configRequest.startDate = PeriodDayOf(c.startDate);
+    configRequest.endDate = PeriodDayOf(c.endDate);
     ReadResult result = RunReaderOn(c.file);
     EXPECT_EQ(result.row1, c.message);
     if (!c.message.empty()) continue;
-    EXPECT_EQ(settings.startDate.View(), c.inForceStart);
-    EXPECT_EQ(settings.endDate.View(), c.inForceEnd);
+    EXPECT_EQ(settings.startDate.text.View(), c.inForceStart);
+    EXPECT_EQ(settings.endDate.text.View(), c.inForceEnd);
   }
 }
 
@@ -613,14 +613,14 @@ TEST_F(ConfigReaderTest, TodayAskedReplacesBothDatesByToday) {
   std::string before = TodayText();
   ASSERT_FALSE(RunReaderOn(CrLfLines(ExampleLines())).outcome.stopped);
   std::string after = TodayText();
-  EXPECT_TRUE(settings.startDate.View() == before || settings.startDate.View() == after) << settings.startDate.View();
-  EXPECT_EQ(settings.endDate.View(), settings.startDate.View());
-  EXPECT_EQ(settings.startDate.Length(), 8u);
+  EXPECT_TRUE(settings.startDate.text.View() == before || settings.startDate.text.View() == after) << settings.startDate.text.View();
+  EXPECT_EQ(settings.endDate.text.View(), settings.startDate.text.View());
+  EXPECT_EQ(settings.startDate.text.Length(), 8u);
 
   configRequest.today = false;
   ASSERT_FALSE(RunReaderOn(CrLfLines(ExampleLines())).outcome.stopped);
-  EXPECT_EQ(settings.startDate.View(), "01/03/92");
-  EXPECT_EQ(settings.endDate.View(), "31/03/92");
+  EXPECT_EQ(settings.startDate.text.View(), "01/03/92");
+  EXPECT_EQ(settings.endDate.text.View(), "31/03/92");
 }
 
 }  // namespace

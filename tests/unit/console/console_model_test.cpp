@@ -59,6 +59,11 @@ TEST_F(ConsoleModelTest, ControlBytesDoNotShowAndOthersShowAsGlyphs) {
 // "…", the screen's one glyph beyond code page 437, takes a cell as any glyph does, in
 // the current colours, and goes out as U+2026 in the text; byte 0xFF stays itself.
 TEST_F(ConsoleModelTest, TheEllipsisIsAGlyphOfItsOwn) {
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  static Writer writer;
+  StartWriter(writer, ends[1]);
+  InitConsole(ConsoleOutput::Text, ConsoleColors::Shown, writer);
   MoveCursor(77, 2);
   SetTextColor(14);
   WriteText("ab\xff");
@@ -68,9 +73,7 @@ TEST_F(ConsoleModelTest, TheEllipsisIsAGlyphOfItsOwn) {
   EXPECT_EQ(ModelCell(79, 2).character, 0xFF);
   EXPECT_EQ(console.cursorColumn, 1);  // past column 80, as after any glyph
   EXPECT_EQ(console.cursorRow, 3);
-  int ends[2];
-  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
-  WriteScreenText(ends[1], 2);
+  WriteScreenText(2);
   close(ends[1]);
   char text[256];
   const ssize_t length = read(ends[0], text, sizeof text);

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "analysis/log_scanner.h"
+#include "bill/log_scanner.h"
 #include "config/settings.h"
 #include "console/console.h"
 #include "support/test_support.h"

@@ -1,6 +1,6 @@
 // The system's edge tells what it found and never acts: the wait beside the signals
-// (a pending signal is told even when the descriptor is ready), and the one write, which
-// stops at a signal, a deadline or a failure, and is cut short by the blocking guard
+// (a pending signal is told even when the descriptor is ready), and the one write,
+// which tells what it wrote or why it failed, and is cut short by the blocking guard
 // when write() itself would block.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -99,19 +99,19 @@ TEST(WriteTest, EachWayAWriteEnds) {
   struct Case {
     const char* name;
     void (*prepare)(Pipe&);
-    bool signalFirst;
-    WriteEnd end;
+    std::size_t written;
     int error;
   } cases[] = {
-      {"everything written", [](Pipe&) {}, false, WriteEnd::Written, 0},
-      {"a full pipe until the deadline", [](Pipe& p) { Fill(p); }, false, WriteEnd::TimedOut, 0},
-      {"a signal while the pipe is full", [](Pipe& p) { Fill(p); }, true, WriteEnd::Signalled, 0},
+      {"everything written", [](Pipe&) {}, 6, 0},
+      // A full pipe: write() would wait inside the system, with every signal blocked; the
+      // guard cuts it short, nothing written and no failure, for the caller to wait again.
+      {"a full pipe", [](Pipe& p) { Fill(p); }, 0, 0},
       {"a pipe whose reader is gone",
        [](Pipe& p) {
          close(p.read);
          p.read = -1;
        },
-       false, WriteEnd::Failed, EPIPE},
+       0, EPIPE},
   };
   signal(SIGPIPE, SIG_IGN);
   for (const Case& c : cases) {
@@ -119,31 +119,26 @@ TEST(WriteTest, EachWayAWriteEnds) {
     CaughtSignals caught;
     Pipe output;
     c.prepare(output);
-    if (c.signalFirst) raise(SIGTERM);
-    std::string_view bytes = "a row\n";
-    const WriteOutcome outcome = WriteAll(output.write, bytes, SteadyMilliseconds() + 100);
-    EXPECT_EQ(outcome.end, c.end);
+    const std::int64_t start = SteadyMilliseconds();
+    const WriteOutcome outcome = WriteSome(output.write, "a row\n");
+    EXPECT_EQ(outcome.written, c.written);
     EXPECT_EQ(outcome.error, c.error);
-    if (c.end == WriteEnd::Signalled) {
-      EXPECT_EQ(outcome.signal, Wake::Ending);
-    }
-    EXPECT_EQ(bytes.empty(), c.end == WriteEnd::Written);
+    EXPECT_LT(SteadyMilliseconds() - start, 1000);
   }
 }
 
 // The pipe says it has room, then takes fewer bytes than it is given: write() would wait
-// inside the system with every signal blocked. The guard cuts it short, the part that
-// fitted is written and kept, and the deadline is kept too.
+// inside the system with every signal blocked. The guard cuts it short, and the part that
+// fitted is told.
 TEST(WriteTest, TheGuardCutsShortAWriteThatWouldBlock) {
   CaughtSignals caught;
   Pipe output;
   Fill(output, 4096);
   const std::string rows(64 * 1024, 'r');
-  std::string_view bytes = rows;
   const std::int64_t start = SteadyMilliseconds();
-  const WriteOutcome outcome = WriteAll(output.write, bytes, start + 200);
-  EXPECT_EQ(outcome.end, WriteEnd::TimedOut);
-  EXPECT_EQ(bytes.size(), rows.size() - 4096);
+  const WriteOutcome outcome = WriteSome(output.write, rows);
+  EXPECT_EQ(outcome.written, 4096u);
+  EXPECT_EQ(outcome.error, 0);
   EXPECT_LT(SteadyMilliseconds() - start, 1000);
 }
 

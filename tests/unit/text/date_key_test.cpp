@@ -35,9 +35,9 @@ TEST(DateKeyTest, KeysCompareAsTextsOnTheCodePageValues) {
       {"92\x82", "92z", 1},     // byte 130 after every ASCII byte
   };
   for (const CompareCase& c : cases) {
-    int sign = CompareKeys(DateKey(c.a), DateKey(c.b));
+    int sign = CompareKeys(c.a, c.b);
     EXPECT_EQ((sign > 0) - (sign < 0), c.sign) << c.a << " vs " << c.b;
-    int reverse = CompareKeys(DateKey(c.b), DateKey(c.a));
+    int reverse = CompareKeys(c.b, c.a);
     EXPECT_EQ((reverse > 0) - (reverse < 0), -c.sign) << c.b << " vs " << c.a;
   }
 }

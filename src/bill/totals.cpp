@@ -1,7 +1,5 @@
-#include "analysis/totals.h"
+#include "bill/totals.h"
 
-#include "analysis/breakdown.h"
-#include "analysis/call_list.h"
 #include "config/settings.h"
 #include "run/run_end.h"
 #include "text/cp437.h"
@@ -48,12 +46,8 @@ void AddChargedCall(Totals& record, const ChargeResult& result) {
   AddWithinLimit(record.totalSeconds, result.seconds, kSecondsLimitReport);
 }
 
-void RecordCall(const CallRecord& call, const ChargeResult& result) {
-  if (result.cost > 0) {
-    AddChargedCall(totals, result);
-    if (breakdown.kind != BreakdownKind::None) AddToBreakdown(call, result);
-  }
-  if (callList.active) ListCall(call, result);
+void RecordCall(const ChargeResult& result) {
+  if (result.cost > 0) AddChargedCall(totals, result);
 }
 
 std::int64_t ChargedCalls(const Totals& record) {
@@ -74,5 +68,3 @@ std::array<std::int64_t, 9> BillFigures(const Totals& record) {
       record.totalSeconds,     record.totalCost,        AmountWithVat(record.totalCost),
   };
 }
-
-void ListTotals() { EndCallList(BillFigures(totals)); }

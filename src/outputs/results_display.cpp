@@ -1,11 +1,11 @@
 // The results summary. Texts are built in place and written at the positions of the
 // screen layout; the figures of the bill (the charged calls, the amount with VAT) come
 // from totals.h.
-#include "analysis/results_display.h"
+#include "outputs/results_display.h"
 
 #include <string_view>
 
-#include "analysis/totals.h"
+#include "bill/totals.h"
 #include "config/settings.h"
 #include "console/console.h"
 #include "text/cp437.h"
@@ -26,7 +26,6 @@ constexpr auto kInterzonalALabel = Cp437("Interzonales A: ");
 constexpr auto kInterzonalBLabel = Cp437("Interzonales B: ");
 
 constexpr std::size_t kCountWidth = 5;
-constexpr std::size_t kHourWidth = 4;
 
 // Moves to (column, row), writes the label and the number right-aligned in `width`
 // columns, and ends the row.
@@ -35,13 +34,6 @@ void WriteCountRow(std::uint8_t column, std::uint8_t row, std::string_view label
   MoveCursor(column, row);
   WriteText(label);
   WriteLine(FormatInteger(value, width).View());
-}
-
-// `value` (0 to 59, or more for the hours) with at least two digits.
-NumberText TwoDigits(std::int64_t value) {
-  NumberText digits = FormatInteger(value, 2);
-  if (digits.At(1) == ' ') digits.chars[0] = '0';
-  return digits;
 }
 
 void WriteBill() {
@@ -58,33 +50,6 @@ void WriteBill() {
 }
 
 }  // namespace
-
-BoundedString<16> DurationText(std::int32_t totalSeconds) {
-  std::int32_t hours = totalSeconds / 3600;
-  std::int32_t minutes = (totalSeconds - 3600 * hours) / 60;
-  std::int32_t seconds = totalSeconds - 3600 * hours - 60 * minutes;
-
-  BoundedString<16> text(FormatInteger(hours, kHourWidth).View());
-  if (hours < 10) text.chars[kHourWidth - 2] = '0';
-  text.Append(':');
-  text.Append(TwoDigits(minutes).View());
-  text.Append(':');
-  text.Append(TwoDigits(seconds).View());
-  return text;
-}
-
-BoundedString<16> VatText(double vatRate) {
-  NumberText rate = FormatFixed(vatRate, 2, 2);
-  if (rate.At(3) == '.') {
-    rate.chars[2] = ',';
-    if (rate.At(5) == '0') {
-      rate.Delete(5, 1);
-      if (rate.At(4) == '0') rate.Delete(3, 2);
-    }
-  }
-  // A rate too large to show in 16 characters keeps its first 16.
-  return BoundedString<16>(rate.View());
-}
 
 void ShowResults() {
   SetTextColor(kResultsColor);

@@ -1,4 +1,5 @@
-#include "analysis/results_display.h"
+#include "outputs/results_display.h"
+#include "text/number_format.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "analysis/totals.h"
+#include "bill/totals.h"
 #include "config/settings.h"
 #include "console/console.h"
 #include "support/test_support.h"

@@ -1,11 +1,9 @@
-// Totals: the nine counters of the analysis, and the one place a charged call goes.
-// ScanLog zeroes them and hands every call it charged to RecordCall; ShowResults, the
-// list of calls and the breakdowns read the figures of the bill afterwards. Every sum is
-// checked: one that would pass the 32 bits of its counter ends the run
-// (StopOnLimitExceeded) with a report line naming that counter, so that no total is ever
-// shown wrapped into a wrong bill.
-// May touch: the record itself and, when they are started, the list of calls and the
-// breakdown; reads settings.vatRate.
+// Totals: the nine counters of the analysis. The scan zeroes them, counts every line it
+// reads and hands every call it charged to RecordCall; the outputs read the figures of
+// the bill afterwards. Every sum is checked: one that would pass the 32 bits of its
+// counter ends the run (StopOnLimitExceeded) with a report line naming that counter, so
+// that no total is ever shown wrapped into a wrong bill.
+// May touch: the record itself; reads settings.vatRate.
 #pragma once
 
 #include <array>
@@ -13,7 +11,7 @@
 #include <limits>
 #include <string_view>
 
-#include "analysis/call_charging.h"
+#include "bill/call_charging.h"
 #include "run/run_end.h"
 #include "text/cp437.h"
 
@@ -32,11 +30,9 @@ struct Totals {
 extern Totals totals;
 
 // One call the scan had charged: its result added into the totals when its cost is above
-// zero (a cost of zero or below changes no counter), and then into its row of the
-// breakdown when one is started; and the call listed, whatever its cost, when the list of
-// calls is started. A sum beyond its counter's 32 bits ends the run before the call is
-// listed.
-void RecordCall(const CallRecord& call, const ChargeResult& result);
+// zero (a cost of zero or below changes no counter). A sum beyond its counter's 32 bits
+// ends the run.
+void RecordCall(const ChargeResult& result);
 
 // Adds `amount` to `counter`. A sum that the counter's 32 bits cannot hold ends the run
 // with `limitReport` (code page 437), the counter left as it was. Inline: the scan adds
@@ -55,8 +51,8 @@ inline void CountLineRead() { AddWithinLimit(totals.linesRead, 1, kLinesReadLimi
 
 // Adds a call whose cost is above zero into `record`: its cost, units (and those of its
 // zone class; any class that is neither Zonal nor InterzonalA counts as InterzonalB),
-// period and seconds. The totals and every row of a breakdown are added up by it; a sum
-// beyond its counter's 32 bits ends the run.
+// period and seconds. The totals and every row of the sums by month and by number are
+// added up by it; a sum beyond its counter's 32 bits ends the run.
 void AddChargedCall(Totals& record, const ChargeResult& result);
 
 // The number of charged calls of `record`: normal and "double durée" ones together, in
@@ -73,6 +69,3 @@ std::int32_t AmountWithVat(std::int32_t totalCost);
 // the normal and "double durée" ones, the zonal, interzonal A and interzonal B units, the
 // seconds, the cost and the amount with VAT (AmountWithVat, which may end the run).
 std::array<std::int64_t, 9> BillFigures(const Totals& record);
-
-// Ends the list of calls with the totals row, the figures of the screen's bill.
-void ListTotals();

@@ -1,4 +1,4 @@
-#include "analysis/call_charging.h"
+#include "bill/call_charging.h"
 
 #include <gtest/gtest.h>
 

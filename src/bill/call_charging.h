@@ -49,10 +49,6 @@ ChargeResult ChargeCall(const CallRecord& call);
 // truncate(seconds / (period x seconds per unit) + 0.999), in double precision.
 std::int16_t UnitsFor(std::int32_t seconds, TariffPeriod period, ZoneClass zoneClass);
 
-// The four-digit year of a two-digit year field: above 80 it is 19xx, else 20xx (81 to 99
-// are 1981 to 1999, 00 to 80 are 2000 to 2080, and -1 to -9 are 1999 down to 1991).
-std::int16_t FourDigitYear(std::int16_t yearField);
-
 // The check after each field conversion: a non-zero `errorPosition` stops the run with
 // the corrupt-log message; zero returns.
 void CheckLogConversion(std::int16_t errorPosition);

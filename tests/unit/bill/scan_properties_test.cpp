@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis/call_list.h"
-#include "analysis/log_scanner.h"
-#include "analysis/totals.h"
+#include "outputs/call_list.h"
+#include "bill/log_scanner.h"
+#include "bill/totals.h"
 #include "config/settings.h"
 #include "support/test_support.h"
 
@@ -174,8 +174,8 @@ void UseFixedConfiguration(const std::string& logPath) {
   settings.logPath.Assign(logPath);
   settings.unitPrice = kUnitPrice;
   settings.vatRate = 18.6;
-  settings.startDate.Assign("01/03/92");
-  settings.endDate.Assign("31/05/92");
+  settings.startDate = PeriodDayOf("01/03/92");
+  settings.endDate = PeriodDayOf("31/05/92");
   zoneTable = ZoneTable{};
   zoneTable.entries[0].Assign("03");
   zoneTable.entries[1].Assign("015");
@@ -185,7 +185,7 @@ void UseFixedConfiguration(const std::string& logPath) {
 Totals ScanWithReadSize(std::size_t readSize) {
   OpenLog();
   logFile.readSize = readSize;
-  ScanLog();
+  ScanForTotals();
   CloseLog();
   return totals;
 }
@@ -230,9 +230,7 @@ TEST(ScanPropertiesTest, TheListOfCallsAddsUpToTheTotals) {
     const int listFd = memfd_create("call-list", MFD_CLOEXEC);
     ASSERT_GE(listFd, 0);
     OpenLog();
-    StartCallList(listFd);
-    ScanLog();
-    ListTotals();
+    WriteOutputOf(OutputKind::CallList, OutputForm::Csv, listFd);
     CloseLog();
     const std::string text = WrittenText(listFd);
     close(listFd);

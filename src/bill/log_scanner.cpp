@@ -2,14 +2,14 @@
 // found, its number line, seeking its end line, and charging it. Each line is looked at
 // where it lies in the read buffer; a line without the marker sought is passed over
 // after one compare of its columns 21-34.
-#include "analysis/log_scanner.h"
+#include "bill/log_scanner.h"
 
 #include <cstddef>
 #include <cstring>
 #include <string_view>
 
-#include "analysis/call_charging.h"
-#include "analysis/totals.h"
+#include "bill/call_charging.h"
+#include "bill/totals.h"
 #include "config/log_path.h"
 #include "config/settings.h"
 #include "run/dos_path.h"
@@ -77,22 +77,18 @@ std::string_view ReadCountedLine() {
   return ReadLine(logFile, lineBuffer);
 }
 
-// ---- The date range ----
-
-struct DateRange {
-  DateKey first;
-  DateKey last;
-};
+// ---- The period ----
 
 std::size_t DayColumn() { return settings.usDateFormat ? kSecondFieldColumn : kFirstFieldColumn; }
 std::size_t MonthColumn() { return settings.usDateFormat ? kFirstFieldColumn : kSecondFieldColumn; }
 
-// True when the key of the connection line's date is neither below the range's first key
-// nor above its last.
-bool DatedInRange(std::string_view line, const DateRange& range) {
+// True when the key of the connection line's date is neither below the key of the
+// period's first day nor above that of its last.
+bool DatedInPeriod(std::string_view line) {
   DateKey key;
   MakeDateKey(line, kYearColumn, MonthColumn(), DayColumn(), key);
-  return CompareKeys(key, range.first) >= 0 && CompareKeys(key, range.last) <= 0;
+  return CompareKeys(key.View(), settings.startDate.key.View()) >= 0 &&
+         CompareKeys(key.View(), settings.endDate.key.View()) <= 0;
 }
 
 // ---- The texts of a call ----
@@ -146,23 +142,22 @@ void OpenLog() {
   if (!HasMoreData(logFile)) FatalStop(MessageWithPath(kCannotOpenStart, kCannotOpenEnd));
 }
 
-void ScanLog() {
-  totals = Totals{};
-  const DateRange range{DayMonthYearKey(settings.startDate.View()), DayMonthYearKey(settings.endDate.View())};
-  do {
-    // Searching: a connection line dated inside the range starts a call.
-    std::string_view line = ReadCountedLine();
-    if (!CarriesMarker(line, kConnectionMarker) || !DatedInRange(line, range)) continue;
+void StartScan() { totals = Totals{}; }
+
+bool ScanToNextCall(CallRecord& call) {
+  while (HasMoreData(logFile)) {
+    // Searching: a connection line dated inside the period starts a call.
+    const std::string_view line = ReadCountedLine();
+    if (!CarriesMarker(line, kConnectionMarker) || !DatedInPeriod(line)) continue;
     // Call found. Its texts are taken first, for HasMoreData may read over the line.
-    CallRecord call;
     TakeStart(line, call);
-    if (!HasMoreData(logFile)) return;  // a connection line as the last line is dropped
+    if (!HasMoreData(logFile)) return false;  // a connection line as the last line is dropped
     // Number: the very next line, whatever it holds.
     TakeNumber(ReadCountedLine(), call);
     SeekEnd(call);
-    // Charging.
-    RecordCall(call, ChargeCall(call));
-  } while (HasMoreData(logFile));
+    return true;
+  }
+  return false;
 }
 
 void CloseLog() { CloseTextFile(logFile); }

@@ -1,7 +1,8 @@
 // The breakdowns of the bill (--par-mois, --par-numero): each row of the table and of its
 // CSV for small logs, the rows adding up to the totals row, which is the list of calls'
 // and the screen's bill; the table of numbers past its capacity; what the bar shows.
-#include "analysis/breakdown.h"
+#include "bill/month_sums.h"
+#include "bill/number_sums.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -11,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/breakdown_output.h"
-#include "analysis/call_list.h"
-#include "analysis/log_scanner.h"
-#include "analysis/totals.h"
+#include "outputs/bill_table.h"
+#include "outputs/call_list.h"
+#include "bill/log_scanner.h"
+#include "bill/totals.h"
 #include "config/settings.h"
 #include "support/test_support.h"
 
@@ -60,8 +61,6 @@ class BreakdownTest : public ::testing::Test {
   void TearDown() override {
     CloseLog();
     close(outputFd_);
-    StartBreakdown(BreakdownKind::None);
-    callList = CallList{};
     settings = Settings{};
     zoneTable = ZoneTable{};
     totals = Totals{};
@@ -70,14 +69,12 @@ class BreakdownTest : public ::testing::Test {
 
   // Scans `logLines` as the run of a breakdown does and writes it out, as CSV or as the
   // table; the lines written.
-  std::vector<std::string> Breakdown(const std::vector<std::string>& logLines, BreakdownKind kind, bool csv) {
+  std::vector<std::string> Breakdown(const std::vector<std::string>& logLines, OutputKind kind, bool csv) {
     directory_.WriteFile("QMODEM.LOG", CrLfLines(logLines));
     directory_.Enter();
     RunOutcome outcome = RunUntilStop([&] {
       OpenLog();
-      StartBreakdown(kind);
-      ScanLog();
-      WriteBreakdown(outputFd_, csv);
+      WriteOutputOf(kind, csv ? OutputForm::Csv : OutputForm::Text, outputFd_);
       CloseLog();
     });
     EXPECT_FALSE(outcome.stopped);
@@ -90,9 +87,7 @@ class BreakdownTest : public ::testing::Test {
     directory_.Enter();
     RunOutcome outcome = RunUntilStop([&] {
       OpenLog();
-      StartCallList(outputFd_);
-      ScanLog();
-      ListTotals();
+      WriteOutputOf(OutputKind::CallList, OutputForm::Csv, outputFd_);
       CloseLog();
     });
     EXPECT_FALSE(outcome.stopped);
@@ -146,7 +141,7 @@ void ExpectRowsAddUpToTheTotals(const std::vector<std::string>& csv) {
 // free numbers and the call of no unit are on no row; 5123456, dialled in January and in
 // March, counts in both months.
 TEST_F(BreakdownTest, MonthByMonthEveryMonthFromTheFirstCallToTheLast) {
-  const std::vector<std::string> csv = Breakdown(kQuarterLog, BreakdownKind::ByMonth, true);
+  const std::vector<std::string> csv = Breakdown(kQuarterLog, OutputKind::MonthTable, true);
   EXPECT_EQ(csv, (std::vector<std::string>{kMonthHeader,
                                            "1992-01;2;1;1;2;0;1;402;5;6",
                                            "1992-02;0;0;0;0;0;0;0;0;0",
@@ -157,7 +152,7 @@ TEST_F(BreakdownTest, MonthByMonthEveryMonthFromTheFirstCallToTheLast) {
 
   // The table: the dearest month fills the bar's 14 columns, January's 5 francs of 8 take
   // 9 (8.75), February none.
-  EXPECT_EQ(Breakdown(kQuarterLog, BreakdownKind::ByMonth, false),
+  EXPECT_EQ(Breakdown(kQuarterLog, OutputKind::MonthTable, false),
             (std::vector<std::string>{
                 "Note ZRK par mois du 01/01/92 au 31/03/92 (francs, TVA 18,6%)",
                 "",
@@ -173,7 +168,7 @@ TEST_F(BreakdownTest, MonthByMonthEveryMonthFromTheFirstCallToTheLast) {
 // Number by number, the dearest first: a number dialled in two months has one row; the
 // free numbers and the call of no unit have none.
 TEST_F(BreakdownTest, NumberByNumberTheDearestFirst) {
-  const std::vector<std::string> csv = Breakdown(kQuarterLog, BreakdownKind::ByNumber, true);
+  const std::vector<std::string> csv = Breakdown(kQuarterLog, OutputKind::NumberTable, true);
   EXPECT_EQ(csv, (std::vector<std::string>{kNumberHeader,
                                            "5123456;2;2;0;5;0;0;1082;8;9",
                                            "015123456;1;1;0;0;2;0;181;3;4",
@@ -181,7 +176,7 @@ TEST_F(BreakdownTest, NumberByNumberTheDearestFirst) {
                                            kQuarterTotals}));
   ExpectRowsAddUpToTheTotals(csv);
 
-  EXPECT_EQ(Breakdown(kQuarterLog, BreakdownKind::ByNumber, false),
+  EXPECT_EQ(Breakdown(kQuarterLog, OutputKind::NumberTable, false),
             (std::vector<std::string>{
                 "Note ZRK par numéro du 01/01/92 au 31/03/92 (francs, TVA 18,6%)",
                 "",
@@ -200,22 +195,22 @@ TEST_F(BreakdownTest, NumberByNumberTheDearestFirst) {
 // 3,525.
 TEST_F(BreakdownTest, AMonthFirstLogAndAColumnWidenedByLargeFigures) {
   settings.usDateFormat = true;
-  settings.startDate.Assign("01/04/92");
-  settings.endDate.Assign("31/05/92");
+  settings.startDate = PeriodDayOf("01/04/92");
+  settings.endDate = PeriodDayOf("31/05/92");
   const std::vector<std::string> log = {
       ConnectionLine("04/01/92"), NumberLine("5123456"), EndLine("00:06:00", "04/01/92"),   // 1 April
       ConnectionLine("05/12/92"), NumberLine("5123456"), EndLine("99:00:00", "05/16/92"),   // 12 May
       ConnectionLine("05/13/92"), NumberLine("4567890"), EndLine("99:00:00", "05/17/92"),   // 13 May
       ConnectionLine("12/05/92"), NumberLine("5123456"), EndLine("00:06:00", "12/05/92"),   // 5 December
   };
-  const std::vector<std::string> csv = Breakdown(log, BreakdownKind::ByMonth, true);
+  const std::vector<std::string> csv = Breakdown(log, OutputKind::MonthTable, true);
   EXPECT_EQ(csv, (std::vector<std::string>{kMonthHeader,
                                            "1992-04;1;1;0;1;0;0;360;2;2",
                                            "1992-05;2;2;0;1980;0;0;712800;2970;3522",
                                            "total;3;3;0;1981;0;0;713160;2972;3525"}));
   ExpectRowsAddUpToTheTotals(csv);
 
-  EXPECT_EQ(Breakdown(log, BreakdownKind::ByMonth, false),
+  EXPECT_EQ(Breakdown(log, OutputKind::MonthTable, false),
             (std::vector<std::string>{
                 "Note ZRK par mois du 01/04/92 au 31/05/92 (francs, TVA 18,6%)",
                 "",
@@ -230,7 +225,7 @@ TEST_F(BreakdownTest, AMonthFirstLogAndAColumnWidenedByLargeFigures) {
 // No call charged: no row but the totals, zeros, the list of calls' own.
 TEST_F(BreakdownTest, WithoutAChargedCallOnlyTheTotalsRow) {
   const std::vector<std::string> log = {ConnectionLine("10/03/92"), NumberLine("078 12 34 56"), EndLine("00:10:00")};
-  for (BreakdownKind kind : {BreakdownKind::ByMonth, BreakdownKind::ByNumber}) {
+  for (OutputKind kind : {OutputKind::MonthTable, OutputKind::NumberTable}) {
     std::vector<std::string> csv = Breakdown(log, kind, true);
     ASSERT_EQ(csv.size(), 2u);
     EXPECT_EQ(csv[1], "total;0;0;0;0;0;0;0;0;0");
@@ -244,10 +239,10 @@ TEST_F(BreakdownTest, WithoutAChargedCallOnlyTheTotalsRow) {
 // CSV, as in the list of calls, and "(aucun)" in the table.
 TEST_F(BreakdownTest, ANumberWithoutDigitsHasItsRow) {
   const std::vector<std::string> log = {ConnectionLine("10/03/92"), "short", EndLine("00:06:00")};
-  std::vector<std::string> csv = Breakdown(log, BreakdownKind::ByNumber, true);
+  std::vector<std::string> csv = Breakdown(log, OutputKind::NumberTable, true);
   ASSERT_EQ(csv.size(), 3u);
   EXPECT_EQ(csv[1], ";1;1;0;1;0;0;360;2;2");
-  std::vector<std::string> table = Breakdown(log, BreakdownKind::ByNumber, false);
+  std::vector<std::string> table = Breakdown(log, OutputKind::NumberTable, false);
   ASSERT_EQ(table.size(), 6u);
   EXPECT_EQ(table[3].substr(0, 10), "(aucun)   ");
 }
@@ -256,8 +251,8 @@ TEST_F(BreakdownTest, ANumberWithoutDigitsHasItsRow) {
 // go to "autres numéros", after the sorted numbers, and one note on standard error says
 // so. A number already in the table keeps its row once the table is full.
 TEST_F(BreakdownTest, PastTheCapacityTheOtherNumbersShareOneRow) {
-  settings.startDate.Assign("01/03/92");
-  settings.endDate.Assign("31/03/92");
+  settings.startDate = PeriodDayOf("01/03/92");
+  settings.endDate = PeriodDayOf("31/03/92");
   std::vector<std::string> log;
   std::int64_t otherCost = 0;
   for (int i = 0; i < 5000; ++i) {
@@ -273,7 +268,7 @@ TEST_F(BreakdownTest, PastTheCapacityTheOtherNumbersShareOneRow) {
   log.push_back(NumberLine("1000006"));  // in the table: 7 units, a second time
   log.push_back(EndLine("00:42:00"));
 
-  const std::vector<std::string> csv = Breakdown(log, BreakdownKind::ByNumber, true);
+  const std::vector<std::string> csv = Breakdown(log, OutputKind::NumberTable, true);
   ASSERT_EQ(csv.size(), 1 + 4096 + 1 + 1u);
   EXPECT_EQ(csv[1], "1000006;2;2;0;14;0;0;5040;22;26");
   EXPECT_EQ(csv[2], "1000013;1;1;0;7;0;0;2520;11;13");
@@ -296,7 +291,7 @@ TEST_F(BreakdownTest, PastTheCapacityTheOtherNumbersShareOneRow) {
   EXPECT_EQ(csv.back(), CallListTotals(log));
 
   ClearReport();
-  const std::vector<std::string> table = Breakdown(log, BreakdownKind::ByNumber, false);
+  const std::vector<std::string> table = Breakdown(log, OutputKind::NumberTable, false);
   ASSERT_EQ(table.size(), 3 + 4096 + 1 + 2u);
   EXPECT_EQ(table[table.size() - 3].rfind("autres numéros  ", 0), 0u) << table[table.size() - 3];
   EXPECT_EQ(table[3].rfind("1000006         ", 0), 0u) << table[3];

@@ -1,21 +1,19 @@
-// The table of a breakdown and its CSV. Both go through the same rows: the months from
-// the first to the last one with a charged call (those between without a call show
-// zeros), or the numbers sorted, the dearest first, then "autres numéros" when the table
-// of numbers was full; and last the totals, the screen's bill. Lines are put together in
-// place and written out in blocks of 16 KiB.
-#include "analysis/breakdown_output.h"
+// The month table and the number table, as text or as CSV. All four go through the same
+// rows: the months from the first to the last one with a charged call (those between
+// without a call show zeros), or the numbers sorted, the dearest first, then "autres
+// numéros" when the table of numbers was full; and last the totals, the screen's bill.
+// Lines are put together in place and handed to the writer.
+#include "outputs/bill_table.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "analysis/breakdown.h"
-#include "analysis/results_display.h"
-#include "analysis/totals.h"
+#include "bill/totals.h"
 #include "config/settings.h"
-#include "run/output.h"
 #include "run/report.h"
+#include "text/file_text.h"
 #include "text/number_format.h"
 
 namespace {
@@ -73,89 +71,73 @@ Cell TwoDigits(int value) {
   return digits;
 }
 
-// ---- Writing out ----
-
-// 16 KiB: a few writes for the 4,098 lines of the longest table.
-struct OutputBlock {
-  int fd = 1;
-  BoundedString<16 * 1024> bytes;
-};
-
-OutputBlock block;
-
-void FlushBlock() {
-  std::string_view bytes = block.bytes.View();
-  block.bytes.Clear();
-  WriteOutOrStop(block.fd, bytes);
-}
-
-// `line` and a line feed, written out with the lines before it when the block is full.
-void Emit(std::string_view line) {
-  if (block.bytes.Length() + line.size() + 1 > block.bytes.Capacity()) FlushBlock();
-  block.bytes.Append(line);
-  block.bytes.Append('\n');
-}
-
 // ---- The rows ----
 
-bool ByMonth() { return breakdown.kind == BreakdownKind::ByMonth; }
+// The rows of one table: the sums of one kind, the other pointer null.
+struct Rows {
+  const MonthSums* months = nullptr;
+  const NumberSums* numbers = nullptr;
+};
 
-// The rows before the totals: none by month before a charged call.
-std::size_t RowCount() {
-  if (ByMonth()) {
-    if (!breakdown.anyMonth) return 0;
-    return breakdown.lastMonth - breakdown.firstMonth + 1;
-  }
-  return breakdown.numberCount + (breakdown.numbersOverflowed ? 1 : 0);
+bool ByMonth(const Rows& rows) { return rows.months != nullptr; }
+
+// The rows before the totals.
+std::size_t RowCount(const Rows& rows) {
+  return ByMonth(rows) ? MonthRowCount(*rows.months) : NumberRowCount(*rows.numbers);
 }
 
-const Totals& FiguresOfRow(std::size_t row) {
-  if (ByMonth()) return breakdown.months[breakdown.firstMonth + row];
-  if (row < breakdown.numberCount) return breakdown.numbers[row].figures;
-  return breakdown.otherNumbers;
+const Totals& FiguresOfRow(const Rows& rows, std::size_t row) {
+  return ByMonth(rows) ? MonthRowFigures(*rows.months, row) : NumberRowFigures(*rows.numbers, row);
 }
 
 // A row's first field: a month as 03/1992 in the table and 1992-03 in the CSV, which
 // sorts as text; a number's digits as the list of calls shows them.
-Cell LabelOfRow(std::size_t row, bool csv) {
-  if (ByMonth()) {
-    const std::size_t index = breakdown.firstMonth + row;
-    const Cell year = Integer(YearOfMonthRow(index));
-    const Cell month = TwoDigits(MonthOfMonthRow(index));
+Cell LabelOfRow(const Rows& rows, std::size_t row, OutputForm form) {
+  const bool csv = form == OutputForm::Csv;
+  if (ByMonth(rows)) {
+    const Cell year = Integer(MonthRowYear(*rows.months, row));
+    const Cell month = TwoDigits(MonthRowMonth(*rows.months, row));
     Cell label(csv ? year.View() : month.View());
     label.Append(csv ? '-' : '/');
     label.Append(csv ? month.View() : year.View());
     return label;
   }
-  if (row >= breakdown.numberCount) return Cell(kOtherNumbersLabel);
-  const BoundedString<20>& number = breakdown.numbers[row].number;
+  if (IsOtherNumbersRow(*rows.numbers, row)) return Cell(kOtherNumbersLabel);
+  const BoundedString<20>& number = rows.numbers->numbers[row].number;
   return Cell(number.Empty() && !csv ? kNoDigitsLabel : number.View());
 }
 
 // Every row's amount with VAT, worked out once before anything is written, so that one
-// beyond 32 bits ends the run (StopOnLimitExceeded) with no half-written breakdown.
-void CheckAmounts() {
-  for (std::size_t row = 0; row < RowCount(); ++row) AmountWithVat(FiguresOfRow(row).totalCost);
+// beyond 32 bits ends the run (StopOnLimitExceeded) with no half-written table.
+void CheckAmounts(const Rows& rows) {
+  for (std::size_t row = 0; row < RowCount(rows); ++row) AmountWithVat(FiguresOfRow(rows, row).totalCost);
   AmountWithVat(totals.totalCost);
+}
+
+// `line` and a line feed.
+void Emit(Writer& out, std::string_view line) {
+  Put(out, line);
+  Put(out, "\n");
 }
 
 // ---- CSV ----
 
-void EmitCsvRow(std::string_view label, const Totals& figures) {
+void EmitCsvRow(Writer& out, std::string_view label, const Totals& figures) {
   Line line(label);
   for (std::int64_t figure : BillFigures(figures)) {
     line.Append(';');
     line.Append(FormatInteger(figure, 0).View());
   }
-  Emit(line.View());
+  Emit(out, line.View());
 }
 
-void EmitCsv() {
-  Line header(ByMonth() ? "mois" : "numéro");
+void EmitCsv(Writer& out, const Rows& rows) {
+  Line header(ByMonth(rows) ? "mois" : "numéro");
   header.Append(kCsvFiguresHeader);
-  Emit(header.View());
-  for (std::size_t row = 0; row < RowCount(); ++row) EmitCsvRow(LabelOfRow(row, true).View(), FiguresOfRow(row));
-  EmitCsvRow(kCsvTotalLabel, totals);
+  Emit(out, header.View());
+  for (std::size_t row = 0; row < RowCount(rows); ++row)
+    EmitCsvRow(out, LabelOfRow(rows, row, OutputForm::Csv).View(), FiguresOfRow(rows, row));
+  EmitCsvRow(out, kCsvTotalLabel, totals);
 }
 
 // ---- The table ----
@@ -179,9 +161,9 @@ RowCells TextCells(const Cell& label, const Totals& figures) {
           Integer(AmountWithVat(figures.totalCost))};
 }
 
-RowCells HeaderCells() {
+RowCells HeaderCells(const Rows& rows) {
   RowCells cells;
-  cells[0] = Cell(ByMonth() ? "Mois" : "Numéro");
+  cells[0] = Cell(ByMonth(rows) ? "Mois" : "Numéro");
   for (std::size_t field = 1; field < kFields; ++field) cells[field] = Cell(kTextFigureHeaders[field - 1]);
   return cells;
 }
@@ -200,12 +182,13 @@ void Widen(TableLayout& layout, const RowCells& cells) {
 
 // Each column as wide as its widest cell, header and totals included; the bar takes the
 // rest of the kWidth columns, but never fewer than kLeastBar.
-TableLayout LayOut() {
+TableLayout LayOut(const Rows& rows) {
   TableLayout layout;
-  Widen(layout, HeaderCells());
-  for (std::size_t row = 0; row < RowCount(); ++row) {
-    Widen(layout, TextCells(LabelOfRow(row, false), FiguresOfRow(row)));
-    if (FiguresOfRow(row).totalCost > layout.dearest) layout.dearest = FiguresOfRow(row).totalCost;
+  Widen(layout, HeaderCells(rows));
+  for (std::size_t row = 0; row < RowCount(rows); ++row) {
+    const Totals& figures = FiguresOfRow(rows, row);
+    Widen(layout, TextCells(LabelOfRow(rows, row, OutputForm::Text), figures));
+    if (figures.totalCost > layout.dearest) layout.dearest = figures.totalCost;
   }
   Widen(layout, TextCells(Cell(kTextTotalLabel), totals));
   layout.tableWidth = layout.widths[0];
@@ -238,42 +221,53 @@ void AppendBar(Line& line, std::int32_t cost, const TableLayout& layout) {
   if (halves % 2 != 0) line.Append(kHalfBlock);
 }
 
-// "Note ZRK par mois du 01/03/92 au 31/05/92 (francs, TVA 18,6%)": the period in force
-// and the VAT rate of the TTC column, written as on the screen's bill.
-Line TitleLine() {
-  Line title(ByMonth() ? "Note ZRK par mois du " : "Note ZRK par numéro du ");
-  title.Append(settings.startDate.View());
+// "Note ZRK par mois du 01/03/92 au 31/05/92 (francs, TVA 18,6%)": the period in force,
+// its dates as zentik.cfg or the command line writes them, each byte as its glyph, and
+// the VAT rate of the TTC column, written as on the screen's bill.
+Line TitleLine(const Rows& rows) {
+  Line title(ByMonth(rows) ? "Note ZRK par mois du " : "Note ZRK par numéro du ");
+  AppendGlyphs(title, settings.startDate.text.View());
   title.Append(" au ");
-  title.Append(settings.endDate.View());
+  AppendGlyphs(title, settings.endDate.text.View());
   title.Append(" (francs, TVA ");
   title.Append(VatText(settings.vatRate).View());
   title.Append("%)");
   return title;
 }
 
-void EmitTable() {
-  const TableLayout layout = LayOut();
-  Emit(TitleLine().View());
-  Emit("");
-  Emit(TableLine(HeaderCells(), layout).View());
-  for (std::size_t row = 0; row < RowCount(); ++row) {
-    const Totals& figures = FiguresOfRow(row);
-    Line line = TableLine(TextCells(LabelOfRow(row, false), figures), layout);
+void EmitTable(Writer& out, const Rows& rows) {
+  const TableLayout layout = LayOut(rows);
+  Emit(out, TitleLine(rows).View());
+  Emit(out, "");
+  Emit(out, TableLine(HeaderCells(rows), layout).View());
+  for (std::size_t row = 0; row < RowCount(rows); ++row) {
+    const Totals& figures = FiguresOfRow(rows, row);
+    Line line = TableLine(TextCells(LabelOfRow(rows, row, OutputForm::Text), figures), layout);
     AppendBar(line, figures.totalCost, layout);
-    Emit(line.View());
+    Emit(out, line.View());
   }
   Line rule;
   AppendRepeated(rule, kRule, layout.tableWidth);
-  Emit(rule.View());
-  Emit(TableLine(TextCells(Cell(kTextTotalLabel), totals), layout).View());
+  Emit(out, rule.View());
+  Emit(out, TableLine(TextCells(Cell(kTextTotalLabel), totals), layout).View());
+}
+
+// The checks first, then the table or its CSV, all written out.
+void WriteTable(Writer& out, const Rows& rows, OutputForm form) {
+  CheckAmounts(rows);
+  if (form == OutputForm::Csv)
+    EmitCsv(out, rows);
+  else
+    EmitTable(out, rows);
+  Flush(out);
 }
 
 // The note of a table of numbers that was full: how many calls went to "autres numéros".
-void ReportOtherNumbers() {
+void ReportOtherNumbers(const NumberSums& sums) {
   ReportLine note("plus de ");
   note.Append(FormatInteger(static_cast<std::int64_t>(kNumberCapacity), 0).View());
   note.Append(" numéros différents : les ");
-  note.Append(FormatInteger(ChargedCalls(breakdown.otherNumbers), 0).View());
+  note.Append(FormatInteger(ChargedCalls(sums.otherNumbers), 0).View());
   note.Append(" communications des numéros suivants sont comptées ensemble sur la ligne « ");
   note.Append(kOtherNumbersLabel);
   note.Append(" »");
@@ -282,15 +276,16 @@ void ReportOtherNumbers() {
 
 }  // namespace
 
-void WriteBreakdown(int fd, bool csv) {
-  if (breakdown.kind == BreakdownKind::ByNumber) SortNumbers();
-  CheckAmounts();
-  block.fd = fd;
-  block.bytes.Clear();
-  if (csv)
-    EmitCsv();
-  else
-    EmitTable();
-  FlushBlock();
-  if (breakdown.kind == BreakdownKind::ByNumber && breakdown.numbersOverflowed) ReportOtherNumbers();
+void WriteMonthTable(Writer& out, const MonthSums& sums, OutputForm form) {
+  Rows rows;
+  rows.months = &sums;
+  WriteTable(out, rows, form);
+}
+
+void WriteNumberTable(Writer& out, NumberSums& sums, OutputForm form) {
+  SortNumberSums(sums);
+  Rows rows;
+  rows.numbers = &sums;
+  WriteTable(out, rows, form);
+  if (sums.numbersOverflowed) ReportOtherNumbers(sums);
 }

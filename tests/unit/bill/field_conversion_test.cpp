@@ -1,4 +1,4 @@
-#include "analysis/field_conversion.h"
+#include "bill/field_conversion.h"
 
 #include <gtest/gtest.h>
 

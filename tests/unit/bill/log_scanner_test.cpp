@@ -1,4 +1,4 @@
-#include "analysis/log_scanner.h"
+#include "bill/log_scanner.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/totals.h"
+#include "bill/totals.h"
 #include "config/settings.h"
 #include "console/console.h"
 #include "support/test_support.h"
@@ -31,8 +31,8 @@ class LogScannerTest : public ::testing::Test {
     settings = Settings{};
     settings.logPath.Assign(kLogPath);
     settings.unitPrice = 1;
-    settings.startDate.Assign("01/03/92");
-    settings.endDate.Assign("31/03/92");
+    settings.startDate = PeriodDayOf("01/03/92");
+    settings.endDate = PeriodDayOf("31/03/92");
     zoneTable = ZoneTable{};
     zoneTable.entries[0].Assign("03");
     zoneTable.entries[1].Assign("015");
@@ -51,7 +51,7 @@ class LogScannerTest : public ::testing::Test {
     settings.usDateFormat = usDateFormat;
     return RunUntilStop([] {
       OpenLog();
-      ScanLog();
+      ScanForTotals();
     });
   }
 
@@ -229,7 +229,7 @@ TEST_F(LogScannerTest, TheLogInForceIsReadAndNamedInTheMessages) {
     settings.configFolder.Assign(c.configFolder);
     RunOutcome outcome = RunUntilStop([] {
       OpenLog();
-      ScanLog();
+      ScanForTotals();
     });
     CloseLog();
     if (c.message.empty()) {
@@ -247,7 +247,7 @@ TEST_F(LogScannerTest, TheLogInForceIsReadAndNamedInTheMessages) {
 TEST_F(LogScannerTest, ShortRangeDatesCompareAsTexts) {
   // "01/03/9" has the key "90301": 10/03/92 (key 920310) sorts after it, 01/01/90 (key
   // 900101) before it.
-  settings.startDate.Assign("01/03/9");
+  settings.startDate = PeriodDayOf("01/03/9");
   RunOutcome outcome = Scan(CrLfLines({ConnectionLine("01/01/90"), NumberLine("5123456"), EndLine("00:06:01"),
                                  ConnectionLine("10/03/92"), NumberLine("5123456"), EndLine("00:06:01")}));
   EXPECT_FALSE(outcome.stopped);

@@ -1,12 +1,13 @@
 // ChargeCall as the tariff's steps, in their order: the numbers that are never charged,
 // the date fields and their check, the century, the time fields, the seconds, the tariff
 // period, the zone class, the units and the cost.
-#include "analysis/call_charging.h"
+#include "bill/call_charging.h"
 
 #include <string_view>
 
-#include "analysis/field_conversion.h"
+#include "bill/field_conversion.h"
 #include "calendar/calendar.h"
+#include "calendar/period.h"
 #include "config/settings.h"
 #include "config/zone_codes.h"
 #include "run/run_end.h"
@@ -30,8 +31,6 @@ constexpr double kUnitAddend = 0.999;
 // The Normal period runs from 08:00:00 to 18:29:59 inclusive.
 constexpr std::int32_t kNormalFirstSecond = 8 * 3600;
 constexpr std::int32_t kNormalLastSecond = 18 * 3600 + 29 * 60 + 59;
-// Year fields above this are 19xx, the others 20xx.
-constexpr std::int16_t kLastYearOf2000s = 80;
 
 // ---- Fields ----
 
@@ -98,10 +97,6 @@ bool IsNeverCharged(const BoundedString<20>& number) {
 
 void CheckLogConversion(std::int16_t errorPosition) {
   if (errorPosition != 0) FatalStop(kCorruptLogMessage);
-}
-
-std::int16_t FourDigitYear(std::int16_t yearField) {
-  return static_cast<std::int16_t>(yearField + (yearField > kLastYearOf2000s ? 1900 : 2000));
 }
 
 std::int16_t UnitsFor(std::int32_t seconds, TariffPeriod period, ZoneClass zoneClass) {

@@ -1,6 +1,6 @@
 // The list of calls as CSV (--csv): the rows of small logs, their fields and quotes, the
 // totals row, and the rows that stay after a stop.
-#include "analysis/call_list.h"
+#include "outputs/call_list.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/log_scanner.h"
-#include "analysis/totals.h"
+#include "bill/log_scanner.h"
+#include "bill/totals.h"
 #include "config/settings.h"
 #include "support/test_support.h"
 
@@ -30,7 +30,6 @@ class CallListTest : public ::testing::Test {
   void TearDown() override {
     CloseLog();
     close(listFd_);
-    callList = CallList{};
     settings = Settings{};
     zoneTable = ZoneTable{};
     totals = Totals{};
@@ -43,11 +42,9 @@ class CallListTest : public ::testing::Test {
     directory_.Enter();
     outcome = RunUntilStop([this] {
       OpenLog();
-      StartCallList(listFd_);
-      ScanLog();
-      ListTotals();
+      WriteOutputOf(OutputKind::CallList, OutputForm::Csv, listFd_);
     });
-    if (outcome.stopped) FlushCallList();
+    if (outcome.stopped) FlushTestOutput();
     return LinesEndedByLineFeeds(WrittenText(listFd_));
   }
 
@@ -133,8 +130,8 @@ TEST_F(CallListTest, TheDateColumnIsTheYearMonthAndDayOfTheCharging) {
       {"10/03;92", false, "078123456", "1992-03-10"},  // separators are not looked at, as in the charging
       {"1;/03/92", false, "078123456", "\"1;/03/92\""},  // the log's text, quoted as any field
   };
-  settings.startDate.Assign("01/01/00");  // every two-digit year, 00 to 99
-  settings.endDate.Assign("31/12/99");
+  settings.startDate = PeriodDayOf("01/01/00");  // every two-digit year, 00 to 99
+  settings.endDate = PeriodDayOf("31/12/99");
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.loggedDate) + " " + c.number);
     settings.usDateFormat = c.usDateFormat;

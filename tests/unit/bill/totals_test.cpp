@@ -1,7 +1,7 @@
 // The totals' limits: each counter may reach the largest 32-bit value and is then shown
 // as it is; one more ends the run with status 2 and the one report line that names that
 // counter, never a total wrapped into a negative bill or time.
-#include "analysis/totals.h"
+#include "bill/totals.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include "analysis/results_display.h"
+#include "outputs/results_display.h"
 #include "config/settings.h"
 #include "console/console.h"
 #include "support/test_support.h"
@@ -100,7 +100,7 @@ TEST_F(TotalsLimitTest, EachTotalReachesItsLimitAndStopsPastIt) {
       if (c.lineRead)
         CountLineRead();
       else
-        RecordCall(CallRecord{}, c.call);
+        RecordCall(c.call);
     };
 
     // At the limit: no stop, the largest value, shown as it is.

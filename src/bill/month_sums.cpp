@@ -1,0 +1,52 @@
+// A charged call goes into the row of its month by an index worked out from its date.
+#include "bill/month_sums.h"
+
+#include <algorithm>
+
+#include "run/run_end.h"
+#include "text/cp437.h"
+
+namespace {
+
+constexpr auto kMonthOutsideReport = Cp437("mois d'une communication hors des années 1981 à 2080");
+
+// The row of `result`'s month. The charging's dates are all within 1981 to 2080, months
+// 1 to 12; anything else would be outside the table, and ends the run rather than being
+// written past it.
+std::size_t MonthIndexOf(const ChargeResult& result) {
+  const std::int32_t index = (result.year - kFirstSumsYear) * 12 + (result.month - 1);
+  if (index < 0 || index >= static_cast<std::int32_t>(kMonthCapacity) || result.month < 1 || result.month > 12)
+    StopOnLimitExceeded(kMonthOutsideReport);
+  return static_cast<std::size_t>(index);
+}
+
+}  // namespace
+
+void StartMonthSums(MonthSums& sums) {
+  sums.months.fill(Totals{});
+  sums.anyMonth = false;
+  sums.firstMonth = 0;
+  sums.lastMonth = 0;
+}
+
+void AddToMonthSums(MonthSums& sums, const ChargeResult& result) {
+  const std::size_t index = MonthIndexOf(result);
+  AddChargedCall(sums.months[index], result);
+  sums.firstMonth = sums.anyMonth ? std::min(sums.firstMonth, index) : index;
+  sums.lastMonth = sums.anyMonth ? std::max(sums.lastMonth, index) : index;
+  sums.anyMonth = true;
+}
+
+std::size_t MonthRowCount(const MonthSums& sums) {
+  return sums.anyMonth ? sums.lastMonth - sums.firstMonth + 1 : 0;
+}
+
+const Totals& MonthRowFigures(const MonthSums& sums, std::size_t row) { return sums.months[sums.firstMonth + row]; }
+
+std::int16_t MonthRowYear(const MonthSums& sums, std::size_t row) {
+  return static_cast<std::int16_t>(kFirstSumsYear + static_cast<std::int16_t>((sums.firstMonth + row) / 12));
+}
+
+std::uint8_t MonthRowMonth(const MonthSums& sums, std::size_t row) {
+  return static_cast<std::uint8_t>((sums.firstMonth + row) % 12 + 1);
+}

@@ -1,0 +1,25 @@
+// Every call of the period priced, as CSV (--csv): a header line, a row for each call the
+// scan passes to the charging, in the log's order, and the totals row. Fields are
+// separated by ";", in UTF-8, each line ended by a line feed; every text taken from the
+// log is written as a CSV field of its glyphs (text/file_text.h). Rows are formatted in
+// place in the writer, which writes them out in large blocks.
+// May touch: the writer given.
+#pragma once
+
+#include "bill/call_charging.h"
+#include "run/output.h"
+
+// The header line.
+void StartCallList(Writer& out);
+
+// The row of one call: its date as AAAA-MM-JJ (the day and month in the log's own order,
+// the year by the century rule of the charging; for a number never charged, the same
+// reading of plain digits, else the date as the log writes it), start time, number,
+// duration and seconds, period, zone class, units and cost. A call that adds nothing to
+// the bill (cost 0 or below) shows cost 0 and leaves period, zone and units empty; the
+// seconds are left empty for a number that is never charged, whose fields are never read.
+void ListCall(Writer& out, const CallRecord& call, const ChargeResult& result);
+
+// The totals row, "total" and the figures of the bill (BillFigures of totals), then
+// everything written out.
+void EndCallList(Writer& out);

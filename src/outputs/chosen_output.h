@@ -1,0 +1,32 @@
+// The output the driver chose, while the scan goes and once it is over: each charged
+// call handed to it (the list of calls writes its row, a table adds it into its sums),
+// and at the end what it writes of the bill (the results on the screen, the list's
+// totals row, the table). The screen and the text result take nothing from a call: they
+// show the totals.
+// May touch: the log (through the scan), totals, the writer, the sums and the console
+// given by `run`.
+#pragma once
+
+#include "bill/call_charging.h"
+#include "bill/month_sums.h"
+#include "bill/number_sums.h"
+#include "outputs/output_choice.h"
+#include "run/output.h"
+
+// The chosen output and what it writes into: standard output's writer, and the sums of
+// the table it keeps (held by the driver, so that a table nobody asks for is never
+// touched).
+struct OutputRun {
+  OutputChoice choice;
+  Writer& out;
+  MonthSums& months;
+  NumberSums& numbers;
+};
+
+// The scan of the open log: the list's header or the table's sums emptied first, then
+// every call of the period charged and handed to the bill's totals, then to the chosen
+// output. One record holds the texts of each call in turn.
+void ScanLog(OutputRun& run);
+
+// After the scan: the results, the list's totals row, or the table, written out.
+void EndOutput(OutputRun& run);
