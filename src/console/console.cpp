@@ -8,18 +8,11 @@
 namespace {
 
 bool started = false;
-ConsoleOutput shownOn = ConsoleOutput::Terminal;
-Writer* writer = nullptr;
 
 }  // namespace
 
-ConsoleOutput ConsoleShownOn() { return shownOn; }
-
-Writer& ConsoleWriter() { return *writer; }
-
 void InitConsole(ConsoleOutput output, ConsoleColors colors, Writer& out) {
-  shownOn = output;
-  writer = &out;
+  ShowConsoleOn(output, out);
   ResetConsoleModel();
   started = true;
   if (output == ConsoleOutput::Terminal) StartTerminal(colors);

@@ -7,9 +7,11 @@
 
 #include "console/console.h"
 
-// The way the console shows its screen, from InitConsole on (Terminal before it).
+// ---- Where the screen goes (console_output.cpp) ----
+// The way the console shows its screen and the writer it writes through, from
+// InitConsole on (Terminal and no writer before it).
+void ShowConsoleOn(ConsoleOutput output, Writer& out);
 ConsoleOutput ConsoleShownOn();
-// The writer the console writes through, from InitConsole on.
 Writer& ConsoleWriter();
 
 // ---- Model (console_model.cpp): change `console` only, never the terminal ----
