@@ -11,6 +11,14 @@
 
 ConsolePauses consolePauses;
 
+namespace {
+
+// The writer of the console on the model alone: never written to, since no terminal is
+// taken and no screen goes out as text.
+Writer modelOnlyWriter;
+
+}  // namespace
+
 void SleepMs(std::uint16_t milliseconds) {
   ++consolePauses.count;
   consolePauses.milliseconds += milliseconds;
@@ -18,6 +26,9 @@ void SleepMs(std::uint16_t milliseconds) {
 
 void InitConsoleModelOnly() {
   ShutdownConsole();
+  // A test that showed the screen as text leaves the console writing through its own
+  // writer, perhaps on a closed descriptor: back to the model alone.
+  ShowConsoleOn(ConsoleOutput::Terminal, modelOnlyWriter);
   ResetConsoleModel();
   consolePauses = ConsolePauses{};
 }

@@ -451,12 +451,14 @@ struct LimitCase {
   std::string_view duration;
 };
 
+// A cost that 32 bits cannot hold, or that is no number, ends the run with status 2 and
+// one line of the report, not a message on the screen.
 TEST_F(ChargeCallTest, CostBeyondThirtyTwoBitsEndsTheRun) {
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
   const LimitCase cases[] = {
       {2147483647.5, "5123456", "00:00:01"},   // 1 unit, rounds to 2^31
       {-2147483648.5, "5123456", "00:00:01"},  // rounds to -2^31 - 1
-      {1e6, "016", "-1:-1:-1"},                // 23,339 units
+      {1e6, "016", "-1:-1:-1"},                // 255:255:255, 933,555 s of 40: 23,339 units
       {kInfinity, "5123456", "00:00:01"},
       {-kInfinity, "5123456", "00:00:01"},
       {std::numeric_limits<double>::quiet_NaN(), "5123456", "00:00:01"},
@@ -468,8 +470,10 @@ TEST_F(ChargeCallTest, CostBeyondThirtyTwoBitsEndsTheRun) {
     CallRecord call = Call("10/03/92", "10:00:00", c.number, c.duration);
     RunOutcome outcome = RunUntilStop([&] { ChargeCall(call); });
     EXPECT_TRUE(outcome.stopped) << c.unitPrice;
-    EXPECT_EQ(outcome.status, kStatusSystemFailure) << c.unitPrice;
-    EXPECT_FALSE(Report().empty()) << c.unitPrice;
+    EXPECT_EQ(outcome.status, 2) << c.unitPrice;  // a failure of the run, not a fatal message
+    EXPECT_TRUE(outcome.lines.empty()) << c.unitPrice;
+    EXPECT_EQ(Report(), "zentik : coût d'un appel hors de la limite de 32 bits (unités x prix unité)\n")
+        << c.unitPrice;
     ClearReport();
   }
 }

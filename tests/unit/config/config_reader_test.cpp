@@ -439,6 +439,33 @@ TEST_F(ConfigReaderTest, ANameInOtherLetterCasesIsFound) {
   EXPECT_EQ(RunReader(similar).row1, kCannotFind);
 }
 
+// Without a zentik.cfg, of several names that differ from it only in letter case the one
+// read is the lowest byte by byte, whatever order the directory lists them in: capitals
+// (0x41-0x5A) come before small letters (0x61-0x7A). Each file has its own prefix, so
+// that the one read shows.
+TEST_F(ConfigReaderTest, OfSeveralNamesInOtherCasesTheLowestByteByByteIsRead) {
+  struct Case {
+    std::vector<std::string> names;  // written in this order, the first with prefix 015,
+                                     // the second 016, the third 050
+    std::string prefixRead;
+  };
+  const Case cases[] = {
+      {{"ZENTIK.CFG", "Zentik.cfg"}, "015"},                // "ZE" < "Ze"
+      {{"Zentik.cfg", "ZENTIK.CFG"}, "016"},                // the same, written the other way round
+      {{"zentik.CFG", "Zentik.cfg"}, "016"},                // "Z" < "z": not the one in capitals
+      {{"ZENTIK.cfg", "ZENTIK.CFG", "ZENTIK.Cfg"}, "016"},  // "ZENTIK.CF" < "ZENTIK.Cf" < "ZENTIK.cf"
+  };
+  const char* prefixes[] = {"015", "016", "050"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.names[0] + " then " + c.names[1]);
+    TempDir dir;
+    for (std::size_t i = 0; i < c.names.size(); ++i) dir.WriteFile(c.names[i], WithPrefix(prefixes[i], prefixes[i]));
+    ReadResult result = RunReader(dir);
+    ASSERT_FALSE(result.outcome.stopped) << result.row1;
+    EXPECT_EQ(settings.prefix.View(), c.prefixRead);
+  }
+}
+
 // A zentik.cfg that exists but cannot be opened is never replaced by a ZENTIK.CFG beside
 // it: the run stops, and the report says what was there and why it could not be read.
 // (A zentik.cfg without read permission is tried end to end, as a user the test can drop

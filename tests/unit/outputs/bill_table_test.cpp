@@ -165,6 +165,64 @@ TEST_F(BreakdownTest, MonthByMonthEveryMonthFromTheFirstCallToTheLast) {
             }));
 }
 
+// Calls out of date order: the rows are still the calendar months from the earliest call
+// to the latest, whichever comes first in the log, February without a call among them.
+//   12/03/92 (Thu) 10:00  015123456  00:03:01  normal, A, 181 s, 2 units, 3 frs
+//   15/01/92 (Wed) 10:00  5123456    00:06:01  normal, zonal, 361 s, 2 units, 3 frs
+//   10/03/92 (Tue) 10:00  5123456    00:12:01  normal, zonal, 721 s, 3 units, 5 frs (4.5)
+//   20/12/91 (Fri) 10:00  5123456    00:06:00  normal, zonal, 360 s, 1 unit, 2 frs (1.5);
+//                                              in the second log only, its period from
+//                                              01/12/91
+// With VAT at 18.6 %: 2 frs 2.372, 2; 3 frs 3.558, 4; 8 frs 9.488, 9; 11 frs 13.046, 13;
+// 13 frs 15.418, 15.
+TEST_F(BreakdownTest, MonthsInCalendarOrderWhateverOrderTheCallsCome) {
+  const std::vector<std::string> marchThenJanuary = {
+      ConnectionLine("12/03/92"), NumberLine("015 12 34 56"), EndLine("00:03:01", "12/03/92"),
+      ConnectionLine("15/01/92"), NumberLine("51 23 45 6"), EndLine("00:06:01", "15/01/92"),
+      ConnectionLine("10/03/92"), NumberLine("5123456"), EndLine("00:12:01"),
+  };
+  std::vector<std::string> thenDecember = marchThenJanuary;
+  for (const std::string& line :
+       {ConnectionLine("20/12/91"), NumberLine("5123456"), EndLine("00:06:00", "20/12/91")})
+    thenDecember.push_back(line);
+  const struct Case {
+    const char* name;
+    const std::vector<std::string>& log;
+    const char* startDate;
+    std::vector<std::string> rows;  // the CSV's, between its header and its totals row
+    std::string totalsRow;
+    std::vector<std::string> labels;  // the table's, in its first 7 columns
+  } cases[] = {
+      {"March, January, March", marchThenJanuary, "01/01/92",
+       {"1992-01;1;1;0;2;0;0;361;3;4", "1992-02;0;0;0;0;0;0;0;0;0", "1992-03;2;2;0;3;2;0;902;8;9"},
+       "total;3;3;0;5;2;0;1263;11;13",
+       {"01/1992", "02/1992", "03/1992"}},
+      {"then December of the year before", thenDecember, "01/12/91",
+       {"1991-12;1;1;0;1;0;0;360;2;2", "1992-01;1;1;0;2;0;0;361;3;4", "1992-02;0;0;0;0;0;0;0;0;0",
+        "1992-03;2;2;0;3;2;0;902;8;9"},
+       "total;4;4;0;6;2;0;1623;13;15",
+       {"12/1991", "01/1992", "02/1992", "03/1992"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.startDate = PeriodDayOf(c.startDate);
+    std::vector<std::string> expected = {kMonthHeader};
+    expected.insert(expected.end(), c.rows.begin(), c.rows.end());
+    expected.push_back(c.totalsRow);
+    const std::vector<std::string> csv = Breakdown(c.log, OutputKind::MonthTable, true);
+    EXPECT_EQ(csv, expected);
+    EXPECT_EQ(c.totalsRow, CallListTotals(c.log));
+
+    // The table: the title, a blank line and the header, the months, the rule and the
+    // totals.
+    const std::vector<std::string> table = Breakdown(c.log, OutputKind::MonthTable, false);
+    ASSERT_EQ(table.size(), 3 + c.labels.size() + 2);
+    for (std::size_t row = 0; row < c.labels.size(); ++row)
+      EXPECT_EQ(table[3 + row].substr(0, 7), c.labels[row]) << table[3 + row];
+    EXPECT_EQ(table.back().substr(0, 5), "Total");
+  }
+}
+
 // Number by number, the dearest first: a number dialled in two months has one row; the
 // free numbers and the call of no unit have none.
 TEST_F(BreakdownTest, NumberByNumberTheDearestFirst) {
@@ -249,35 +307,53 @@ TEST_F(BreakdownTest, ANumberWithoutDigitsHasItsRow) {
 
 // 5,000 different numbers: the first 4,096 have their rows, the calls of the 904 others
 // go to "autres numéros", after the sorted numbers, and one note on standard error says
-// so. A number already in the table keeps its row once the table is full.
+// so. A number already in the table keeps its row once the table is full; a number past
+// the 4,096th goes to "autres numéros" at any tariff, a new one as well as one already
+// there.
 TEST_F(BreakdownTest, PastTheCapacityTheOtherNumbersShareOneRow) {
   settings.startDate = PeriodDayOf("01/03/92");
   settings.endDate = PeriodDayOf("31/03/92");
+  // Number 1000000 + i is called once, on Tuesday 10/03/92 at 10:00, for i % 7 + 1 units
+  // of 6 minutes. Their francs at 1.5 a unit, halves away from zero:
+  //   units   1    2    3    4    5    6    7
+  //   francs  2    3    5    6    8    9   11     (1.5, 3, 4.5, 6, 7.5, 9, 10.5)
+  // 44 francs and 28 units for each 7 numbers in a row.
   std::vector<std::string> log;
-  std::int64_t otherCost = 0;
   for (int i = 0; i < 5000; ++i) {
-    // 1 to 7 units of 6 minutes, at 1.5 francs: 2, 3, 5, 6, 8, 9 or 11 francs.
     const int units = i % 7 + 1;
     const std::string duration = "00:" + std::string(units * 6 < 10 ? "0" : "") + std::to_string(units * 6) + ":00";
     log.push_back(ConnectionLine("10/03/92"));
     log.push_back(NumberLine(std::to_string(1000000 + i)));
     log.push_back(EndLine(duration));
-    if (i >= 4096) otherCost += static_cast<std::int64_t>(units * 1.5 + 0.5);
   }
-  log.push_back(ConnectionLine("10/03/92"));
-  log.push_back(NumberLine("1000006"));  // in the table: 7 units, a second time
-  log.push_back(EndLine("00:42:00"));
+  const std::vector<std::string> later = {
+      // In the table: 7 units, a second time.
+      ConnectionLine("10/03/92"), NumberLine("1000006"), EndLine("00:42:00"),
+      // Past the 4,096th, at double durée (720 s a zonal unit): 19:00 on a Tuesday, 720 s,
+      // 1 unit, 2 frs; a new number on Sunday 08/03/92 at 10:00, 721 s, 2 units, 3 frs.
+      ConnectionLine("10/03/92", "19:00:00"), NumberLine("1004100"), EndLine("00:12:00"),
+      ConnectionLine("08/03/92"), NumberLine("2000000"), EndLine("00:12:01", "08/03/92"),
+  };
+  log.insert(log.end(), later.begin(), later.end());
 
+  // "autres numéros": i from 4,096 to 4,999, whose units begin at 2 (4,096 = 7 x 585 + 1):
+  // 129 runs of 7 (4,096 to 4,998) and 4,999's 2 units, 3 frs: 129 x 44 + 3 = 5,679 frs,
+  // 129 x 28 + 2 = 3,614 units, 3,614 x 360 = 1,301,040 s. With the two calls at double
+  // durée: 906 calls, 904 normal, 2 double, 3,617 units, 1,302,481 s, 5,684 frs; with VAT
+  // 5,684 x 1.186 = 6,741.224, 6,741.
+  // The totals: i from 0 to 4,999 are 714 runs of 7 (to 4,997) and 4,998 and 4,999, 1
+  // and 2 units: 714 x 44 + 2 + 3 = 31,421 frs, 714 x 28 + 3 = 19,995 units; with 1000006
+  // again (11 frs, 7 units) and the two calls at double durée (5 frs, 3 units): 5,003
+  // calls, 5,001 normal, 2 double, 20,005 units, 20,002 x 360 + 1,441 = 7,202,161 s,
+  // 31,437 frs; with VAT 31,437 x 1.186 = 37,284.282, 37,284.
   const std::vector<std::string> csv = Breakdown(log, OutputKind::NumberTable, true);
   ASSERT_EQ(csv.size(), 1 + 4096 + 1 + 1u);
-  EXPECT_EQ(csv[1], "1000006;2;2;0;14;0;0;5040;22;26");
-  EXPECT_EQ(csv[2], "1000013;1;1;0;7;0;0;2520;11;13");
-  const std::vector<std::string> other = Fields(csv[csv.size() - 2]);
-  EXPECT_EQ(other[0], "autres numéros");
-  EXPECT_EQ(other[1], "904");
-  EXPECT_EQ(other[8], std::to_string(otherCost));
+  EXPECT_EQ(csv[1], "1000006;2;2;0;14;0;0;5040;22;26");  // 22 frs x 1.186 = 26.092
+  EXPECT_EQ(csv[2], "1000013;1;1;0;7;0;0;2520;11;13");   // 11 frs x 1.186 = 13.046
+  EXPECT_EQ(csv[csv.size() - 2], "autres numéros;906;904;2;3617;0;0;1302481;5684;6741");
+  EXPECT_EQ(csv.back(), "total;5003;5001;2;20005;0;0;7202161;31437;37284");
   EXPECT_EQ(Report(),
-            "zentik : plus de 4096 numéros différents : les 904 communications des numéros suivants sont "
+            "zentik : plus de 4096 numéros différents : les 906 communications des numéros suivants sont "
             "comptées ensemble sur la ligne « autres numéros »\n");
   // The numbers' rows: the dearest first, then by their digits.
   for (std::size_t row = 2; row + 2 < csv.size(); ++row) {

@@ -8,6 +8,9 @@
 
 #include <cerrno>
 #include <string>
+#include <string_view>
+
+#include "support/test_support.h"
 
 namespace {
 
@@ -88,6 +91,80 @@ TEST(ReportTest, LinesKeepTheirEndAndAreNeverCutInsideACharacter) {
     AddReportLine(line);
     EXPECT_EQ(Report(), "zentik : « " + c.shownPiece + " » a été cherché\n");
     EXPECT_LE(c.shownPiece.size(), kReportPieceCapacity);
+  }
+  ClearReport();
+}
+
+// True when `text` is UTF-8 throughout: every lead byte followed by as many
+// continuation bytes as it announces, and no continuation byte on its own.
+bool IsUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    if (lead < 0x80)
+      length = 1;
+    else if (lead >= 0xC2 && lead < 0xE0)
+      length = 2;
+    else if (lead >= 0xE0 && lead < 0xF0)
+      length = 3;
+    else if (lead >= 0xF0 && lead < 0xF5)
+      length = 4;
+    if (length == 0 || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    i += length;
+  }
+  return true;
+}
+
+// The report holds 102,400 bytes (four of the longest lines, 25,600 bytes each).
+constexpr std::size_t kReportBytes = 102400;
+
+// Empties the report, then fills it with lines of "a" until `room` bytes are left. Each
+// line takes "zentik : " (9 bytes), its text and its line feed.
+void FillReportLeaving(std::size_t room) {
+  ClearReport();
+  for (int i = 0; i < 3; ++i) AddReportLine(ReportLine(std::string(25590, 'a')));  // 25,600 bytes each
+  AddReportLine(ReportLine(std::string(25590 - room, 'a')));                        // the last 25,600 but `room`
+  ASSERT_EQ(Report().size(), kReportBytes - room);
+}
+
+// The last line of a report that is almost full: whole when it fits, to the very last
+// byte; otherwise cut after a whole character and ended by "…" (3 bytes), never inside a
+// character; not added at all when not even "zentik : …" and its line feed (13 bytes) fit.
+TEST(ReportTest, TheLastLineOfAFullReportIsCutAfterAWholeCharacter) {
+  struct Case {
+    const char* name;
+    std::size_t room;
+    std::string line;
+    std::string added;  // what the report gains
+  };
+  // With 20 bytes left, a cut line keeps 20 - 9 - 3 - 1 = 7 bytes of its text at most.
+  const Case cases[] = {
+      {"fits to the last byte", 21, "abcdef\xc3\xa9ghi", "zentik : abcdef\xc3\xa9ghi\n"},       // 9 + 11 + 1 = 21
+      {"é across the cut: bytes 7 and 8", 20, "abcdef\xc3\xa9ghij", "zentik : abcdef\u2026\n"},   // 19 bytes
+      {"é ends at the cut: kept", 20, "abcde\xc3\xa9ghij", "zentik : abcde\xc3\xa9\u2026\n"},    // 20 bytes
+      {"€ across the cut after its second byte", 20, "abcde\xe2\x82\xacxyz", "zentik : abcde\u2026\n"},
+      {"€ across the cut after its first byte", 20, "abcdef\xe2\x82\xacxyz", "zentik : abcdef\u2026\n"},
+      {"room for the ellipsis alone", 13, "\xc3\xa9t\xc3\xa9", "zentik : \u2026\n"},
+      {"no room for it: nothing", 12, "\xc3\xa9t\xc3\xa9", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FillReportLeaving(c.room);
+    const std::string before(Report());
+    AddReportLine(ReportLine(c.line));
+    const std::string after(Report());
+    ASSERT_EQ(after.substr(0, before.size()), before);
+    EXPECT_EQ(after.substr(before.size()), c.added);
+    EXPECT_LE(after.size(), kReportBytes);
+    EXPECT_TRUE(IsUtf8(after));
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.back(), '\n');
+    EXPECT_EQ(LinesEndedByLineFeeds(after).size(), c.added.empty() ? 4u : 5u);
+    // Once full, a line more changes nothing.
+    AddReportLine(ReportLine("é"));
+    EXPECT_EQ(Report(), after);
   }
   ClearReport();
 }
