@@ -132,8 +132,9 @@ class KeyStream {
   KeyStream& operator=(const KeyStream&) = delete;
 
   const std::filesystem::path& Path() const { return path_; }
-  // Starts the writer; after the program has opened the FIFO (the harness's fork), so that
-  // no thread runs while the test forks.
+  // Starts the writer once the prompt is seen: after the harness's fork, so that no thread
+  // runs while the test forks, and before any key, since each one is shown after the
+  // prompt and the 113th, at the end of row 25, scrolls the prompt up to row 23.
   void Start() {
     writer_ = std::thread([this] {
       const std::string keys(4096, 'x');
@@ -187,8 +188,8 @@ TEST(SignalFaultsEndToEnd, ReadyInputNeverHidesASignalAtThePrompt) {
       options.standardInputPath = keys->Path().string();
     }
     TerminalHarness h(options);
-    if (keys) keys->Start();
     ASSERT_TRUE(h.WaitForText(e2e::kPromptColumn, e2e::kPromptRow, e2e::kPrompt)) << Diagnosis(h);
+    if (keys) keys->Start();
     // The prompt goes on reading the input that is always there.
     const long long atThePrompt = e2e::BytesRead(h.Pid());
     ASSERT_TRUE(WaitUntil(h, [&] { return e2e::BytesRead(h.Pid()) > atThePrompt + (64 << 10); }))
