@@ -50,10 +50,28 @@ inline std::int32_t ConvertChecked(const BoundedString<8>& text, std::size_t fir
 
 // ---- Steps ----
 
+// The calendar's answer for the last date asked. The calls of a log come in runs of the
+// same day, and the answer depends on the date alone, so the next call of the same day
+// takes it from here: a memo kept because it pays, the whole text result on a 1 GiB log
+// taking 3 to 4 % longer without it (medians of 21 pairs, on a log cycled through three
+// months and on one in date order). Month 0, which no checked date has, means that none
+// was asked.
+struct LastDay {
+  std::int16_t year = 0;
+  std::uint8_t month = 0;
+  std::uint8_t day = 0;
+  bool offPeak = false;
+};
+LastDay lastDay;
+
 // True on Saturdays, Sundays and public holidays.
 bool IsOffPeakDay(std::int16_t year, std::uint8_t month, std::uint8_t day) {
-  std::uint8_t weekday = DayOfWeek(year, month, day);
-  return weekday == kSaturday || weekday == kSunday || IsPublicHoliday(year, month, day);
+  if (year != lastDay.year || month != lastDay.month || day != lastDay.day) {
+    const std::uint8_t weekday = DayOfWeek(year, month, day);
+    const bool offPeak = weekday == kSaturday || weekday == kSunday || IsPublicHoliday(year, month, day);
+    lastDay = {year, month, day, offPeak};
+  }
+  return lastDay.offPeak;
 }
 
 // True when the zone table's `entry` holds `code`: the same length and characters. Both
