@@ -114,10 +114,12 @@ void CheckAmounts(const Rows& rows) {
   AmountWithVat(totals.totalCost);
 }
 
-// `line` and a line feed.
+// `line` and a line feed, handed to the writer at once: what a signal leaves held is then
+// whole lines.
 void Emit(Writer& out, std::string_view line) {
-  Put(out, line);
-  Put(out, "\n");
+  Line whole(line);
+  whole.Append('\n');
+  Put(out, whole.View());
 }
 
 // ---- CSV ----

@@ -102,7 +102,10 @@ void StartWriter(Writer& writer, int fd) {
   writer.broken = false;
 }
 
+// Bytes that fit the writer whole are never split: what is held is written first, so
+// that what a signal leaves held ends where a piece formatted whole ends.
 void Put(Writer& writer, std::string_view bytes) {
+  if (bytes.size() <= writer.bytes.size() && writer.bytes.size() - writer.end < bytes.size()) Flush(writer);
   while (!bytes.empty()) {
     const std::size_t room = writer.bytes.size() - writer.end;
     const std::size_t count = bytes.size() < room ? bytes.size() : room;

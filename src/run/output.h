@@ -42,7 +42,8 @@ void OpenOutputs();
 // Makes `writer` an empty writer for `fd`.
 void StartWriter(Writer& writer, int fd);
 
-// Formats `bytes` after what is held; when they do not fit, what is held is written first.
+// Formats `bytes` after what is held; when they do not fit, what is held is written first,
+// so that bytes that fit a writer are never split (a longer piece goes in parts).
 void Put(Writer& writer, std::string_view bytes);
 
 // Room for `count` bytes (at most kWriterCapacity) after what is held, to be formatted in
