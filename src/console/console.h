@@ -84,8 +84,9 @@ void InitConsole(ConsoleOutput output, ConsoleColors colors, Writer& out);
 
 // How a run's end lets the console give the terminal back.
 struct ConsoleEnd {
-  // The run ended on a drawn screen, not a cleared one: a report to follow goes on a new
-  // line below it, where it cannot be mistaken for part of the screen.
+  // The run ended on a drawn screen, not a cleared one: the cursor goes on a new line
+  // below it, so that the shell's prompt and a report to follow cannot be mistaken for
+  // part of the screen.
   bool screenLeftFull = false;
   // The run ended by the interrupt key: "^C" and a line end are written at the cursor
   // first.

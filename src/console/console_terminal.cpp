@@ -16,7 +16,7 @@
 //                        same sequences carry no colour parameter: CSI 0m, or CSI 0;5m
 //                        for blink
 //   BEL                  the bell byte of the model
-//   CSI 25;1H CR LF      at an end with a report on standard error: the cursor on a
+//   CSI 25;1H CR LF      at an end that leaves the screen full: the cursor on a
 //                        new line below the screen first
 //   CSI 0m CSI ?7h CSI ?25h   the terminal given back, at the end and before a stop for
 //                        Ctrl-Z: pen reset, autowrap on, cursor shown

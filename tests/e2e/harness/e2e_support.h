@@ -100,9 +100,12 @@ inline ::testing::AssertionResult EndedBy(const ExitResult& result, int signalNu
 
 // The interrupt key (typed, or sent as SIGINT) ended the run: status 255, and "^C"
 // written where the run was.
+// The "^C" is written where the cursor was; the line below the screen that the run's end
+// then takes may scroll it off the top of a 25-row terminal (a Ctrl-C while the frame's
+// top row is traced), so it is looked for in what the terminal was sent.
 inline ::testing::AssertionResult EndedByTheInterruptKey(TerminalHarness& h, const ExitResult& result) {
   if (!result.exited || result.status != 255) return ::testing::AssertionFailure() << result.Describe();
-  if (h.ScreenText().find("^C") == std::string::npos) return ::testing::AssertionFailure() << "no ^C" << Diagnosis(h);
+  if (h.RawOutput().find("^C") == std::string::npos) return ::testing::AssertionFailure() << "no ^C" << Diagnosis(h);
   return ::testing::AssertionSuccess();
 }
 
