@@ -55,6 +55,8 @@ int NextByte(int waitMs) {
   }
   const std::int64_t deadline = waitMs == kWaitForever ? kNoDeadline : SteadyMilliseconds() + waitMs;
   for (;;) {
+    // A resize that came while the screen was drawn (its flush waits too) is drawn first.
+    RedrawIfDue();
     const Wake wake = WaitActing(kKeyboardFd, kWaitToRead, deadline);
     if (wake == Wake::Redraw) {
       RedrawIfDue();
