@@ -1,5 +1,6 @@
 // The real program fed hostile input: terminal escape sequences, NUL bytes, bytes 128-255
-// and UTF-8 in the configuration's log path and zone line and in the log itself, and
+// and UTF-8 in the configuration's log path, zone line and dates (the titles of the
+// tables) and in the log itself, and
 // logs too big or too noisy to be read line by line in memory. What the files hold is
 // CP437 data: it shows as CP437 glyphs, never as bytes the terminal would act on, and
 // afterwards the terminal is as it was found (modes, autowrap, pen, cursor, title). The
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/captured_run.h"
 #include "harness/e2e_support.h"
 #include "harness/fault_checks.h"
 #include "harness/terminal_harness.h"
@@ -144,6 +146,71 @@ TEST(HostileInput, AHostileLogPathInMessagesAndReportsShowsAsGlyphs) {
       EXPECT_NE(h.RawOutput().find(c.report), std::string::npos) << e2e::Diagnosis(h);
     }
     ExpectTerminalAsFound(h);
+  }
+}
+
+// The bytes of `text` that no text output may carry raw: every control byte but the line
+// feed, and DEL, each named with its offset; empty when there is none.
+std::string RawControlBytes(const std::string& text) {
+  std::string found;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    if ((byte < 0x20 && byte != '\n') || byte == 0x7F)
+      found += std::to_string(byte) + " at " + std::to_string(i) + "; ";
+  }
+  return found;
+}
+
+// The first and last day of the period are shown in both tables' titles as zentik.cfg
+// writes them: each byte of the file there as its CP437 glyph (0x82 é, 0xFF the no-break
+// space, BEL •, ESC ←), the whole output valid UTF-8 with no raw control byte. The date
+// lines pass the reader's test (characters 3 and 6 "/", at most 8 characters) and keep
+// the period they stand for (dates compare byte by byte, the day last): a low byte in
+// the first day's day sorts it just before the 1st of March, a high one in the last
+// day's just after the 31st of May, so that below its title each table is the example's
+// own.
+TEST(HostileInput, BytesInTheConfigurationsDatesShowAsGlyphsInTheTablesTitles) {
+  struct Case {
+    const char* name;
+    std::string startDate;
+    std::string endDate;
+    std::string shownStart;
+    std::string shownEnd;
+  };
+  const Case cases[] = {
+      {"0x82", "01/03/92", "3\x82/05/92", "01/03/92", "3é/05/92"},
+      {"0xFF", "01/03/92", "3\xff/05/92", "01/03/92", "3\u00A0/05/92"},
+      {"BEL", "0\x07/03/92", "31/05/92", "0•/03/92", "31/05/92"},
+      {"ESC", "0\x1b/03/92", "31/05/92", "0←/03/92", "31/05/92"},
+      {"a CSI introducer, 0x82 and 0xFF", "\x1b[/03/92", "\x82\xff/05/92", "←[/03/92", "é\u00A0/05/92"},
+  };
+  const std::string example = e2e::ReadBytes(e2e::kExamplesDir / "zentik.cfg");
+  const std::string period = "\r\n01/03/92\r\n31/05/92\r\n";
+  const std::size_t at = example.find(period);
+  ASSERT_NE(at, std::string::npos);
+  ScratchDirectory plain;
+  e2e::CopyExample(plain);
+  for (const Case& c : cases) {
+    std::string config = example;
+    config.replace(at, period.size(), "\r\n" + c.startDate + "\r\n" + c.endDate + "\r\n");
+    ScratchDirectory directory;
+    e2e::CopyExample(directory);
+    directory.WriteFile("zentik.cfg", config);
+    for (const char* table : {"--par-mois", "--par-numero"}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + table);
+      const e2e::CapturedRun run = e2e::RunCaptured(e2e::kZentikBinary, {table}, directory.Path().string());
+      ASSERT_TRUE(run.ended && run.exited && run.status == 0) << e2e::Describe(run);
+      EXPECT_EQ(run.standardError, "");
+      const std::string kind = std::string(table) == "--par-mois" ? "mois" : "numéro";
+      EXPECT_EQ(e2e::Lines(run.standardOutput).front(),
+                "Note ZRK par " + kind + " du " + c.shownStart + " au " + c.shownEnd + " (francs, TVA 18,6%)");
+      const e2e::CapturedRun examples = e2e::RunCaptured(e2e::kZentikBinary, {table}, plain.Path().string());
+      ASSERT_TRUE(examples.ended && examples.exited && examples.status == 0) << e2e::Describe(examples);
+      const std::string belowTheTitle = run.standardOutput.substr(run.standardOutput.find('\n'));
+      EXPECT_EQ(belowTheTitle, examples.standardOutput.substr(examples.standardOutput.find('\n')));
+      EXPECT_EQ(e2e::UndocumentedOutput(run.standardOutput), "");
+      EXPECT_EQ(RawControlBytes(run.standardOutput), "");
+    }
   }
 }
 

@@ -329,6 +329,76 @@ TEST(OutputsEndToEnd, ABreakdownStopWritesItsMessageAndNoTable) {
   }
 }
 
+// A table whose rows all stay within 32 bits but whose total amount with VAT does not:
+// 100 numbers, one call of one unit each, over three months. At 18,106,945 frs a unit
+// the cost, 1,810,694,500 frs, still fits, its amount with VAT (18.6%),
+// 2,147,483,677 frs, does not, and no number or month comes near: each table, as text or
+// as CSV, ends the run with status 2 and the one line that names the amount, and writes
+// nothing at all, not even its title. One franc less a unit, 1,810,694,400 frs with VAT
+// make 2,147,483,558 frs, which fits: the same tables come out whole with that total.
+TEST(OutputsEndToEnd, ATableWhoseTotalWithVatPassesItsLimitWritesNothing) {
+  std::string log;
+  for (int call = 0; call < 100; ++call) {
+    char lines[256];
+    const int month = 3 + call % 3;
+    const int day = 1 + call / 3 % 28;
+    std::snprintf(lines, sizeof lines,
+                  "10:00:00  %02d/%02d/92  Connected With 2400\r\n"
+                  "10:00:00  %02d/%02d/92  Number dialed   : 4567%04d\r\n"
+                  "10:06:00  %02d/%02d/92  Elapsed Online 00:06:00\r\n",
+                  day, month, day, month, call, day, month);
+    log += lines;
+  }
+  const std::string example = e2e::ReadBytes(kExamplesDir / "zentik.cfg");
+  const std::size_t price = example.find("\r\n0.73\r\n");
+  ASSERT_NE(price, std::string::npos);
+  struct Table {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool csv;
+  } tables[] = {{"--par-numero", {"--par-numero"}, false},
+                {"--par-numero --csv", {"--par-numero", "--csv"}, true},
+                {"--par-mois", {"--par-mois"}, false},
+                {"--par-mois --csv", {"--par-mois", "--csv"}, true}};
+  struct Price {
+    const char* unitPrice;
+    bool fits;
+  } prices[] = {{"18106945", false}, {"18106944", true}};
+  for (const Price& p : prices)
+    for (const Table& t : tables) {
+      SCOPED_TRACE(std::string(t.name) + " at " + p.unitPrice + " frs a unit");
+      std::string config = example;
+      config.replace(price + 2, 4, p.unitPrice);
+      ScratchDirectory directory;
+      directory.WriteFile("zentik.cfg", config);
+      directory.WriteFile("QMODEM.LOG", log);
+      CapturedRun run = RunCaptured(kZentikBinary, t.arguments, directory.Path().string());
+      if (!p.fits) {
+        EXPECT_TRUE(run.ended && run.exited && run.status == 2) << Describe(run);
+        EXPECT_EQ(run.standardError,
+                  "zentik : montant TVA comprise hors de la limite de 32 bits (total x taux de TVA)\n");
+        EXPECT_EQ(run.standardOutput, "");
+        continue;
+      }
+      ASSERT_TRUE(run.ended && run.exited && run.status == 0) << Describe(run);
+      EXPECT_EQ(run.standardError, "");
+      const std::vector<std::string> lines = Lines(run.standardOutput);
+      // The header (and for the text its title and blank line), the rows, (the rule) and
+      // the totals.
+      const std::size_t rows = t.arguments.front() == "--par-numero" ? 100 : 3;
+      EXPECT_EQ(lines.size(), rows + (t.csv ? 2 : 5)) << run.standardOutput;
+      if (t.csv) {
+        EXPECT_EQ(lines.back().rfind("total;100;", 0), 0u) << lines.back();
+        EXPECT_TRUE(lines.back().ends_with(";1810694400;2147483558")) << lines.back();
+      } else {
+        const std::vector<std::string> totals = Words(lines.back());
+        ASSERT_GE(totals.size(), 2u) << lines.back();
+        EXPECT_EQ(totals[totals.size() - 2], "1810694400") << lines.back();
+        EXPECT_EQ(totals.back(), "2147483558") << lines.back();
+      }
+    }
+}
+
 // The README, --help and the manual show the breakdowns of examples/ as the program
 // writes them: after a change of the tables that is meant, paste the new output.
 TEST(OutputsEndToEnd, TheDocsShowTheRealBreakdownsOfTheExample) {

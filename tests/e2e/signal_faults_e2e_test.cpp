@@ -1,7 +1,9 @@
 // Signals to the real program where a careless wait would miss them, and outputs that a
 // reopened descriptor would lose: input always ready at the prompt (/dev/zero, a stream
 // of keys without Enter); a CSV run into a pipe nobody reads, as another user or without
-// /proc; a terminal stopped by Ctrl-S while the frame is traced; standard output a
+// /proc; every output into a FIFO nobody reads, what it held going out to the end of a
+// line, and the last writes of a run that ended another way stuck in one; a terminal
+// stopped by Ctrl-S while the frame is traced; standard output a
 // pseudo-terminal's master; and a time zone that names a FIFO, read before the signals
 // are caught. Each ending is held to half a second from the signal, and the terminal's
 // modes must be as the run found them. Waits are on the screen, on the bytes read or on
@@ -22,6 +24,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -374,7 +377,7 @@ TEST(SignalFaultsEndToEnd, AStuckCsvRunEndsOnSigtermAsAnotherUserOrWithoutProc) 
   if (!skipped.empty()) GTEST_SKIP() << "not run: " << skipped;
 }
 
-// ---- The rows held when a signal ends a CSV run ----
+// ---- What the outputs held when a signal ends the run ----
 
 // Everything `fd` (a non-blocking reader) gives until its writers are gone, as fast as it
 // comes; what is there after `deadline` is left.
@@ -395,44 +398,248 @@ std::string DrainUntilClosed(int fd, Milliseconds deadline) {
   return text;
 }
 
-// The first rows of a long list: the run has written part of a block and waits for the
-// rest to be taken when SIGTERM comes. Once the reader takes everything again, the rows
-// still held go out within the end's short wait, the part of the block left unwritten
-// first: the list ends at the end of a row, never in the middle of one, and ends by
-// SIGTERM within half a second.
-TEST(SignalFaultsEndToEnd, TheRowsASignalLeftUnwrittenStillGoOut) {
-  ScratchDirectory directory;
-  e2e::CopyExample(directory);
-  directory.WriteFile("QMODEM.LOG", LogOfManyCalls(20000));
-  const Descriptor reader(FullFifo(directory.Path() / "out"));
-  ASSERT_GE(reader.fd, 0);
-  RunOptions options = e2e::ZentikIn(directory);
-  options.arguments = {"-c", "exec \"$0\" --csv >out", options.program};
-  options.program = "/bin/sh";
-  TerminalHarness h(options);
-  ASSERT_TRUE(h.WaitWithoutReading([&] { return StuckOnItsOutput(h.Pid()); })) << Diagnosis(h);
-  // One page taken: the run writes a page of its block, and once the guard has cut that
-  // write short, waits beside the signals for the rest to be taken.
-  const int full = BytesInPipe(reader.fd);
-  std::string taken(4096, '\0');
-  ASSERT_EQ(read(reader.fd, taken.data(), taken.size()), static_cast<ssize_t>(taken.size()));
-  ASSERT_TRUE(h.WaitWithoutReading([&] { return BytesInPipe(reader.fd) == full && e2e::WaitingToWrite(h.Pid()); }))
-      << Diagnosis(h);
+// Makes `path` an empty FIFO and gives its reader, opened without blocking (-1 when it
+// cannot be made): the output of a run whose reader has not read yet.
+int EmptyFifo(const std::filesystem::path& path) {
+  if (mkfifo(path.c_str(), 0600) != 0) return -1;
+  return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
 
-  const Clock::time_point sent = Clock::now();
-  h.SendSignal(SIGTERM);
-  const std::string drained = DrainUntilClosed(reader.fd, Milliseconds(3000));
-  const ExitResult result = h.WaitForExit(kEndDeadline);
-  EXPECT_TRUE(EndedBy(result, SIGTERM));
-  EXPECT_LT(std::chrono::duration_cast<Milliseconds>(Clock::now() - sent), kEndsWithin);
+// The shell line that runs the binary ("$0") with `arguments` (plain words), its
+// standard output the FIFO `out`.
+std::string IntoOut(const std::vector<std::string>& arguments) {
+  std::string command = "exec \"$0\"";
+  for (const std::string& argument : arguments) command += " " + argument;
+  return command + " >out";
+}
 
-  const std::string written = (taken + drained).substr((taken + drained).find_first_not_of('x'));
-  const std::vector<std::string> rows = e2e::Lines(written);
-  ASSERT_GT(rows.size(), 1u);
-  EXPECT_EQ(rows.front(), "date;heure;numéro;durée;secondes;période;zone;unités;coût");
-  EXPECT_EQ(written.back(), '\n') << "the list ends inside a row: " << rows.back();
-  for (std::size_t i = 1; i < rows.size(); ++i)
-    ASSERT_EQ(std::count(rows[i].begin(), rows[i].end(), ';'), 8) << "row " << i << ": " << rows[i];
+// One call of six minutes at 10:00 on `date` (DD/MM/YY) to `number`: one unit on a zonal
+// number, whatever the tariff period.
+std::string SixMinuteCall(const std::string& date, const std::string& number) {
+  return "10:00:00  " + date + "  Connected With 2400\r\n10:00:00  " + date + "  Number dialed   : " + number +
+         "\r\n10:06:00  " + date + "  Elapsed Online 00:06:00\r\n";
+}
+
+// Calls to `count` different numbers of 20 digits, the widest a number table shows.
+std::string LogOfManyNumbers(int count) {
+  std::string log;
+  for (int call = 0; call < count; ++call) {
+    char number[24];
+    std::snprintf(number, sizeof number, "1%019d", call);
+    log += SixMinuteCall("10/03/92", number);
+  }
+  return log;
+}
+
+// A call in every month from 01/2000 to 12/2080, and the example's configuration with
+// that period: the month table's 972 rows, the most a period of two-digit years holds.
+std::string LogOfEveryMonth() {
+  std::string log;
+  for (int year = 0; year <= 80; ++year)
+    for (int month = 1; month <= 12; ++month) {
+      char date[16];
+      std::snprintf(date, sizeof date, "10/%02d/%02d", month, year);
+      log += SixMinuteCall(date, "45678912");
+    }
+  return log;
+}
+
+std::string ConfigOfEveryMonth() {
+  std::string config = e2e::ReadBytes(e2e::kExamplesDir / "zentik.cfg");
+  const std::string period = "\r\n01/03/92\r\n31/05/92\r\n";
+  const std::size_t at = config.find(period);
+  if (at == std::string::npos) throw std::runtime_error("the example's period is not where it was");
+  return config.replace(at, period.size(), "\r\n01/01/00\r\n31/12/80\r\n");
+}
+
+// The first line where `written` leaves `whole`, for failure messages.
+std::string WhereItLeaves(const std::string& written, const std::string& whole) {
+  const std::vector<std::string> got = e2e::Lines(written);
+  const std::vector<std::string> wanted = e2e::Lines(whole);
+  for (std::size_t i = 0; i < got.size(); ++i)
+    if (i >= wanted.size() || got[i] != wanted[i])
+      return "line " + std::to_string(i + 1) + " is \"" + got[i] + "\", not \"" +
+             (i < wanted.size() ? wanted[i] : std::string("(none)")) + "\"";
+  return "the last line is \"" + (got.empty() ? std::string() : got.back()) + "\"";
+}
+
+// Every output written into a FIFO whose reader takes nothing: once the run waits for it
+// to take more, SIGTERM ends the run by SIGTERM within half a second, and the reader,
+// reading at once, gets in the run's last writes what it had formatted. What arrives is
+// the output a run without a signal writes, from its start to the end of a line, never
+// into one; an output the run had formatted whole (the program formats up to 256 KiB
+// before it writes) arrives whole. An output small enough for the pipe finds the FIFO
+// full already. One list run also has a page taken before the signal, so that its write
+// is cut short by the blocking guard and the rest of its block waits beside the signals.
+TEST(SignalFaultsEndToEnd, WhatAnOutputHeldWhenASignalCameGoesOutToTheEndOfALine) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string config;  // empty: the example's
+    std::string log;     // empty: the example's
+    bool fullBefore;     // the FIFO full before the run: the output alone fits in it
+    bool aPageTaken;
+    bool formattedWhole;
+  };
+  const std::string manyCalls = LogOfManyCalls(20000);   // 1.2 MB of list
+  const std::string manyNumbers = LogOfManyNumbers(6000);  // 4,096 rows and "autres numéros"
+  const std::string everyMonth = LogOfEveryMonth();
+  const std::string everyMonthConfig = ConfigOfEveryMonth();
+  const Case cases[] = {
+      {"--csv, the list far past the pipe", {"--csv"}, "", manyCalls, false, false, false},
+      {"--csv, a page taken from the full FIFO", {"--csv"}, "", manyCalls, true, true, false},
+      {"--par-numero, 310 KB of table", {"--par-numero"}, "", manyNumbers, false, false, false},
+      {"--par-numero --csv, 170 KB", {"--par-numero", "--csv"}, "", manyNumbers, false, false, true},
+      {"--par-mois, 972 months, 95 KB", {"--par-mois"}, everyMonthConfig, everyMonth, false, false, true},
+      {"--par-mois --csv, 972 months, 27 KB", {"--par-mois", "--csv"}, everyMonthConfig, everyMonth, true, false,
+       true},
+      {"the text result, 25 rows", {}, "", "", true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory directory;
+    e2e::CopyExample(directory);
+    if (!c.config.empty()) directory.WriteFile("zentik.cfg", c.config);
+    if (!c.log.empty()) directory.WriteFile("QMODEM.LOG", c.log);
+    // The whole output, as a run without a signal writes it.
+    const e2e::CapturedRun complete = e2e::RunCaptured(e2e::kZentikBinary, c.arguments, directory.Path().string());
+    ASSERT_TRUE(complete.ended && complete.exited && complete.status == 0) << e2e::Describe(complete);
+    const std::string& whole = complete.standardOutput;
+
+    const std::filesystem::path out = directory.Path() / "out";
+    const Descriptor reader(c.fullBefore ? FullFifo(out) : EmptyFifo(out));
+    ASSERT_GE(reader.fd, 0);
+    const int filler = BytesInPipe(reader.fd);
+    ASSERT_GE(filler, 0);
+    if (!c.fullBefore) {
+      ASSERT_GT(whole.size(), static_cast<std::size_t>(fcntl(reader.fd, F_GETPIPE_SZ))) << "the output fits the pipe";
+    }
+    RunOptions options = e2e::ZentikIn(directory);
+    options.arguments = {"-c", IntoOut(c.arguments), options.program};
+    options.program = "/bin/sh";
+    TerminalHarness h(options);
+    // In the wait beside the signals, where the guard has brought a write that blocked.
+    ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::WaitingToWrite(h.Pid()); })) << Diagnosis(h);
+    ASSERT_TRUE(IsZentik(h.Pid())) << "the signal would go to another program";
+    std::string arrived;
+    if (c.aPageTaken) {
+      // The run writes a page of its block, and once the guard has cut that write short,
+      // waits beside the signals for the rest to be taken.
+      arrived.resize(4096);
+      ASSERT_EQ(read(reader.fd, arrived.data(), arrived.size()), static_cast<ssize_t>(arrived.size()));
+      ASSERT_TRUE(
+          h.WaitWithoutReading([&] { return BytesInPipe(reader.fd) == filler && e2e::WaitingToWrite(h.Pid()); }))
+          << Diagnosis(h);
+    }
+
+    const Clock::time_point sent = Clock::now();
+    h.SendSignal(SIGTERM);
+    arrived += DrainUntilClosed(reader.fd, Milliseconds(3000));
+    const ExitResult result = h.WaitForExit(kEndDeadline);
+    EXPECT_TRUE(EndedBy(result, SIGTERM));
+    EXPECT_LT(std::chrono::duration_cast<Milliseconds>(Clock::now() - sent), kEndsWithin);
+
+    ASSERT_GE(arrived.size(), static_cast<std::size_t>(filler));
+    ASSERT_EQ(arrived.find_first_not_of('x'), static_cast<std::size_t>(filler)) << "the FIFO's filler was not first";
+    const std::string written = arrived.substr(static_cast<std::size_t>(filler));
+    EXPECT_TRUE(whole.starts_with(written)) << WhereItLeaves(written, whole);
+    EXPECT_EQ(written.back(), '\n') << "the output ends inside a line, after " << written.size() << " bytes: "
+                                    << WhereItLeaves(written, whole);
+    if (c.formattedWhole) {
+      EXPECT_EQ(written.size(), whole.size()) << "the output stops early: " << WhereItLeaves(written, whole);
+    }
+  }
+}
+
+// ---- A signal while the last writes wait ----
+
+// The example's configuration with its unit price replaced by `price`.
+std::string ConfigWithUnitPrice(const std::string& price) {
+  std::string config = e2e::ReadBytes(e2e::kExamplesDir / "zentik.cfg");
+  const std::size_t at = config.find("\r\n0.73\r\n");
+  if (at == std::string::npos) throw std::runtime_error("the example's unit price is not where it was");
+  return config.replace(at + 2, 4, price);
+}
+
+// The process waits for its standard output to take more.
+bool WaitingToWriteStandardOutput(pid_t pid) {
+  const e2e::PollWait wait = e2e::WaitingPoll(pid);
+  return wait.waiting && wait.fd == 1 && (wait.events & POLLOUT) != 0;
+}
+
+// A run that came to its end another way (a fatal stop, status 1; a total past its 32
+// bits, status 2) still has to write what its standard output held: the rows of the list
+// before the stop, or the text result's message. Into a FIFO full already whose reader
+// takes nothing, those writes wait, with no deadline as long as nothing asks the run to
+// hurry. SIGTERM then ends the run by SIGTERM all the same, within half a second: the
+// writes give up after the end's short wait, or, when the reader takes everything at
+// once, what was held arrives whole.
+TEST(SignalFaultsEndToEnd, ASignalWhileTheLastWritesWaitEndsTheRunByThatSignal) {
+  const std::string log = e2e::ReadBytes(e2e::kExamplesDir / "QMODEM.LOG");
+  const std::string numberLine = "20:30:00  05/03/92  Number dialed   : 03 21 45 67 89\r\n";
+  const std::string endsWithinACall = log.substr(0, log.find(numberLine) + numberLine.size());
+  // Two calls of one unit at 2,000,000,000 frs: the total cost passes its 32 bits.
+  const std::string pastItsLimit = SixMinuteCall("10/03/92", "45678912") + SixMinuteCall("11/03/92", "45678912");
+  const std::string header = "date;heure;numéro;durée;secondes;période;zone;unités;coût\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string config;  // empty: the example's
+    std::string log;
+    const char* shownBefore;  // on the terminal (standard error) before the last writes; nullptr: nothing
+    bool readerTakesAll;      // from the signal on
+    std::string held;         // what then arrives
+    const char* reported;     // on the terminal at the end; nullptr: not looked at
+  };
+  const Case cases[] = {
+      {"--csv, the log ends within a call, nobody reads", {"--csv"}, "", endsWithinACall,
+       "Terminaison anormale du fichier C:QMODEM.LOG.", false, "", nullptr},
+      {"--csv, the log ends within a call, the reader takes all", {"--csv"}, "", endsWithinACall,
+       "Terminaison anormale du fichier C:QMODEM.LOG.", true,
+       header + "1992-03-03;09:15:00;45678912;00:14:10;850;normale;zonale;3;2\n", nullptr},
+      {"--csv, a total past its 32 bits, nobody reads", {"--csv"}, ConfigWithUnitPrice("2000000000"), pastItsLimit,
+       nullptr, false, "", "zentik : coût total hors de la limite de 32 bits (somme des appels facturés)"},
+      {"the text result of a fatal stop, nobody reads", {}, "", "", nullptr, false, "", nullptr},
+      {"the text result of a fatal stop, the reader takes all", {}, "", "", nullptr, true,
+       "Impossible d'ouvrir C:QMODEM.LOG. Programme aborté !\n", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory directory;
+    e2e::CopyExample(directory);
+    if (!c.config.empty()) directory.WriteFile("zentik.cfg", c.config);
+    directory.WriteFile("QMODEM.LOG", c.log);
+    const Descriptor reader(FullFifo(directory.Path() / "out"));
+    ASSERT_GE(reader.fd, 0);
+    const int filler = BytesInPipe(reader.fd);
+    RunOptions options = e2e::ZentikIn(directory);
+    options.arguments = {"-c", IntoOut(c.arguments), options.program};
+    options.program = "/bin/sh";
+    TerminalHarness h(options);
+    ASSERT_TRUE(h.WaitWithoutReading([&] { return WaitingToWriteStandardOutput(h.Pid()); })) << Diagnosis(h);
+    ASSERT_TRUE(IsZentik(h.Pid())) << "the signal would go to another program";
+    if (c.shownBefore != nullptr) {
+      // The run's own end has come: its message is out, its last writes wait.
+      ASSERT_TRUE(h.WaitForScreenContaining(c.shownBefore)) << Diagnosis(h);
+      ASSERT_TRUE(h.WaitWithoutReading([&] { return WaitingToWriteStandardOutput(h.Pid()); })) << Diagnosis(h);
+    }
+
+    const Clock::time_point sent = Clock::now();
+    h.SendSignal(SIGTERM);
+    std::string arrived;
+    if (c.readerTakesAll) arrived = DrainUntilClosed(reader.fd, Milliseconds(3000));
+    const ExitResult result = h.WaitForExit(kEndDeadline);
+    EXPECT_TRUE(EndedBy(result, SIGTERM)) << Diagnosis(h);
+    EXPECT_LT(std::chrono::duration_cast<Milliseconds>(Clock::now() - sent), kEndsWithin);
+    if (c.readerTakesAll) {
+      ASSERT_GE(arrived.size(), static_cast<std::size_t>(filler));
+      EXPECT_EQ(arrived.substr(static_cast<std::size_t>(filler)), c.held);
+    }
+    if (c.reported != nullptr) {
+      EXPECT_NE(h.ScreenText().find(c.reported), std::string::npos) << Diagnosis(h);
+    }
+    ExpectTerminalAsFound(h);
+  }
 }
 
 // ---- A terminal stopped by Ctrl-S ----

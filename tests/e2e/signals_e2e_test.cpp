@@ -3,7 +3,8 @@
 // FIFO log or zentik.cfg is waited for and while a log that never ends is read; every
 // signal whose default action ends a process, and the faults of a bug, which keep theirs;
 // the signals the parent left ignored; a hangup; a signal in the moment just before a
-// wait; and a signal while the output is stuck, on the terminal or in a CSV run. Ctrl-Z
+// wait; a signal while the output is stuck, on the terminal or in a CSV run; and the
+// cursor left on a new line below a screen that an end leaves full. Ctrl-Z
 // is in job_control_e2e_test.cpp. Waits are on the screen or on the child's state in
 // /proc (the system call it sits in), never on a fixed sleep.
 #include <fcntl.h>
@@ -149,10 +150,101 @@ TEST(SignalsEndToEnd, AnEndingSignalOrTheInterruptKeyEndsTheRunWhereverItIs) {
         EXPECT_EQ(h.ScreenText().find(kPrompt), std::string::npos) << Diagnosis(h);
       }
       if (c.place == Place::kAtThePrompt) {
-        EXPECT_EQ(h.RowText(e2e::kPromptRow, e2e::kPromptColumn, e2e::kAfterPrompt + 2), std::string(kPrompt) + "^C ")
+        // The screen moved up one row for the line below it, where the cursor is.
+        EXPECT_EQ(h.RowText(e2e::kPromptRow - 1, e2e::kPromptColumn, e2e::kAfterPrompt + 2),
+                  std::string(kPrompt) + "^C ")
             << Diagnosis(h);
-        EXPECT_EQ(h.Cursor(), (CursorPosition{1, e2e::kPromptRow + 1}));
+        EXPECT_EQ(h.Cursor(), (CursorPosition{1, h.Rows()}));
       }
+    }
+    ExpectTerminalAsFound(h);
+  }
+}
+
+// ---- Where an end leaves the cursor ----
+
+// The frame's bottom row as the screen draws it.
+std::string BottomOfTheFrame() {
+  std::string row = "╚";
+  for (int column = 2; column < 80; ++column) row += "═";
+  return row + "╝";
+}
+
+// The last row of the emulated terminal whose first 80 columns are the frame's bottom,
+// 0 when none is.
+int RowOfTheFramesBottom(const TerminalHarness& h) {
+  for (int row = h.Rows(); row >= 1; --row)
+    if (h.RowText(row, 1, 80) == BottomOfTheFrame()) return row;
+  return 0;
+}
+
+// The interrupt key or an ending signal at the prompt leaves the screen full, as it
+// stood ("^C" after the prompt for the key): the cursor then goes to the start of a new
+// line below it, where the shell's prompt (or the report) comes without writing over the
+// frame. On a terminal of 25 rows
+// the line below is made by scrolling the screen up by one; on a taller one it is row 26.
+// With a report (the window was smaller for a while) the report stands on that line.
+// Afterwards the terminal is as it was found: modes, autowrap, pen, cursor shown.
+TEST(SignalsEndToEnd, AnEndThatLeavesTheScreenFullLeavesTheCursorBelowIt) {
+  struct Case {
+    const char* name;
+    int rows;
+    int signalNumber;  // or kInterruptKey
+    bool cutForAWhile;  // the window had 24 rows for a moment: the report says so
+  };
+  const Case cases[] = {
+      {"Ctrl-C, 25 rows", 25, kInterruptKey, false},
+      {"Ctrl-C, 30 rows", 30, kInterruptKey, false},
+      {"SIGTERM, 25 rows", 25, SIGTERM, false},
+      {"SIGTERM, 30 rows", 30, SIGTERM, false},
+      {"Ctrl-C with a report, 30 rows", 30, kInterruptKey, true},
+      {"SIGTERM with a report, 30 rows", 30, SIGTERM, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory directory;
+    TerminalHarness h(e2e::ExampleRun(directory, c.rows));
+    ASSERT_TRUE(AtThePrompt(h));
+    if (c.cutForAWhile) {
+      // One size after the other, each drawn before the next: the program waits for the
+      // keyboard again once it has drawn for the new size.
+      for (int rows : {24, c.rows}) {
+        const std::size_t before = h.RawOutput().size();
+        h.Resize(rows, 80);
+        ASSERT_TRUE(h.WaitFor([&](const TerminalHarness& t) { return t.RawOutput().size() > before; }))
+            << Diagnosis(h);
+        ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::WaitingForKeyboard(h.Pid()); })) << Diagnosis(h);
+      }
+      ASSERT_TRUE(AtThePrompt(h));
+      ASSERT_EQ(RowOfTheFramesBottom(h), 25) << Diagnosis(h);
+    }
+    // The screen's 25 rows as they stand at the prompt; the interrupt key adds its "^C".
+    std::vector<std::string> screen(26);
+    for (int row = 1; row <= 25; ++row) screen[row] = h.RowText(row, 1, 80);
+    if (c.signalNumber == kInterruptKey) {
+      screen[e2e::kPromptRow].replace(screen[e2e::kPromptRow].find(kPrompt) + kPrompt.size(), 2, "^C");
+      h.SendKeys(e2e::keys::kCtrlC);
+    } else {
+      h.SendSignal(c.signalNumber);
+    }
+    const ExitResult result = h.WaitForExit();
+    if (c.signalNumber == kInterruptKey) {
+      EXPECT_TRUE(EndedByTheInterruptKey(h, result));
+    } else {
+      EXPECT_TRUE(EndedBy(result, c.signalNumber));
+    }
+    const int bottom = RowOfTheFramesBottom(h);
+    ASSERT_NE(bottom, 0) << "the frame's bottom row was written over" << Diagnosis(h);
+    // Scrolled up by one on 25 rows, in place on 30; every row of the screen as it stood.
+    EXPECT_EQ(bottom, c.rows == 25 ? 24 : 25) << Diagnosis(h);
+    for (int row = 1 + 25 - bottom; row <= 25; ++row)
+      EXPECT_EQ(h.RowText(row - (25 - bottom), 1, 80), screen[row]) << "screen row " << row << Diagnosis(h);
+    if (c.cutForAWhile) {
+      EXPECT_EQ(e2e::TextFrom(h, bottom + 1), e2e::CutScreenReport(80, 24)) << Diagnosis(h);
+      EXPECT_EQ(h.Cursor().column, 1) << Diagnosis(h);
+    } else {
+      EXPECT_EQ(h.Cursor(), (CursorPosition{1, bottom + 1})) << Diagnosis(h);
+      EXPECT_EQ(e2e::TextFrom(h, bottom + 1), "") << Diagnosis(h);
     }
     ExpectTerminalAsFound(h);
   }

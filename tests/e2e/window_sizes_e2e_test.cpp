@@ -1,8 +1,9 @@
 // The real program in windows other than 80x25: a window of the screen's size or larger
 // shows the screen at its top left and says nothing of its size; a smaller one clips it
 // without wrapping and the end reports the cut; and a new size at the prompt draws the
-// whole screen again. The runs use the bundled example in a scratch directory, and after
-// each the terminal must be as it was found.
+// whole screen again, also one that comes while the screen is drawn. The runs use the
+// bundled example in a scratch directory, and after each the terminal must be as it was
+// found.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -180,6 +181,34 @@ TEST(WindowSizeEndToEnd, ANewSizeAtThePromptRedrawsTheWholeScreen) {
   ExitResult result = h.WaitForExit();
   EXPECT_EQ(result.status, 0) << result.Describe();
   EXPECT_EQ(e2e::TextFrom(h, 1), e2e::CutScreenReport(60, 20)) << Diagnosis(h);
+  ExpectTerminalAsFound(h);
+}
+
+// A new size that comes while the screen is being drawn for the one before (a window
+// dragged by its corner sends many) is drawn too: the screen ends up drawn for the last
+// size, whatever moment of the drawing it came at. Each round goes to 24 rows and at once
+// back to 25, and waits until the whole screen stands again.
+TEST(WindowSizeEndToEnd, ASizeThatComesWhileTheScreenIsDrawnIsDrawnToo) {
+  ScratchDirectory directory;
+  TerminalHarness h(ExampleRun(directory));
+  ASSERT_TRUE(AtThePrompt(h));
+  const std::string whole = Picture(h);
+  for (int round = 1; round <= 10; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    h.Resize(24, 80);
+    h.FeedEmulator(kScribble);  // only a drawing for 25 rows brings the whole screen back
+    h.Resize(25, 80, false);
+    ASSERT_TRUE(h.WaitFor([&](const TerminalHarness& t) { return Picture(t) == whole; }, e2e::Milliseconds(3000)))
+        << "the screen is not drawn for 25 rows" << Diagnosis(h);
+  }
+  EXPECT_EQ(h.Cursor(), (CursorPosition{kAfterPrompt, kPromptRow}));
+  h.SendKeys(keys::kEnter);
+  ExitResult result = h.WaitForExit();
+  EXPECT_EQ(result.status, 0) << result.Describe();
+  // The report names the cut only when a drawing saw the 24 rows: two sizes that come
+  // together may be measured once, at 25.
+  const std::string report = e2e::TextFrom(h, 1);
+  EXPECT_TRUE(report.empty() || report == e2e::CutScreenReport(80, 24)) << Diagnosis(h);
   ExpectTerminalAsFound(h);
 }
 
