@@ -30,10 +30,11 @@ namespace {
 Writer unusedOutput;
 constinit MonthSums unusedMonths;
 constinit NumberSums unusedNumbers;
+constinit PageCalls unusedPageCalls;
 void ScanTheLog() {
   OutputChoice choice;
   choice.kind = OutputKind::TextResult;
-  OutputRun run{choice, unusedOutput, unusedMonths, unusedNumbers};
+  OutputRun run{choice, unusedOutput, unusedMonths, unusedNumbers, unusedPageCalls};
   ScanLog(run);
 }
 

@@ -122,6 +122,7 @@ void CheckBreakdown(const std::string& written, bool csv, bool ended, const std:
 Writer output;
 constinit MonthSums monthSums;
 constinit NumberSums numberSums;
+constinit PageCalls pageCalls;
 
 // The scan of the log and what the output `kind` writes of it, on `fd`; false when the
 // run stopped, what the writer held then written out as the last writes do.
@@ -130,7 +131,7 @@ bool WriteOutputOf(OutputKind kind, OutputForm form, int fd) {
   OutputChoice choice;
   choice.kind = kind;
   choice.form = form;
-  OutputRun run{choice, output, monthSums, numberSums};
+  OutputRun run{choice, output, monthSums, numberSums, pageCalls};
   bool ended = false;
   try {
     OpenLog();

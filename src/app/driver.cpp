@@ -32,10 +32,11 @@ namespace {
 Writer standardOutput;
 Writer standardError;
 
-// The sums of the table a run may ask for; zero until then, so that no page of the other
-// one is ever touched.
+// The sums of the tables and the calls of the page a run may ask for; zero until then,
+// so that no memory page of those it does not ask for is ever touched.
 constinit MonthSums monthSums;
 constinit NumberSums numberSums;
+constinit PageCalls pageCalls;
 
 // ---- The output, chosen once ----
 
@@ -52,13 +53,15 @@ ConsoleColors ColorsFor(ConsoleOutput way) {
   return entry.found && entry.colors < kFewestColors ? ConsoleColors::None : ConsoleColors::Shown;
 }
 
-// The output the command line and the terminal ask for: a table (as CSV with --csv), the
-// list of calls, or the screen: drawn on a terminal that can place its cursor, as text on
+// The output the command line and the terminal ask for: the page, a table (as CSV with
+// --csv), the list of calls, or the screen: drawn on a terminal that can place its cursor, as text on
 // one that cannot (still waiting for Enter), and as the text result anywhere else.
 OutputChoice OutputFor(const Options& options) {
   OutputChoice choice;
   choice.form = options.csv ? OutputForm::Csv : OutputForm::Text;
-  if (options.byMonth) {
+  if (options.html) {
+    choice.kind = OutputKind::HtmlPage;
+  } else if (options.byMonth) {
     choice.kind = OutputKind::MonthTable;
   } else if (options.byNumber) {
     choice.kind = OutputKind::NumberTable;
@@ -149,7 +152,7 @@ void ShowFatalMessage(const RunEnded& end, const OutputChoice& choice) {
 // fatal message drawn. A failure while that message is drawn becomes the run's end.
 RunEnded RunToItsEnd(const OutputChoice& choice) {
   RunEnded end;
-  OutputRun run{choice, standardOutput, monthSums, numberSums};
+  OutputRun run{choice, standardOutput, monthSums, numberSums, pageCalls};
   try {
     OpenOutputs();
     if (ShownByConsole(choice.kind)) InitConsole(choice.screenWay, choice.colors, standardOutput);

@@ -110,6 +110,13 @@ ReportLine TwoBreakdowns() {
   return Begun("--par-mois et --par-numero ne vont pas ensemble : un seul tableau à la fois");
 }
 
+ReportLine PageBeside(std::string_view name) {
+  ReportLine line = Begun("--html et ");
+  line.Append(name);
+  line.Append(" ne vont pas ensemble : une seule sortie à la fois");
+  return line;
+}
+
 // Keeps `fault` as the command line's error, unless one was found before it.
 void Fail(Options& options, const ReportLine& fault) {
   if (options.error.Empty()) options.error = fault;
@@ -185,9 +192,12 @@ void CheckDates(Options& options) {
     Fail(options, StartAfterEnd(options.startDate.text.View(), options.endDate.text.View()));
 }
 
-// The breakdowns: one table a run.
+// The breakdowns: one table a run; and the page, which is an output of its own.
 void CheckBreakdowns(Options& options) {
   if (options.byMonth && options.byNumber) Fail(options, TwoBreakdowns());
+  if (options.html && options.csv) Fail(options, PageBeside("--csv"));
+  if (options.html && options.byMonth) Fail(options, PageBeside("--par-mois"));
+  if (options.html && options.byNumber) Fail(options, PageBeside("--par-numero"));
 }
 
 }  // namespace
@@ -209,6 +219,8 @@ Options ReadOptions(int argc, char** argv) {
       options.byMonth = true;
     } else if (argument == "--par-numero") {
       options.byNumber = true;
+    } else if (argument == "--html") {
+      options.html = true;
     } else if (argument == "--help" || argument == "-h") {
       options.help = true;
     } else if (argument == "--version" || argument == "-V") {

@@ -25,7 +25,7 @@ constexpr std::string_view kNoDigitsLabel = "(aucun)";  // in the table: a numbe
 constexpr std::string_view kTextTotalLabel = "Total";
 constexpr std::string_view kCsvTotalLabel = "total";
 
-// The CSV's nine figures after the label, in the order of the list of calls' totals row.
+// The CSV's nine figures after the label, in the order of BillFigures.
 constexpr std::string_view kCsvFiguresHeader =
     ";communications;normales;double durée;unités zonales;interzonales A;interzonales B;secondes;coût;"
     "TVA comprise";
@@ -122,8 +122,13 @@ void Emit(Writer& out, std::string_view line) {
 
 // ---- CSV ----
 
-void EmitCsvRow(Writer& out, std::string_view label, const Totals& figures) {
-  Line line(label);
+// A row: its label (in double quotes in the column of the numbers, so that a spreadsheet
+// keeps their leading zeros), then its figures.
+void EmitCsvRow(Writer& out, const Rows& rows, std::string_view label, const Totals& figures) {
+  Line line;
+  if (!ByMonth(rows)) line.Append('"');
+  line.Append(label);
+  if (!ByMonth(rows)) line.Append('"');
   for (std::int64_t figure : BillFigures(figures)) {
     line.Append(';');
     line.Append(FormatInteger(figure, 0).View());
@@ -136,8 +141,8 @@ void EmitCsv(Writer& out, const Rows& rows) {
   header.Append(kCsvFiguresHeader);
   Emit(out, header.View());
   for (std::size_t row = 0; row < RowCount(rows); ++row)
-    EmitCsvRow(out, LabelOfRow(rows, row, OutputForm::Csv).View(), FiguresOfRow(rows, row));
-  EmitCsvRow(out, kCsvTotalLabel, totals);
+    EmitCsvRow(out, rows, LabelOfRow(rows, row, OutputForm::Csv).View(), FiguresOfRow(rows, row));
+  EmitCsvRow(out, rows, kCsvTotalLabel, totals);
 }
 
 // ---- The table ----

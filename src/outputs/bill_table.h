@@ -2,7 +2,7 @@
 // once the scan is over: a table in French, UTF-8, within 71 columns for a household's
 // figures (a column widens only for a larger number), one row per month or per number
 // with a bar of its cost, then the totals, the screen's bill; or, as CSV, the same rows,
-// ending with the totals row of the list of calls.
+// ending with the totals row, the same figures as the text result's.
 // May touch: the writer given, the report (the note of the numbers past the table's
 // capacity), the numbers' table (sorted); reads totals, settings.startDate, endDate and
 // vatRate.

@@ -19,6 +19,11 @@ void StartOutput(OutputRun& run) {
     case OutputKind::NumberTable:
       StartNumberSums(run.numbers);
       return;
+    case OutputKind::HtmlPage:
+      StartMonthSums(run.months);
+      StartNumberSums(run.numbers);
+      StartPageCalls(run.pageCalls);
+      return;
     case OutputKind::Screen:
     case OutputKind::TextResult:
       return;
@@ -37,6 +42,13 @@ void HandCall(OutputRun& run, const CallRecord& call, const ChargeResult& result
       return;
     case OutputKind::NumberTable:
       if (result.cost > 0) AddToNumberSums(run.numbers, call, result);
+      return;
+    case OutputKind::HtmlPage:
+      if (result.cost > 0) {
+        AddToMonthSums(run.months, result);
+        AddToNumberSums(run.numbers, call, result);
+      }
+      KeepForPage(run.pageCalls, call, result);
       return;
     case OutputKind::Screen:
     case OutputKind::TextResult:
@@ -67,6 +79,9 @@ void EndOutput(OutputRun& run) {
       return;
     case OutputKind::NumberTable:
       WriteNumberTable(run.out, run.numbers, run.choice.form);
+      return;
+    case OutputKind::HtmlPage:
+      WriteHtmlPage(run.out, run.months, run.numbers, run.pageCalls);
       return;
     case OutputKind::Screen:
     case OutputKind::TextResult:

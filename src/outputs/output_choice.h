@@ -13,6 +13,7 @@ enum class OutputKind : std::uint8_t {
   CallList,     // --csv: every call priced
   MonthTable,   // --par-mois: the bill month by month
   NumberTable,  // --par-numero: the bill number by number
+  HtmlPage,     // --html: the bill as one page
 };
 
 enum class OutputForm : std::uint8_t { Text, Csv };  // the tables' form

@@ -132,12 +132,13 @@ namespace {
 Writer testOutput;
 constinit MonthSums testMonthSums;
 constinit NumberSums testNumberSums;
+constinit PageCalls testPageCalls;
 
 }  // namespace
 
 void ScanForTotals() {
   StartWriter(testOutput, 1);
-  OutputRun run{OutputChoice{}, testOutput, testMonthSums, testNumberSums};
+  OutputRun run{OutputChoice{}, testOutput, testMonthSums, testNumberSums, testPageCalls};
   ScanLog(run);
 }
 
@@ -146,7 +147,7 @@ void WriteOutputOf(OutputKind kind, OutputForm form, int fd) {
   OutputChoice choice;
   choice.kind = kind;
   choice.form = form;
-  OutputRun run{choice, testOutput, testMonthSums, testNumberSums};
+  OutputRun run{choice, testOutput, testMonthSums, testNumberSums, testPageCalls};
   ScanLog(run);
   EndOutput(run);
 }
