@@ -225,6 +225,7 @@ int RunZentik(int argc, char** argv) {
     }
     return kStatusCommandLine;
   }
+  if (!options.ignored.Empty()) AddReportLine(options.ignored);
   if (options.help || options.version) return WriteInformation(options);
   configRequest.today = options.analyseToday;
   configRequest.startDate = options.startDate;

@@ -117,6 +117,22 @@ ReportLine PageBeside(std::string_view name) {
   return line;
 }
 
+// Adds `argument` to the note of the ignored arguments: "argument ignoré : « A » (seul
+// /A compte, en premier argument)", each one after the other.
+void NoteIgnored(Options& options, std::string_view argument) {
+  constexpr std::string_view kEnd = " (seul /A compte, en premier argument)";
+  ReportLine& note = options.ignored;
+  if (note.Empty()) {
+    note.Append("argument ignoré : « ");
+  } else {
+    note.Truncate(note.Length() - kEnd.size());
+    note.Append(", « ");
+  }
+  AppendOutsideText(note, argument);
+  note.Append(" »");
+  note.Append(kEnd);
+}
+
 // Keeps `fault` as the command line's error, unless one was found before it.
 void Fail(Options& options, const ReportLine& fault) {
   if (options.error.Empty()) options.error = fault;
@@ -125,12 +141,12 @@ void Fail(Options& options, const ReportLine& fault) {
 // ---- Dates ----
 
 // A date as the command line must give it, stricter than zentik.cfg: DD/MM/YY exactly,
-// "/" as characters 3 and 6, two plain digits in each field, a day from 01 to 31 and a
-// month from 01 to 12.
+// "/" as characters 3 and 6, two plain digits in each field, a month from 01 to 12 and a
+// day that the month has (31/02/92 is none), in the year of the century rule.
 bool IsCommandLineDate(std::string_view text) {
   if (text.size() != 8 || text[2] != '/' || text[5] != '/') return false;
   const PeriodDay date = PeriodDayOf(text);
-  return date.day >= 1 && date.day <= 31 && date.month >= 1 && date.month <= 12;
+  return date.month >= 1 && date.month <= 12 && date.day >= 1 && date.day <= DaysInMonth(date.year, date.month);
 }
 
 // The date option `option` with its value; `hasValue` false when the command line ended
@@ -209,7 +225,9 @@ Options ReadOptions(int argc, char** argv) {
   for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
     const std::string_view argument = argv[i];
     if (optionsEnded || IsOrdinary(argument)) {
-      if (!ordinarySeen) options.analyseToday = argument == "/A" || argument == "/a";
+      const bool today = !ordinarySeen && (argument == "/A" || argument == "/a");
+      if (!ordinarySeen) options.analyseToday = today;
+      if (!today) NoteIgnored(options, argument);
       ordinarySeen = true;
     } else if (argument == "--") {
       optionsEnded = true;

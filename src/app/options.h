@@ -33,6 +33,9 @@ struct Options {
   // Not empty: the command line is wrong, and this is the report's line that says why
   // (the run ends with kStatusCommandLine before anything is read or drawn).
   ReportLine error;
+  // Not empty: the report's note of the ordinary arguments that are ignored (all but a
+  // first "/A"); the run is the same without them.
+  ReportLine ignored;
 };
 
 // Reads main's arguments (argv[0] is the program's name).

@@ -21,6 +21,16 @@ TextFile logFile;
 
 namespace {
 
+// What the scan notes once in a run.
+struct ScanNotes {
+  bool numberCutNoted = false;
+};
+ScanNotes scan;
+
+}  // namespace
+
+namespace {
+
 constexpr auto kCannotOpenStart = Cp437("Impossible d'ouvrir ");
 constexpr auto kCannotOpenEnd = Cp437(". Programme aborté !");
 constexpr auto kAbnormalEndStart = Cp437("Terminaison anormale du fichier ");
@@ -106,11 +116,23 @@ void TakeStart(std::string_view line, CallRecord& call) {
 
 // The number dialled: the digits "0" to "9" from column 39 of the number line on, in
 // their order; every other character there is left out, and numberText keeps the first
-// 20 digits.
+// 20 digits. A number cut so gets one note in the report, the first time in a run: two
+// numbers that share their first 20 digits are one number in the bill.
 void TakeNumber(std::string_view line, CallRecord& call) {
   call.numberText.Clear();
+  std::size_t digits = 0;
   for (char c : Columns(line, kNumberColumn, kLineCapacity))
-    if (c >= '0' && c <= '9') call.numberText.Append(c);
+    if (c >= '0' && c <= '9') {
+      call.numberText.Append(c);
+      ++digits;
+    }
+  if (digits > call.numberText.Capacity() && !scan.numberCutNoted) {
+    scan.numberCutNoted = true;
+    ReportLine note("un numéro de plus de 20 chiffres est coupé à ses 20 premiers (« ");
+    note.Append(call.numberText.View());
+    note.Append("… ») : deux numéros qui les partagent comptent comme un seul");
+    AddReportLine(note);
+  }
 }
 
 // Seeking the end: reads lines up to the next end line and takes the duration from it.
@@ -137,12 +159,15 @@ void OpenLog() {
   const bool opened = settings.commandLineLog.Empty()
                           ? OpenDosPath(logFile, settings.logPath.View(), settings.configFolder.View(), note)
                           : OpenLinuxPath(logFile, settings.commandLineLog.View());
-  if (!opened) FatalStop(MessageWithPath(kCannotOpenStart, kCannotOpenEnd));
+  if (!opened || RefusedAsTerminal(logFile)) FatalStop(MessageWithPath(kCannotOpenStart, kCannotOpenEnd));
   SkipByteOrderMark(logFile);
   if (!HasMoreData(logFile)) FatalStop(MessageWithPath(kCannotOpenStart, kCannotOpenEnd));
 }
 
-void StartScan() { totals = Totals{}; }
+void StartScan() {
+  totals = Totals{};
+  scan = ScanNotes{};
+}
 
 bool ScanToNextCall(CallRecord& call) {
   while (HasMoreData(logFile)) {

@@ -43,6 +43,13 @@ inline int TwoDigitsAt(std::string_view text, std::size_t at) {
 }
 }  // namespace period_detail
 
+// The days of `month` (1 to 12) of `year` in the Gregorian calendar.
+constexpr std::uint8_t DaysInMonth(std::int16_t year, std::uint8_t month) {
+  constexpr std::uint8_t kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
 // The day of the period that `text` (DD/MM/YY) writes.
 inline PeriodDay PeriodDayOf(std::string_view text) {
   PeriodDay day;
