@@ -61,7 +61,7 @@ ReportLine RepeatedOption(std::string_view name) {
 ReportLine MissingDate(std::string_view name) {
   ReportLine line = Begun("l'option ");
   line.Append(name);
-  line.Append(" attend une date JJ/MM/AA");
+  line.Append(" attend une date JJ/MM/AA ou JJ/MM/AAAA");
   return line;
 }
 
@@ -86,7 +86,7 @@ ReportLine NotADate(std::string_view name, std::string_view value) {
   ReportLine line = Begun(name);
   line.Append(" « ");
   AppendOutsideText(line, value);
-  line.Append(" » n'est pas une date JJ/MM/AA");
+  line.Append(" » n'est pas une date JJ/MM/AA ou JJ/MM/AAAA de 1981 à 2080");
   return line;
 }
 
@@ -140,12 +140,14 @@ void Fail(Options& options, const ReportLine& fault) {
 
 // ---- Dates ----
 
-// A date as the command line must give it, stricter than zentik.cfg: DD/MM/YY exactly,
-// "/" as characters 3 and 6, two plain digits in each field, a month from 01 to 12 and a
-// day that the month has (31/02/92 is none), in the year of the century rule.
+// A date as the command line must give it, stricter than zentik.cfg: DD/MM/YY or
+// DD/MM/YYYY exactly, "/" as characters 3 and 6, plain digits in each field, a year of
+// the century rule's (1981 to 2080), a month from 01 to 12 and a day that the month has
+// (31/02/92 is none).
 bool IsCommandLineDate(std::string_view text) {
-  if (text.size() != 8 || text[2] != '/' || text[5] != '/') return false;
+  if ((text.size() != 8 && text.size() != 10) || text[2] != '/' || text[5] != '/') return false;
   const PeriodDay date = PeriodDayOf(text);
+  if (date.realKey.Empty() || date.year < kFirstCenturyYear || date.year > kLastCenturyYear) return false;
   return date.month >= 1 && date.month <= 12 && date.day >= 1 && date.day <= DaysInMonth(date.year, date.month);
 }
 
@@ -204,7 +206,9 @@ bool IsOrdinary(std::string_view argument) { return !argument.starts_with('-') |
 void CheckDates(Options& options) {
   for (ValueOption option : kDateOptions)
     if (options.analyseToday && !DateOf(options, option).text.Empty()) Fail(options, TodayBesideADate(NameOf(option)));
-  if (!options.startDate.text.Empty() && !options.endDate.text.Empty() && !InOrder(options.startDate, options.endDate))
+  const bool realDates = options.startDate.fourDigitYear || options.endDate.fourDigitYear;
+  if (!options.startDate.text.Empty() && !options.endDate.text.Empty() &&
+      !InOrder(options.startDate, options.endDate, realDates))
     Fail(options, StartAfterEnd(options.startDate.text.View(), options.endDate.text.View()));
 }
 

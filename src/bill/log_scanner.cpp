@@ -15,6 +15,7 @@
 #include "run/dos_path.h"
 #include "run/run_end.h"
 #include "text/cp437.h"
+#include "calendar/period.h"
 #include "text/date_key.h"
 
 TextFile logFile;
@@ -92,9 +93,30 @@ std::string_view ReadCountedLine() {
 std::size_t DayColumn() { return settings.usDateFormat ? kSecondFieldColumn : kFirstFieldColumn; }
 std::size_t MonthColumn() { return settings.usDateFormat ? kFirstFieldColumn : kSecondFieldColumn; }
 
-// True when the key of the connection line's date is neither below the key of the
-// period's first day nor above that of its last.
+// The key of the real date of a connection line: the year by the century rule, then the
+// month and the day, YYYYMMDD; empty when a field is not two plain digits, for such a
+// line has no date to choose it by.
+RealDateKey RealDateKeyOfLine(std::string_view line) {
+  DateKey key;
+  MakeDateKey(line, kYearColumn, MonthColumn(), DayColumn(), key);
+  RealDateKey real;
+  for (std::size_t i = 1; i <= key.Length(); ++i)
+    if (key.At(i) < '0' || key.At(i) > '9') return real;
+  if (key.Length() != 6) return real;
+  const std::string_view digits = key.View();
+  const auto field = [&digits](std::size_t at) { return (digits[at] - '0') * 10 + (digits[at + 1] - '0'); };
+  return RealDateKeyOf(FourDigitYear(static_cast<std::int16_t>(field(0))), static_cast<std::uint8_t>(field(2)),
+                       static_cast<std::uint8_t>(field(4)));
+}
+
+// True when the connection line's date is neither before the period's first day nor
+// after its last: by the two-digit keys, or by the real dates when the period asks.
 bool DatedInPeriod(std::string_view line) {
+  if (settings.realDates) {
+    const RealDateKey real = RealDateKeyOfLine(line);
+    return !real.Empty() && CompareKeys(real.View(), settings.startDate.realKey.View()) >= 0 &&
+           CompareKeys(real.View(), settings.endDate.realKey.View()) <= 0;
+  }
   DateKey key;
   MakeDateKey(line, kYearColumn, MonthColumn(), DayColumn(), key);
   return CompareKeys(key.View(), settings.startDate.key.View()) >= 0 &&

@@ -168,7 +168,7 @@ void AppendDate(ReportLine& line, const PeriodDay& date) {
 
 // The file's own period, its start after its end.
 void CheckFileRange() {
-  if (InOrder(settings.startDate, settings.endDate)) return;
+  if (InOrder(settings.startDate, settings.endDate, false)) return;
   ReportLine line = WhereInFile(startDateLine);
   line.Append(" : la date de début ");
   AppendDate(line, settings.startDate);
@@ -183,7 +183,7 @@ void CheckFileRange() {
 // The period once --du or --au has replaced one of its dates (both together were
 // checked with the command line): the report names the option and the file's date.
 void CheckRequestedRange() {
-  if (InOrder(settings.startDate, settings.endDate)) return;
+  if (InOrder(settings.startDate, settings.endDate, settings.realDates)) return;
   const bool start = !configRequest.startDate.text.Empty();
   ReportLine line(start ? "la date de --du " : "la date de --au ");
   AppendDate(line, start ? settings.startDate : settings.endDate);
@@ -220,6 +220,7 @@ void ApplyRequestedDates() {
     settings.endDate = settings.startDate;
   }
   if (configRequest.startDate.text.Empty() && configRequest.endDate.text.Empty()) return;
+  settings.realDates = configRequest.startDate.fourDigitYear || configRequest.endDate.fourDigitYear;
   if (!configRequest.startDate.text.Empty()) settings.startDate = configRequest.startDate;
   if (!configRequest.endDate.text.Empty()) settings.endDate = configRequest.endDate;
   CheckRequestedRange();
