@@ -63,6 +63,8 @@ OutputChoice OutputFor(const Options& options) {
     choice.kind = OutputKind::HtmlPage;
   } else if (options.byMonth) {
     choice.kind = OutputKind::MonthTable;
+  } else if (options.byYear) {
+    choice.kind = OutputKind::YearTable;
   } else if (options.byNumber) {
     choice.kind = OutputKind::NumberTable;
   } else if (options.csv) {

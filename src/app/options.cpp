@@ -106,8 +106,12 @@ ReportLine StartAfterEnd(std::string_view start, std::string_view end) {
   return line;
 }
 
-ReportLine TwoBreakdowns() {
-  return Begun("--par-mois et --par-numero ne vont pas ensemble : un seul tableau à la fois");
+ReportLine TwoBreakdowns(std::string_view first, std::string_view second) {
+  ReportLine line = Begun(first);
+  line.Append(" et ");
+  line.Append(second);
+  line.Append(" ne vont pas ensemble : un seul tableau à la fois");
+  return line;
 }
 
 ReportLine PageBeside(std::string_view name) {
@@ -214,9 +218,12 @@ void CheckDates(Options& options) {
 
 // The breakdowns: one table a run; and the page, which is an output of its own.
 void CheckBreakdowns(Options& options) {
-  if (options.byMonth && options.byNumber) Fail(options, TwoBreakdowns());
+  if (options.byMonth && options.byNumber) Fail(options, TwoBreakdowns("--par-mois", "--par-numero"));
+  if (options.byYear && options.byMonth) Fail(options, TwoBreakdowns("--par-an", "--par-mois"));
+  if (options.byYear && options.byNumber) Fail(options, TwoBreakdowns("--par-an", "--par-numero"));
   if (options.html && options.csv) Fail(options, PageBeside("--csv"));
   if (options.html && options.byMonth) Fail(options, PageBeside("--par-mois"));
+  if (options.html && options.byYear) Fail(options, PageBeside("--par-an"));
   if (options.html && options.byNumber) Fail(options, PageBeside("--par-numero"));
 }
 
@@ -239,6 +246,8 @@ Options ReadOptions(int argc, char** argv) {
       options.csv = true;
     } else if (argument == "--par-mois") {
       options.byMonth = true;
+    } else if (argument == "--par-an") {
+      options.byYear = true;
     } else if (argument == "--par-numero") {
       options.byNumber = true;
     } else if (argument == "--html") {

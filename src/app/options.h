@@ -21,6 +21,7 @@
 struct Options {
   bool csv = false;           // every call priced, as CSV on standard output, no screen
   bool byMonth = false;       // --par-mois: the bill month by month on standard output, no screen
+  bool byYear = false;        // --par-an: the bill year by year, likewise
   bool byNumber = false;      // --par-numero: the bill number by number, likewise
   bool html = false;          // --html: the bill as one HTML page on standard output, no screen
   bool help = false;          // the usage on standard output

@@ -10,7 +10,8 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage : zentik [/A] [--du JJ/MM/AA] [--au JJ/MM/AA] [--config FICHIER]\n"
-    "               [--log FICHIER] [--csv] [--par-mois | --par-numero | --html]\n"
+    "               [--log FICHIER] [--csv] [--par-mois | --par-an | --par-numero\n"
+    "               | --html]\n"
     "               [--] [...]\n"
     "        zentik -h | --help | -V | --version\n"
     "\n"
@@ -35,8 +36,9 @@ constexpr std::string_view kUsage =
     "  --par-mois       n'affiche pas d'écran : écrit sur la sortie standard la note\n"
     "                   mois par mois, chaque mois avec une barre de son coût, puis\n"
     "                   les totaux ; avec --csv, les mêmes lignes en CSV\n"
+    "  --par-an         de même, année par année\n"
     "  --par-numero     de même, numéro par numéro, le plus cher d'abord\n"
-    "                   (--par-mois et --par-numero ne vont pas ensemble)\n"
+    "                   (un seul tableau à la fois)\n"
     "  --html           n'affiche pas d'écran : écrit sur la sortie standard la note\n"
     "                   en une page HTML à lire, imprimer ou envoyer (seule, sans\n"
     "                   --csv, --par-mois ni --par-numero)\n"

@@ -73,28 +73,45 @@ Cell TwoDigits(int value) {
 
 // ---- The rows ----
 
-// The rows of one table: the sums of one kind, the other pointer null.
+// The rows of one table: the months, the years or the numbers of the sums given.
+enum class RowKind : std::uint8_t { Months, Years, Numbers };
 struct Rows {
+  RowKind kind = RowKind::Months;
   const MonthSums* months = nullptr;
   const NumberSums* numbers = nullptr;
 };
 
-bool ByMonth(const Rows& rows) { return rows.months != nullptr; }
-
 // The rows before the totals.
 std::size_t RowCount(const Rows& rows) {
-  return ByMonth(rows) ? MonthRowCount(*rows.months) : NumberRowCount(*rows.numbers);
+  switch (rows.kind) {
+    case RowKind::Months:
+      return MonthRowCount(*rows.months);
+    case RowKind::Years:
+      return YearRowCount(*rows.months);
+    case RowKind::Numbers:
+      break;
+  }
+  return NumberRowCount(*rows.numbers);
 }
 
-const Totals& FiguresOfRow(const Rows& rows, std::size_t row) {
-  return ByMonth(rows) ? MonthRowFigures(*rows.months, row) : NumberRowFigures(*rows.numbers, row);
+Totals FiguresOfRow(const Rows& rows, std::size_t row) {
+  switch (rows.kind) {
+    case RowKind::Months:
+      return MonthRowFigures(*rows.months, row);
+    case RowKind::Years:
+      return YearRowFigures(*rows.months, row);
+    case RowKind::Numbers:
+      break;
+  }
+  return NumberRowFigures(*rows.numbers, row);
 }
 
 // A row's first field: a month as 03/1992 in the table and 1992-03 in the CSV, which
-// sorts as text; a number's digits as the list of calls shows them.
+// sorts as text; a year as 1992; a number's digits as the list of calls shows them.
 Cell LabelOfRow(const Rows& rows, std::size_t row, OutputForm form) {
   const bool csv = form == OutputForm::Csv;
-  if (ByMonth(rows)) {
+  if (rows.kind == RowKind::Years) return Integer(YearRowYear(*rows.months, row));
+  if (rows.kind == RowKind::Months) {
     const Cell year = Integer(MonthRowYear(*rows.months, row));
     const Cell month = TwoDigits(MonthRowMonth(*rows.months, row));
     Cell label(csv ? year.View() : month.View());
@@ -106,6 +123,21 @@ Cell LabelOfRow(const Rows& rows, std::size_t row, OutputForm form) {
   const BoundedString<20>& number = rows.numbers->numbers[row].number;
   return Cell(number.Empty() && !csv ? kNoDigitsLabel : number.View());
 }
+
+// The words of each kind: the CSV's first header, the table's, and the title's.
+std::string_view CsvHeaderOf(const Rows& rows) {
+  return rows.kind == RowKind::Months ? "mois" : rows.kind == RowKind::Years ? "année" : "numéro";
+}
+std::string_view TableHeaderOf(const Rows& rows) {
+  return rows.kind == RowKind::Months ? "Mois" : rows.kind == RowKind::Years ? "Année" : "Numéro";
+}
+std::string_view TitleOf(const Rows& rows) {
+  return rows.kind == RowKind::Months  ? "Note ZRK par mois du "
+         : rows.kind == RowKind::Years ? "Note ZRK par année du "
+                                       : "Note ZRK par numéro du ";
+}
+
+bool ByNumber(const Rows& rows) { return rows.kind == RowKind::Numbers; }
 
 // Every row's amount with VAT, worked out once before anything is written, so that one
 // beyond 32 bits ends the run (StopOnLimitExceeded) with no half-written table.
@@ -126,9 +158,9 @@ void Emit(Writer& out, std::string_view line) {
 // keeps their leading zeros), then its figures.
 void EmitCsvRow(Writer& out, const Rows& rows, std::string_view label, const Totals& figures) {
   Line line;
-  if (!ByMonth(rows)) line.Append('"');
+  if (ByNumber(rows)) line.Append('"');
   line.Append(label);
-  if (!ByMonth(rows)) line.Append('"');
+  if (ByNumber(rows)) line.Append('"');
   for (std::int64_t figure : BillFigures(figures)) {
     line.Append(';');
     line.Append(FormatInteger(figure, 0).View());
@@ -137,7 +169,7 @@ void EmitCsvRow(Writer& out, const Rows& rows, std::string_view label, const Tot
 }
 
 void EmitCsv(Writer& out, const Rows& rows) {
-  Line header(ByMonth(rows) ? "mois" : "numéro");
+  Line header(CsvHeaderOf(rows));
   header.Append(kCsvFiguresHeader);
   Emit(out, header.View());
   for (std::size_t row = 0; row < RowCount(rows); ++row)
@@ -168,7 +200,7 @@ RowCells TextCells(const Cell& label, const Totals& figures) {
 
 RowCells HeaderCells(const Rows& rows) {
   RowCells cells;
-  cells[0] = Cell(ByMonth(rows) ? "Mois" : "Numéro");
+  cells[0] = Cell(TableHeaderOf(rows));
   for (std::size_t field = 1; field < kFields; ++field) cells[field] = Cell(kTextFigureHeaders[field - 1]);
   return cells;
 }
@@ -191,7 +223,7 @@ TableLayout LayOut(const Rows& rows) {
   TableLayout layout;
   Widen(layout, HeaderCells(rows));
   for (std::size_t row = 0; row < RowCount(rows); ++row) {
-    const Totals& figures = FiguresOfRow(rows, row);
+    const Totals figures = FiguresOfRow(rows, row);
     Widen(layout, TextCells(LabelOfRow(rows, row, OutputForm::Text), figures));
     if (figures.totalCost > layout.dearest) layout.dearest = figures.totalCost;
   }
@@ -230,7 +262,7 @@ void AppendBar(Line& line, std::int32_t cost, const TableLayout& layout) {
 // its dates as zentik.cfg or the command line writes them, each byte as its glyph, and
 // the VAT rate of the TTC column, written as on the screen's bill.
 Line TitleLine(const Rows& rows) {
-  Line title(ByMonth(rows) ? "Note ZRK par mois du " : "Note ZRK par numéro du ");
+  Line title(TitleOf(rows));
   AppendGlyphs(title, settings.startDate.text.View());
   title.Append(" au ");
   AppendGlyphs(title, settings.endDate.text.View());
@@ -246,7 +278,7 @@ void EmitTable(Writer& out, const Rows& rows) {
   Emit(out, "");
   Emit(out, TableLine(HeaderCells(rows), layout).View());
   for (std::size_t row = 0; row < RowCount(rows); ++row) {
-    const Totals& figures = FiguresOfRow(rows, row);
+    const Totals figures = FiguresOfRow(rows, row);
     Line line = TableLine(TextCells(LabelOfRow(rows, row, OutputForm::Text), figures), layout);
     AppendBar(line, figures.totalCost, layout);
     Emit(out, line.View());
@@ -283,6 +315,14 @@ void ReportOtherNumbers(const NumberSums& sums) {
 
 void WriteMonthTable(Writer& out, const MonthSums& sums, OutputForm form) {
   Rows rows;
+  rows.kind = RowKind::Months;
+  rows.months = &sums;
+  WriteTable(out, rows, form);
+}
+
+void WriteYearTable(Writer& out, const MonthSums& sums, OutputForm form) {
+  Rows rows;
+  rows.kind = RowKind::Years;
   rows.months = &sums;
   WriteTable(out, rows, form);
 }
@@ -290,6 +330,7 @@ void WriteMonthTable(Writer& out, const MonthSums& sums, OutputForm form) {
 void WriteNumberTable(Writer& out, NumberSums& sums, OutputForm form) {
   SortNumberSums(sums);
   Rows rows;
+  rows.kind = RowKind::Numbers;
   rows.numbers = &sums;
   WriteTable(out, rows, form);
   if (sums.numbersOverflowed) ReportOtherNumbers(sums);

@@ -1,4 +1,5 @@
-// The bill month by month (--par-mois) or number by number (--par-numero), written out
+// The bill month by month (--par-mois), year by year (--par-an, the months added up) or
+// number by number (--par-numero), written out
 // once the scan is over: a table in French, UTF-8, within 71 columns for a household's
 // figures (a column widens only for a larger number), one row per month or per number
 // with a bar of its cost, then the totals, the screen's bill; or, as CSV, the same rows,
@@ -16,4 +17,5 @@
 // Write the table, or its CSV, of the sums given, and flush. A row's amount with VAT
 // that does not fit 32 bits ends the run before anything is written (StopOnLimitExceeded).
 void WriteMonthTable(Writer& out, const MonthSums& sums, OutputForm form);
+void WriteYearTable(Writer& out, const MonthSums& sums, OutputForm form);
 void WriteNumberTable(Writer& out, NumberSums& sums, OutputForm form);

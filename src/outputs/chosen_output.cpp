@@ -14,6 +14,7 @@ void StartOutput(OutputRun& run) {
       StartCallList(run.out);
       return;
     case OutputKind::MonthTable:
+    case OutputKind::YearTable:
       StartMonthSums(run.months);
       return;
     case OutputKind::NumberTable:
@@ -38,6 +39,7 @@ void HandCall(OutputRun& run, const CallRecord& call, const ChargeResult& result
       ListCall(run.out, call, result);
       return;
     case OutputKind::MonthTable:
+    case OutputKind::YearTable:
       if (result.cost > 0) AddToMonthSums(run.months, result);
       return;
     case OutputKind::NumberTable:
@@ -76,6 +78,9 @@ void EndOutput(OutputRun& run) {
       return;
     case OutputKind::MonthTable:
       WriteMonthTable(run.out, run.months, run.choice.form);
+      return;
+    case OutputKind::YearTable:
+      WriteYearTable(run.out, run.months, run.choice.form);
       return;
     case OutputKind::NumberTable:
       WriteNumberTable(run.out, run.numbers, run.choice.form);
