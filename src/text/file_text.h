@@ -56,7 +56,8 @@ constexpr bool StartsAFormula(char first) {
 inline char* PutCsvField(char* out, std::string_view bytes, bool quoted = false) {
   for (char byte : bytes) quoted |= byte == ';' || byte == '"';
   if (quoted) *out++ = '"';
-  if (!bytes.empty() && StartsAFormula(bytes.front())) *out++ = '\'';
+  // The guard looks at what is written: a byte's glyph (a tab's is ○).
+  if (!bytes.empty() && StartsAFormula(kCp437Utf8[static_cast<unsigned char>(bytes.front())].bytes[0])) *out++ = '\'';
   for (char byte : bytes) {
     if (byte == '"') *out++ = '"';
     out = PutGlyphs(out, std::string_view(&byte, 1));
