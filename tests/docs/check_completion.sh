@@ -18,7 +18,7 @@ registered=$(complete -p zentik 2>/dev/null) || fail "$completion registers no c
 cd "$work" || exit 1
 touch zentik.cfg QMODEM.LOG "mon fichier.cfg"
 mkdir qmodem
-all_options='-- --au --config --csv --du --help --log --par-mois --par-numero --version -V -h'
+all_options='-- --au --config --csv --du --help --html --log --par-mois --par-numero --version -V -h'
 all_files="QMODEM.LOG 'mon fichier.cfg' qmodem zentik.cfg"
 
 failures=0
@@ -44,7 +44,10 @@ zentik -                               | $all_options
 zentik --c                             | --config --csv
 zentik --par                           | --par-mois --par-numero
 zentik -V                              | -V
-zentik --h                             | --help
+zentik --h                             | --help --html
+zentik --ht                            | --html
+zentik --html ''                       | $all_options /A
+zentik --html --log ''                 | $all_files
 zentik /                               | /A
 zentik --csv /                         | /A
 zentik --du 01/03/92 /                 | /A
