@@ -170,6 +170,7 @@ Writer output;
 constinit MonthSums monthSums;
 constinit NumberSums numberSums;
 constinit PageCalls pageCalls;
+constinit NumberNames numberNames;
 
 // The scan of the log and what the output `kind` writes of it, on `fd`; false when the
 // run stopped, what the writer held then written out as the last writes do.
@@ -178,7 +179,7 @@ bool WriteOutputOf(OutputKind kind, OutputForm form, int fd) {
   OutputChoice choice;
   choice.kind = kind;
   choice.form = form;
-  OutputRun run{choice, output, monthSums, numberSums, pageCalls};
+  OutputRun run{choice, output, monthSums, numberSums, pageCalls, numberNames};
   bool ended = false;
   try {
     OpenLog();

@@ -13,6 +13,8 @@
 #include "bill/number_sums.h"
 #include "config/config_display.h"
 #include "config/config_reader.h"
+#include "config/number_names.h"
+#include "config/settings.h"
 #include "console/console.h"
 #include "outputs/chosen_output.h"
 #include "run/output.h"
@@ -37,6 +39,7 @@ Writer standardError;
 constinit MonthSums monthSums;
 constinit NumberSums numberSums;
 constinit PageCalls pageCalls;
+constinit NumberNames numberNames;
 
 // ---- The output, chosen once ----
 
@@ -85,13 +88,14 @@ OutputChoice OutputFor(const Options& options) {
 // The run in its phases. The screen's come only where the console shows the output; the
 // configuration file is closed only once its summary is on the screen, and the log only
 // once the results are written.
-void RunPhases(OutputRun& run) {
+void RunPhases(OutputRun& run, std::string_view namesPath) {
   const bool screen = ShownByConsole(run.choice.kind);
   if (screen) ShowTitleScreen();
   OpenConfig();
   ReadConfig();
   if (screen) ShowConfig();
   CloseConfig();
+  ReadNumberNames(numberNames, namesPath, settings.configFolder.View());
   OpenLog();
   ScanLog(run);
   EndOutput(run);
@@ -152,13 +156,13 @@ void ShowFatalMessage(const RunEnded& end, const OutputChoice& choice) {
 
 // The run, from the console's start to the last phase; the end it came to, with its
 // fatal message drawn. A failure while that message is drawn becomes the run's end.
-RunEnded RunToItsEnd(const OutputChoice& choice) {
+RunEnded RunToItsEnd(const OutputChoice& choice, std::string_view namesPath) {
   RunEnded end;
-  OutputRun run{choice, standardOutput, monthSums, numberSums, pageCalls};
+  OutputRun run{choice, standardOutput, monthSums, numberSums, pageCalls, numberNames};
   try {
     OpenOutputs();
     if (ShownByConsole(choice.kind)) InitConsole(choice.screenWay, choice.colors, standardOutput);
-    RunPhases(run);
+    RunPhases(run, namesPath);
   } catch (const RunEnded& early) {
     end = early;
   }
@@ -236,5 +240,5 @@ int RunZentik(int argc, char** argv) {
   configRequest.logPath = options.logPath;
   const OutputChoice choice = OutputFor(options);
   CatchSignals();
-  return Finish(RunToItsEnd(choice));
+  return Finish(RunToItsEnd(choice, options.namesPath.View()));
 }

@@ -11,9 +11,10 @@ namespace {
 
 // The options that take a value: --du the first day, --au the last, --config the
 // configuration file, --log the log.
-enum class ValueOption { Start, End, Config, Log };
+enum class ValueOption { Start, End, Config, Log, Names };
 
-constexpr ValueOption kValueOptions[] = {ValueOption::Start, ValueOption::End, ValueOption::Config, ValueOption::Log};
+constexpr ValueOption kValueOptions[] = {ValueOption::Start, ValueOption::End, ValueOption::Config, ValueOption::Log,
+                                         ValueOption::Names};
 constexpr ValueOption kDateOptions[] = {ValueOption::Start, ValueOption::End};
 
 std::string_view NameOf(ValueOption option) {
@@ -25,9 +26,11 @@ std::string_view NameOf(ValueOption option) {
     case ValueOption::Config:
       return "--config";
     case ValueOption::Log:
+      return "--log";
+    case ValueOption::Names:
       break;
   }
-  return "--log";
+  return "--noms";
 }
 
 bool IsDateOption(ValueOption option) { return option == ValueOption::Start || option == ValueOption::End; }
@@ -37,7 +40,8 @@ PeriodDay& DateOf(Options& options, ValueOption option) {
 }
 
 BoundedString<kPathCapacity>& PathOf(Options& options, ValueOption option) {
-  return option == ValueOption::Config ? options.configPath : options.logPath;
+  if (option == ValueOption::Config) return options.configPath;
+  return option == ValueOption::Log ? options.logPath : options.namesPath;
 }
 
 // ---- The report's line of each fault ----

@@ -31,6 +31,7 @@ struct Options {
   PeriodDay endDate;    // --au: the last day analysed; empty text: not given
   BoundedString<kPathCapacity> configPath;  // --config: the configuration file; empty: not given
   BoundedString<kPathCapacity> logPath;     // --log: the log, a Linux path; empty: not given
+  BoundedString<kPathCapacity> namesPath;   // --noms: the file of names; empty: not given
   // Not empty: the command line is wrong, and this is the report's line that says why
   // (the run ends with kStatusCommandLine before anything is read or drawn).
   ReportLine error;

@@ -41,6 +41,10 @@ constexpr std::size_t kGap = 2;  // blanks between two columns
 // shows whole on an 80-column terminal and also indented by 7 in the manual's 78.
 constexpr std::size_t kWidth = 71;
 constexpr std::size_t kLeastBar = 10;  // the bar's width when wide numbers leave less room
+// Beside a column of names the table may fill a whole 80-column line.
+constexpr std::size_t kLineWidthBesideNames = 80;
+constexpr std::size_t kLeastBarBesideNames = 4;
+constexpr std::string_view kNameHeader = "Nom";
 constexpr std::string_view kFullBlock = "█";  // U+2588
 constexpr std::string_view kHalfBlock = "▌";  // U+258C, the left half
 constexpr std::string_view kRule = "─";       // U+2500, above the totals
@@ -79,7 +83,18 @@ struct Rows {
   RowKind kind = RowKind::Months;
   const MonthSums* months = nullptr;
   const NumberSums* numbers = nullptr;
+  const NumberNames* names = nullptr;  // the numbers' names
 };
+
+// The name of a row's number (code page 437); empty for a month, a year, "autres
+// numéros" and a number without one.
+std::string_view NameOfRow(const Rows& rows, std::size_t row) {
+  if (rows.kind != RowKind::Numbers || IsOtherNumbersRow(*rows.numbers, row)) return {};
+  return NameOf(*rows.names, rows.numbers->numbers[row].number.View());
+}
+
+// True when the table has a column of names: the numbers', when a file gave names.
+bool ShowsNames(const Rows& rows) { return rows.kind == RowKind::Numbers && AnyNames(*rows.names); }
 
 // The rows before the totals.
 std::size_t RowCount(const Rows& rows) {
@@ -155,8 +170,9 @@ void Emit(Writer& out, std::string_view line) {
 // ---- CSV ----
 
 // A row: its label (in double quotes in the column of the numbers, so that a spreadsheet
-// keeps their leading zeros), then its figures.
-void EmitCsvRow(Writer& out, const Rows& rows, std::string_view label, const Totals& figures) {
+// keeps their leading zeros), then its figures; in the numbers' CSV, last, the name.
+void EmitCsvRow(Writer& out, const Rows& rows, std::string_view label, const Totals& figures,
+                std::string_view name) {
   Line line;
   if (ByNumber(rows)) line.Append('"');
   line.Append(label);
@@ -165,16 +181,23 @@ void EmitCsvRow(Writer& out, const Rows& rows, std::string_view label, const Tot
     line.Append(';');
     line.Append(FormatInteger(figure, 0).View());
   }
-  Emit(out, line.View());
+  Put(out, line.View());
+  if (ByNumber(rows)) {
+    char field[CsvFieldRoom(NumberName{}.name.Capacity()) + 1];
+    field[0] = ';';
+    Put(out, std::string_view(field, static_cast<std::size_t>(PutCsvField(field + 1, name) - field)));
+  }
+  Put(out, "\n");
 }
 
 void EmitCsv(Writer& out, const Rows& rows) {
   Line header(CsvHeaderOf(rows));
   header.Append(kCsvFiguresHeader);
+  if (ByNumber(rows)) header.Append(";nom");
   Emit(out, header.View());
   for (std::size_t row = 0; row < RowCount(rows); ++row)
-    EmitCsvRow(out, rows, LabelOfRow(rows, row, OutputForm::Csv).View(), FiguresOfRow(rows, row));
-  EmitCsvRow(out, rows, kCsvTotalLabel, totals);
+    EmitCsvRow(out, rows, LabelOfRow(rows, row, OutputForm::Csv).View(), FiguresOfRow(rows, row), NameOfRow(rows, row));
+  EmitCsvRow(out, rows, kCsvTotalLabel, totals, {});
 }
 
 // ---- The table ----
@@ -207,6 +230,7 @@ RowCells HeaderCells(const Rows& rows) {
 
 struct TableLayout {
   std::array<std::size_t, kFields> widths{};
+  std::size_t nameWidth = 0;   // the column of names after the label; 0: none
   std::size_t tableWidth = 0;  // every column and the gaps between them
   std::size_t barWidth = 0;
   std::int32_t dearest = 0;  // the highest cost of a row: its bar fills barWidth
@@ -217,8 +241,20 @@ void Widen(TableLayout& layout, const RowCells& cells) {
     if (ColumnsOf(cells[field].View()) > layout.widths[field]) layout.widths[field] = ColumnsOf(cells[field].View());
 }
 
+// The column of names: as wide as the longest name and its header, within what the other
+// columns and the shortest bar leave of 80.
+std::size_t NameWidth(const Rows& rows, std::size_t others) {
+  if (!ShowsNames(rows)) return 0;
+  std::size_t longest = kNameHeader.size();
+  for (std::size_t row = 0; row < RowCount(rows); ++row)
+    if (NameOfRow(rows, row).size() > longest) longest = NameOfRow(rows, row).size();
+  const std::size_t room = kLineWidthBesideNames - others - 2 * kGap - kLeastBarBesideNames;
+  return longest < room ? longest : room;
+}
+
 // Each column as wide as its widest cell, header and totals included; the bar takes the
-// rest of the kWidth columns, but never fewer than kLeastBar.
+// rest of the kWidth columns, but never fewer than kLeastBar (beside names, the rest of
+// 80, but never fewer than kLeastBarBesideNames).
 TableLayout LayOut(const Rows& rows) {
   TableLayout layout;
   Widen(layout, HeaderCells(rows));
@@ -230,15 +266,30 @@ TableLayout LayOut(const Rows& rows) {
   Widen(layout, TextCells(Cell(kTextTotalLabel), totals));
   layout.tableWidth = layout.widths[0];
   for (std::size_t field = 1; field < kFields; ++field) layout.tableWidth += kGap + layout.widths[field];
+  layout.nameWidth = NameWidth(rows, layout.tableWidth);
+  if (layout.nameWidth > 0) layout.tableWidth += kGap + layout.nameWidth;
   const std::size_t used = layout.tableWidth + kGap;
-  layout.barWidth = used + kLeastBar < kWidth ? kWidth - used : kLeastBar;
+  const std::size_t width = layout.nameWidth > 0 ? kLineWidthBesideNames : kWidth;
+  const std::size_t leastBar = layout.nameWidth > 0 ? kLeastBarBesideNames : kLeastBar;
+  layout.barWidth = used + leastBar < width ? width - used : leastBar;
   return layout;
 }
 
-// The label left-aligned, every figure right-aligned in its column.
-Line TableLine(const RowCells& cells, const TableLayout& layout) {
+// A name in its column: its glyphs, cut with "…" to the column's width, then blanks.
+void AppendName(Line& line, std::string_view name, const TableLayout& layout) {
+  AppendRepeated(line, " ", kGap);
+  const bool cut = name.size() > layout.nameWidth;
+  AppendGlyphs(line, cut ? name.substr(0, layout.nameWidth - 1) : name);
+  if (cut) line.Append("…");
+  AppendRepeated(line, " ", layout.nameWidth - (cut ? layout.nameWidth : name.size()));
+}
+
+// The label left-aligned, then the name in its column, every figure right-aligned in its
+// column.
+Line TableLine(const RowCells& cells, std::string_view name, const TableLayout& layout) {
   Line line(cells[0].View());
   AppendRepeated(line, " ", layout.widths[0] - ColumnsOf(cells[0].View()));
+  if (layout.nameWidth > 0) AppendName(line, name, layout);
   for (std::size_t field = 1; field < kFields; ++field) {
     AppendRepeated(line, " ", kGap + layout.widths[field] - ColumnsOf(cells[field].View()));
     line.Append(cells[field].View());
@@ -276,17 +327,17 @@ void EmitTable(Writer& out, const Rows& rows) {
   const TableLayout layout = LayOut(rows);
   Emit(out, TitleLine(rows).View());
   Emit(out, "");
-  Emit(out, TableLine(HeaderCells(rows), layout).View());
+  Emit(out, TableLine(HeaderCells(rows), kNameHeader, layout).View());
   for (std::size_t row = 0; row < RowCount(rows); ++row) {
     const Totals figures = FiguresOfRow(rows, row);
-    Line line = TableLine(TextCells(LabelOfRow(rows, row, OutputForm::Text), figures), layout);
+    Line line = TableLine(TextCells(LabelOfRow(rows, row, OutputForm::Text), figures), NameOfRow(rows, row), layout);
     AppendBar(line, figures.totalCost, layout);
     Emit(out, line.View());
   }
   Line rule;
   AppendRepeated(rule, kRule, layout.tableWidth);
   Emit(out, rule.View());
-  Emit(out, TableLine(TextCells(Cell(kTextTotalLabel), totals), layout).View());
+  Emit(out, TableLine(TextCells(Cell(kTextTotalLabel), totals), {}, layout).View());
 }
 
 // The checks first, then the table or its CSV, all written out.
@@ -327,11 +378,12 @@ void WriteYearTable(Writer& out, const MonthSums& sums, OutputForm form) {
   WriteTable(out, rows, form);
 }
 
-void WriteNumberTable(Writer& out, NumberSums& sums, OutputForm form) {
+void WriteNumberTable(Writer& out, NumberSums& sums, const NumberNames& names, OutputForm form) {
   SortNumberSums(sums);
   Rows rows;
   rows.kind = RowKind::Numbers;
   rows.numbers = &sums;
+  rows.names = &names;
   WriteTable(out, rows, form);
   if (sums.numbersOverflowed) ReportOtherNumbers(sums);
 }

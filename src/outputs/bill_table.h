@@ -11,6 +11,7 @@
 
 #include "bill/month_sums.h"
 #include "bill/number_sums.h"
+#include "config/number_names.h"
 #include "outputs/output_choice.h"
 #include "run/output.h"
 
@@ -18,4 +19,6 @@
 // that does not fit 32 bits ends the run before anything is written (StopOnLimitExceeded).
 void WriteMonthTable(Writer& out, const MonthSums& sums, OutputForm form);
 void WriteYearTable(Writer& out, const MonthSums& sums, OutputForm form);
-void WriteNumberTable(Writer& out, NumberSums& sums, OutputForm form);
+// The numbers' table shows their names, when a file gave some: a column after the
+// number, cut with "…" to stay within 80 columns; their CSV, a last column `nom`.
+void WriteNumberTable(Writer& out, NumberSums& sums, const NumberNames& names, OutputForm form);

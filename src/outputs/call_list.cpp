@@ -8,11 +8,11 @@
 
 namespace {
 
-constexpr std::string_view kHeader = "date;heure;numéro;durée;secondes;période;zone;unités;coût\n";
+constexpr std::string_view kHeader = "date;heure;numéro;durée;secondes;période;zone;unités;coût;nom\n";
 
 // The longest row: four texts of 8 bytes as CSV fields, 20 digits in quotes, numbers and
 // the longest names.
-constexpr std::size_t kLongestRow = 4 * CsvFieldRoom(8) + 22 + 4 * 21 + 40;
+constexpr std::size_t kLongestRow = 4 * CsvFieldRoom(8) + 22 + 4 * 21 + 40 + CsvFieldRoom(60) + 1;
 
 // ---- Writing in place ----
 // Each piece is written from `out` on, and gives back where it ended: the row is put
@@ -39,7 +39,7 @@ char* PutQuoted(char* out, std::string_view text) { return Put(Put(Put(out, '"')
 
 void StartCallList(Writer& out) { Put(out, kHeader); }
 
-void ListCall(Writer& writer, const CallRecord& call, const ChargeResult& result) {
+void ListCall(Writer& writer, const CallRecord& call, const ChargeResult& result, std::string_view name) {
   const bool charged = result.cost > 0;
   char* const row = Room(writer, kLongestRow);
   char* out = Put(PutCsvField(row, CallDate(call, result).View()), ';');
@@ -54,7 +54,8 @@ void ListCall(Writer& writer, const CallRecord& call, const ChargeResult& result
   out = Put(out, ';');
   if (charged) out = PutNumber(out, result.units);
   out = Put(out, ';');
-  out = PutNumber(out, charged ? result.cost : 0);
+  out = Put(PutNumber(out, charged ? result.cost : 0), ';');
+  out = PutCsvField(out, name);
   Taken(writer, Put(out, '\n'));
 }
 

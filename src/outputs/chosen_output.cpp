@@ -36,7 +36,7 @@ void StartOutput(OutputRun& run) {
 void HandCall(OutputRun& run, const CallRecord& call, const ChargeResult& result) {
   switch (run.choice.kind) {
     case OutputKind::CallList:
-      ListCall(run.out, call, result);
+      ListCall(run.out, call, result, NameOf(run.names, call.numberText.View()));
       return;
     case OutputKind::MonthTable:
     case OutputKind::YearTable:
@@ -83,10 +83,10 @@ void EndOutput(OutputRun& run) {
       WriteYearTable(run.out, run.months, run.choice.form);
       return;
     case OutputKind::NumberTable:
-      WriteNumberTable(run.out, run.numbers, run.choice.form);
+      WriteNumberTable(run.out, run.numbers, run.names, run.choice.form);
       return;
     case OutputKind::HtmlPage:
-      WriteHtmlPage(run.out, run.months, run.numbers, run.pageCalls);
+      WriteHtmlPage(run.out, run.months, run.numbers, run.pageCalls, run.names);
       return;
     case OutputKind::Screen:
     case OutputKind::TextResult:

@@ -10,6 +10,7 @@
 #include "bill/call_charging.h"
 #include "bill/month_sums.h"
 #include "bill/number_sums.h"
+#include "config/number_names.h"
 #include "outputs/html_page.h"
 #include "outputs/output_choice.h"
 #include "run/output.h"
@@ -23,6 +24,7 @@ struct OutputRun {
   MonthSums& months;
   NumberSums& numbers;
   PageCalls& pageCalls;
+  const NumberNames& names;  // the names of the numbers, none without a file of names
 };
 
 // The scan of the open log: the list's header or the table's sums emptied first, then

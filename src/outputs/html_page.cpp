@@ -222,8 +222,8 @@ void RowFigures(Writer& out, const Totals& figures, std::int32_t dearest) {
   Text(out, "</td></tr>\n");
 }
 
-void TotalsRow(Writer& out) {
-  Text(out, "<tr class=\"total\"><td>Total");
+void TotalsRow(Writer& out, bool beforeNames = false) {
+  Text(out, beforeNames ? "<tr class=\"total\"><td>Total</td><td>" : "<tr class=\"total\"><td>Total");
   RowFigures(out, totals, 0);
 }
 
@@ -245,23 +245,28 @@ void Months(Writer& out, const MonthSums& months) {
   Text(out, "</table>\n");
 }
 
-void Numbers(Writer& out, NumberSums& numbers) {
+void Numbers(Writer& out, NumberSums& numbers, const NumberNames& names) {
   SortNumberSums(numbers);
   const std::size_t rows = NumberRowCount(numbers);
   const std::size_t shown = rows < kPageNumberCapacity ? rows : kPageNumberCapacity;
   const std::int32_t dearest = rows > 0 ? NumberRowFigures(numbers, 0).totalCost : 0;
-  TableHead(out, "Par numéro, le plus cher d'abord", "Numéro");
+  TableHead(out, "Par numéro, le plus cher d'abord", AnyNames(names) ? "Numéro</th><th class=\"text\">Nom" : "Numéro");
   for (std::size_t row = 0; row < shown; ++row) {
     Text(out, "<tr><td class=\"text\">");
-    if (IsOtherNumbersRow(numbers, row))
+    const bool other = IsOtherNumbersRow(numbers, row);
+    if (other)
       Text(out, "autres numéros");
     else if (numbers.numbers[row].number.Empty())
       Text(out, "(aucun)");
     else
       FileText(out, numbers.numbers[row].number.View());
+    if (AnyNames(names)) {
+      Text(out, "</td><td class=\"text\">");
+      if (!other) FileText(out, NameOf(names, numbers.numbers[row].number.View()));
+    }
     RowFigures(out, NumberRowFigures(numbers, row), dearest < 1 ? 1 : dearest);
   }
-  TotalsRow(out);
+  TotalsRow(out, AnyNames(names));
   Text(out, "</table>\n");
   if (shown < rows) {
     Text(out, "<p class=\"note\">");
@@ -270,7 +275,7 @@ void Numbers(Writer& out, NumberSums& numbers) {
   }
 }
 
-void CallRow(Writer& out, const PageCall& page) {
+void CallRow(Writer& out, const PageCall& page, const NumberNames& names) {
   const CallRecord& call = page.call;
   const ChargeResult& result = page.result;
   const bool charged = result.cost > 0;
@@ -292,14 +297,20 @@ void CallRow(Writer& out, const PageCall& page) {
   if (charged) Number(out, result.units);
   Text(out, "</td>");
   NumberCell(out, charged ? result.cost : 0);
+  if (AnyNames(names)) {
+    Text(out, "<td class=\"text\">");
+    FileText(out, NameOf(names, call.numberText.View()));
+    Text(out, "</td>");
+  }
   Text(out, "</tr>\n");
 }
 
-void Calls(Writer& out, const PageCalls& calls) {
+void Calls(Writer& out, const PageCalls& calls, const NumberNames& names) {
   Text(out, "<h2>Communications</h2>\n<table>\n<tr><th>Date</th><th class=\"text\">Heure</th>"
             "<th class=\"text\">Numéro</th><th class=\"text\">Durée</th><th>Secondes</th>"
-            "<th class=\"text\">Période</th><th class=\"text\">Zone</th><th>Unités</th><th>Coût</th></tr>\n");
-  for (std::size_t i = 0; i < calls.count; ++i) CallRow(out, calls.calls[i]);
+            "<th class=\"text\">Période</th><th class=\"text\">Zone</th><th>Unités</th><th>Coût</th>");
+  Text(out, AnyNames(names) ? "<th class=\"text\">Nom</th></tr>\n" : "</tr>\n");
+  for (std::size_t i = 0; i < calls.count; ++i) CallRow(out, calls.calls[i], names);
   Text(out, "</table>\n");
   if (calls.leftOut > 0) {
     Text(out, "<p class=\"note\">");
@@ -332,7 +343,8 @@ void KeepForPage(PageCalls& calls, const CallRecord& call, const ChargeResult& r
   calls.calls[calls.count++] = PageCall{call, result};
 }
 
-void WriteHtmlPage(Writer& out, const MonthSums& months, NumberSums& numbers, const PageCalls& calls) {
+void WriteHtmlPage(Writer& out, const MonthSums& months, NumberSums& numbers, const PageCalls& calls,
+                   const NumberNames& names) {
   CheckAmounts(months, numbers);
   Text(out, kHead);
   Title(out);
@@ -341,8 +353,8 @@ void WriteHtmlPage(Writer& out, const MonthSums& months, NumberSums& numbers, co
   Configuration(out);
   Figures(out);
   Months(out, months);
-  Numbers(out, numbers);
-  Calls(out, calls);
+  Numbers(out, numbers, names);
+  Calls(out, calls, names);
   Text(out, kEnd);
   Flush(out);
 }

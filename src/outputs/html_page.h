@@ -18,6 +18,7 @@
 #include "bill/call_charging.h"
 #include "bill/month_sums.h"
 #include "bill/number_sums.h"
+#include "config/number_names.h"
 #include "run/output.h"
 
 constexpr std::size_t kPageCallCapacity = 500;
@@ -45,4 +46,5 @@ void KeepForPage(PageCalls& calls, const CallRecord& call, const ChargeResult& r
 
 // The page, written out. An amount with VAT that does not fit 32 bits ends the run
 // before anything is written (StopOnLimitExceeded).
-void WriteHtmlPage(Writer& out, const MonthSums& months, NumberSums& numbers, const PageCalls& calls);
+void WriteHtmlPage(Writer& out, const MonthSums& months, NumberSums& numbers, const PageCalls& calls,
+                   const NumberNames& names);
