@@ -45,8 +45,9 @@ namespace period_detail {
 // two plain digits.
 inline int TwoDigitsAt(std::string_view text, std::size_t at) {
   if (text.size() < at + 2) return -1;
-  const char tens = text[at];
-  const char ones = text[at + 1];
+  const std::string_view two = text.substr(at, 2);
+  const char tens = two.front();
+  const char ones = two.back();
   if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return -1;
   return (tens - '0') * 10 + (ones - '0');
 }
