@@ -1,40 +1,43 @@
 #include "outputs/call_fields.h"
 
-#include <charconv>
-
 #include "calendar/period.h"
 
 namespace {
 
-// True when `dateText` (DD/MM/YY) is a date whose fields are two plain digits each, the
-// day from 1 to 31 and the month from 1 to 12; `date` then holds it, the year by the
-// charging's century rule.
-bool PlainDate(const BoundedString<8>& dateText, PeriodDay& date) {
-  date = PeriodDayOf(dateText.View());
-  return date.day >= 1 && date.day <= 31 && date.month >= 1 && date.month <= 12;
-}
-
-// `value` (0 to 99) in two digits.
-void AppendTwoDigits(BoundedString<10>& text, int value) {
-  text.Append(static_cast<char>('0' + value / 10));
-  text.Append(static_cast<char>('0' + value % 10));
+// `value` (0 to 99) in two digits at `out`.
+char* PutTwoDigits(char* out, int value) {
+  out[0] = static_cast<char>('0' + value / 10);
+  out[1] = static_cast<char>('0' + value % 10);
+  return out + 2;
 }
 
 }  // namespace
 
-BoundedString<10> CallDate(const CallRecord& call, const ChargeResult& result) {
-  PeriodDay date;
-  date.year = result.year;
-  date.month = result.month;
-  date.day = result.day;
-  if (result.neverCharged && !PlainDate(call.dateText, date)) return BoundedString<10>(call.loggedDate.View());
-  char year[8];
-  const char* yearEnd = std::to_chars(year, year + sizeof year, date.year).ptr;
-  BoundedString<10> text(std::string_view(year, static_cast<std::size_t>(yearEnd - year)));
-  text.Append('-');
-  AppendTwoDigits(text, date.month);
-  text.Append('-');
-  AppendTwoDigits(text, date.day);
+CallDateText CallDate(const CallRecord& call, const ChargeResult& result) {
+  CallDateText text;
+  int year = result.year;
+  int month = result.month;
+  int day = result.day;
+  if (result.neverCharged) {
+    const PeriodDay date = PeriodDayOf(call.dateText.View());
+    if (date.day < 1 || date.day > 31 || date.month < 1 || date.month > 12) {
+      const std::string_view logged = call.loggedDate.View();
+      logged.copy(text.bytes.data(), text.bytes.size());
+      text.length = logged.size() < text.bytes.size() ? logged.size() : text.bytes.size();
+      text.fromLog = true;
+      return text;
+    }
+    year = date.year;
+    month = date.month;
+    day = date.day;
+  }
+  char* out = PutTwoDigits(text.bytes.data(), year / 100);
+  out = PutTwoDigits(out, year % 100);
+  *out++ = '-';
+  out = PutTwoDigits(out, month);
+  *out++ = '-';
+  out = PutTwoDigits(out, day);
+  text.length = static_cast<std::size_t>(out - text.bytes.data());
   return text;
 }
 

@@ -3,17 +3,28 @@
 // May touch: nothing.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "bill/call_charging.h"
-#include "text/bounded_string.h"
+
+// The date of a call: AAAA-MM-JJ, or, for a number never charged whose date is not one,
+// the date as the log writes it (code-page-437 bytes of the log, `fromLog`). Its bytes
+// are not zeroed first: it is made for every row.
+struct CallDateText {
+  std::array<char, 10> bytes;
+  std::size_t length = 0;
+  bool fromLog = false;
+  std::string_view View() const { return {bytes.data(), length}; }
+};
 
 // The date of a call as AAAA-MM-JJ, which sorts as text: the day, month and year the
 // charging took. A number that is never charged had none of its fields converted: its
 // date is read the same way where its fields are plain digits that make a date, and is
-// the date as the log writes it otherwise (code-page-437 bytes of the log), so that no
-// date is shown that is not the log's.
-BoundedString<10> CallDate(const CallRecord& call, const ChargeResult& result);
+// the date as the log writes it otherwise, so that no date is shown that is not the
+// log's.
+CallDateText CallDate(const CallRecord& call, const ChargeResult& result);
 
 std::string_view PeriodName(TariffPeriod period);
 std::string_view ZoneName(ZoneClass zoneClass);

@@ -42,7 +42,8 @@ void StartCallList(Writer& out) { Put(out, kHeader); }
 void ListCall(Writer& writer, const CallRecord& call, const ChargeResult& result, std::string_view name) {
   const bool charged = result.cost > 0;
   char* const row = Room(writer, kLongestRow);
-  char* out = Put(PutCsvField(row, CallDate(call, result).View()), ';');
+  const CallDateText date = CallDate(call, result);
+  char* out = Put(date.fromLog ? PutCsvField(row, date.View()) : Put(row, date.View()), ';');
   out = Put(PutCsvField(out, call.timeText.View()), ';');
   out = Put(PutQuoted(out, call.numberText.View()), ';');  // digits only, kept as text
   out = Put(PutCsvField(out, call.durationText.View()), ';');
