@@ -61,7 +61,7 @@ log_calls() {
   done
 }
 # The CSV line zentik writes for such a call.
-call_row() { printf '%s;20:00:00;"5%s";00:06:00;360;double durée;zonale;1;1\n' "$1" "$(date -d "$1" +%y%m%d)"; }
+call_row() { printf '%s;20:00:00;"5%s";00:06:00;360;double durée;zonale;1;1;\n' "$1" "$(date -d "$1" +%y%m%d)"; }
 
 # A fresh home: zentik installed in ~/.local/bin, ~/qmodem/ with zentik.cfg and the log.
 new_home() {
@@ -99,7 +99,7 @@ while read -r run_day month calls; do
 
   count=0
   {
-    echo "date;heure;numéro;durée;secondes;période;zone;unités;coût"
+    echo "date;heure;numéro;durée;secondes;période;zone;unités;coût;nom"
     for day in $(echo "$calls" | tr ',' ' '); do
       call_row "$day"
       count=$((count + 1))
