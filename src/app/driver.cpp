@@ -193,9 +193,11 @@ void LastWrite(Step step) {
 int Finish(RunEnded end) {
   BeginEnding(end.signalNumber != 0 || end.status == kStatusInterrupted);
   LastWrite([] { Flush(standardOutput); });
-  // A normal end and a fatal stop leave a cleared screen; any other end leaves it full.
+  // A normal end and a fatal stop leave a cleared screen; any other end leaves it full, and
+  // so does a normal end whose input ended before Enter.
   ConsoleEnd consoleEnd;
-  consoleEnd.screenLeftFull = end.status != kStatusNormal && end.status != kStatusFatalMessage;
+  consoleEnd.screenLeftFull = (end.status != kStatusNormal && end.status != kStatusFatalMessage) ||
+                              (end.status == kStatusNormal && KeyboardEndedWithoutEnter());
   consoleEnd.interrupted = end.status == kStatusInterrupted;
   LastWrite([&] { ShutdownConsole(consoleEnd); });
   LastWrite([] { Flush(standardError); });

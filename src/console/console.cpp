@@ -28,7 +28,7 @@ void ShutdownConsole(ConsoleEnd end) {
   }
   if (TerminalActive()) {
     ReportCutScreen();
-    StopTerminal((end.screenLeftFull || KeyboardEndedWithoutEnter()) && !Report().empty());
+    StopTerminal(end.screenLeftFull && !Report().empty());
   }
 }
 
