@@ -30,10 +30,12 @@ namespace {
 Writer unusedOutput;
 constinit MonthSums unusedMonths;
 constinit NumberSums unusedNumbers;
+constinit PageCalls unusedPageCalls;
+constinit NumberNames unusedNames;
 void ScanTheLog() {
   OutputChoice choice;
   choice.kind = OutputKind::TextResult;
-  OutputRun run{choice, unusedOutput, unusedMonths, unusedNumbers};
+  OutputRun run{choice, unusedOutput, unusedMonths, unusedNumbers, unusedPageCalls, unusedNames};
   ScanLog(run);
 }
 

@@ -2,12 +2,16 @@
 // --par-numero) and the results on arbitrary log bytes, behind a fixed valid
 // configuration. The first byte chooses the log's date format, the range, the breakdown
 // and its form; a fatal stop is a normal outcome. Every list and breakdown must hold no
-// control character but its line feeds, and, when the scan ran to its end, the costs of
-// the list's rows must add up to the cost of its totals row, which is the scan's, and
-// the rows of a breakdown's CSV to its totals row, which is the list's.
+// control character but its line feeds; every CSV line must split into its header's
+// fields at the ";" outside RFC 4180 quotes, no field read back beginning with what
+// starts a spreadsheet's formula, the number always in quotes. When the scan ran to its
+// end, the costs of the list's rows must add up to the scan's cost, and the rows of a
+// breakdown's CSV to its totals row, which holds the scan's figures.
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -52,30 +56,49 @@ std::string ListWritten(int fd) {
   return text;
 }
 
-// The checks of the list: only line feeds among the control characters; and after the
-// whole list, the totals row last, whose cost is the scan's and the sum of the rows'.
-void CheckList(const std::string& list, bool listEnded) {
-  for (unsigned char byte : list)
-    if ((byte < 32 && byte != '\n') || byte == 127) std::abort();
-  if (!listEnded) return;
-  std::int64_t sum = 0;
-  std::string_view rest = list;
-  rest.remove_prefix(rest.find('\n') + 1);  // the header
-  std::string_view totalsRow;
-  while (!rest.empty()) {
-    std::string_view row = rest.substr(0, rest.find('\n'));
-    rest.remove_prefix(row.size() + 1);
-    if (rest.empty()) {
-      totalsRow = row;
+// One field of a CSV line: as written, and as a reader takes it, its quotes taken off.
+struct CsvField {
+  std::string_view written;
+  std::string value;
+  bool quoted = false;
+};
+
+// The fields of a CSV line, split at the ";" outside double quotes. A quoted field must
+// end at its closing quote, each quote within it doubled; an unquoted one must hold no
+// quote; anything else is a fault. No field may read back as a formula.
+std::vector<CsvField> CsvFieldsOf(std::string_view line) {
+  std::vector<CsvField> fields;
+  std::size_t at = 0;
+  for (;;) {
+    CsvField field;
+    const std::size_t start = at;
+    if (at < line.size() && line[at] == '"') {
+      field.quoted = true;
+      for (++at;; ++at) {
+        if (at >= line.size()) std::abort();  // never closed
+        if (line[at] != '"') {
+          field.value += line[at];
+        } else if (at + 1 < line.size() && line[at + 1] == '"') {
+          field.value += '"';
+          ++at;
+        } else {
+          break;
+        }
+      }
+      ++at;  // the closing quote
+      if (at < line.size() && line[at] != ';') std::abort();
     } else {
-      sum += std::atoll(std::string(row.substr(row.rfind(';') + 1)).c_str());
+      at = std::min(line.find(';', at), line.size());
+      field.value = std::string(line.substr(start, at - start));
+      if (field.value.find('"') != std::string::npos) std::abort();
     }
+    field.written = line.substr(start, at - start);
+    const char first = field.value.empty() ? '\0' : field.value.front();
+    if (first == '=' || first == '+' || first == '-' || first == '@' || first == '\t' || first == '\r') std::abort();
+    fields.push_back(std::move(field));
+    if (at == line.size()) return fields;
+    ++at;  // the ";"
   }
-  if (totalsRow.substr(0, 6) != "total;") std::abort();
-  // The cost is the totals row's ninth figure, before the amount with VAT.
-  std::string_view figures = totalsRow.substr(0, totalsRow.rfind(';'));
-  std::int64_t cost = std::atoll(std::string(figures.substr(figures.rfind(';') + 1)).c_str());
-  if (cost != totals.totalCost || sum != totals.totalCost) std::abort();
 }
 
 // The lines of `text`, each ended by a line feed.
@@ -90,38 +113,64 @@ std::vector<std::string_view> LinesOf(std::string_view text) {
   return lines;
 }
 
-// The ten fields of a breakdown's CSV line; any other count is a fault.
-std::vector<std::string_view> FieldsOf(std::string_view line) {
-  std::vector<std::string_view> fields;
-  for (std::size_t end; (end = line.find(';')) != std::string_view::npos; line.remove_prefix(end + 1))
-    fields.push_back(line.substr(0, end));
-  fields.push_back(line);
-  if (fields.size() != 10) std::abort();
-  return fields;
-}
-
 std::int64_t NumberOf(std::string_view field) { return std::atoll(std::string(field).c_str()); }
 
+// The checks of the list: only line feeds among the control characters; every line the
+// header's nine fields, the number in quotes and digits only; and after the whole list,
+// rows whose costs add up to the scan's, and nothing else.
+void CheckList(const std::string& list, bool listEnded) {
+  for (unsigned char byte : list)
+    if ((byte < 32 && byte != '\n') || byte == 127) std::abort();
+  // A stopped run leaves whole rows: its writer holds no half of one.
+  const std::vector<std::string_view> lines = LinesOf(list);
+  if (lines.empty()) return;  // a stop before the header was written out
+  if (lines.front() != "date;heure;numéro;durée;secondes;période;zone;unités;coût") std::abort();
+  std::int64_t sum = 0;
+  for (std::size_t row = 1; row < lines.size(); ++row) {
+    const std::vector<CsvField> fields = CsvFieldsOf(lines[row]);
+    if (fields.size() != 9) std::abort();
+    if (!fields[2].quoted || fields[2].value.find_first_not_of("0123456789") != std::string::npos) std::abort();
+    if (fields[8].quoted || fields[8].value.empty() ||
+        fields[8].value.find_first_not_of("0123456789") != std::string::npos)
+      std::abort();
+    sum += NumberOf(fields[8].value);
+  }
+  if (listEnded && sum != totals.totalCost) std::abort();
+}
+
 // The checks of a breakdown: only line feeds among the control characters; once it is
-// written whole, as CSV, the header, rows whose figures add up to the totals row's (all but the
-// amount with VAT, which each row rounds on its own), and that totals row the list's.
-void CheckBreakdown(const std::string& written, bool csv, bool ended, const std::string& list) {
+// written whole, as CSV, the header, rows of ten fields whose figures add up to the
+// totals row's (all but the amount with VAT, which each row rounds on its own), the
+// numbers' labels in quotes, and that totals row the scan's figures.
+void CheckBreakdown(const std::string& written, bool csv, bool ended, bool byNumber) {
   for (unsigned char byte : written)
     if ((byte < 32 && byte != '\n') || byte == 127) std::abort();
   if (!csv || !ended) return;
   const std::vector<std::string_view> lines = LinesOf(written);
-  if (lines.size() < 2 || lines.back() != LinesOf(list).back()) std::abort();
-  const std::vector<std::string_view> totalsRow = FieldsOf(lines.back());
-  for (std::size_t field = 1; field < 9; ++field) {
+  if (lines.size() < 2) std::abort();
+  std::vector<std::vector<CsvField>> rows;
+  for (std::string_view line : lines) {
+    rows.push_back(CsvFieldsOf(line));
+    if (rows.back().size() != 10) std::abort();
+    if (rows.size() > 1 && rows.back()[0].quoted != byNumber) std::abort();
+  }
+  const std::vector<CsvField>& totalsRow = rows.back();
+  if (totalsRow[0].value != "total") std::abort();
+  const std::array<std::int64_t, 9> figures = BillFigures(totals);
+  for (std::size_t field = 1; field < 10; ++field) {
+    if (NumberOf(totalsRow[field].value) != figures[field - 1]) std::abort();
+    if (field == 9) break;
     std::int64_t sum = 0;
-    for (std::size_t row = 1; row + 1 < lines.size(); ++row) sum += NumberOf(FieldsOf(lines[row])[field]);
-    if (sum != NumberOf(totalsRow[field])) std::abort();
+    for (std::size_t row = 1; row + 1 < rows.size(); ++row) sum += NumberOf(rows[row][field].value);
+    if (sum != NumberOf(totalsRow[field].value)) std::abort();
   }
 }
 
 Writer output;
 constinit MonthSums monthSums;
 constinit NumberSums numberSums;
+constinit PageCalls pageCalls;
+constinit NumberNames numberNames;
 
 // The scan of the log and what the output `kind` writes of it, on `fd`; false when the
 // run stopped, what the writer held then written out as the last writes do.
@@ -130,7 +179,7 @@ bool WriteOutputOf(OutputKind kind, OutputForm form, int fd) {
   OutputChoice choice;
   choice.kind = kind;
   choice.form = form;
-  OutputRun run{choice, output, monthSums, numberSums};
+  OutputRun run{choice, output, monthSums, numberSums, pageCalls, numberNames};
   bool ended = false;
   try {
     OpenLog();
@@ -169,7 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckList(list, listEnded);
   const OutputKind table = (choice & 8) ? OutputKind::NumberTable : OutputKind::MonthTable;
   const bool breakdownEnded = WriteOutputOf(table, breakdownCsv ? OutputForm::Csv : OutputForm::Text, breakdownFd);
-  CheckBreakdown(ListWritten(breakdownFd), breakdownCsv, breakdownEnded && listEnded, list);
+  CheckBreakdown(ListWritten(breakdownFd), breakdownCsv, breakdownEnded, table == OutputKind::NumberTable);
   if (breakdownEnded) {
     try {
       ShowResults();

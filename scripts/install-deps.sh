@@ -9,8 +9,12 @@ set -euo pipefail
 # xterm-mono); ncurses-bin: tic, for the entries the tests make of their own.
 # The checks of the docs: python3 runs the README's and the manual's examples, man-db
 # gives the `man -l` they show, faketime dates the cron job's runs.
+# The page of --html is checked in a real browser: chromium, headless, prints it to PDF,
+# takes its screenshot and gives its DOM; fonts-dejavu-core gives it fonts to render the
+# text with; time (/usr/bin/time) measures a run's peak memory.
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev groff-base
-  locales libc-l10n libncurses-dev ncurses-base ncurses-bin python3 man-db faketime)
+  locales libc-l10n libncurses-dev ncurses-base ncurses-bin python3 man-db faketime
+  chromium fonts-dejavu-core time)
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang libclang-rt-dev)
 fi

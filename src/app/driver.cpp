@@ -13,6 +13,8 @@
 #include "bill/number_sums.h"
 #include "config/config_display.h"
 #include "config/config_reader.h"
+#include "config/number_names.h"
+#include "config/settings.h"
 #include "console/console.h"
 #include "outputs/chosen_output.h"
 #include "run/output.h"
@@ -32,10 +34,12 @@ namespace {
 Writer standardOutput;
 Writer standardError;
 
-// The sums of the table a run may ask for; zero until then, so that no page of the other
-// one is ever touched.
+// The sums of the tables and the calls of the page a run may ask for; zero until then,
+// so that no memory page of those it does not ask for is ever touched.
 constinit MonthSums monthSums;
 constinit NumberSums numberSums;
+constinit PageCalls pageCalls;
+constinit NumberNames numberNames;
 
 // ---- The output, chosen once ----
 
@@ -52,14 +56,18 @@ ConsoleColors ColorsFor(ConsoleOutput way) {
   return entry.found && entry.colors < kFewestColors ? ConsoleColors::None : ConsoleColors::Shown;
 }
 
-// The output the command line and the terminal ask for: a table (as CSV with --csv), the
-// list of calls, or the screen: drawn on a terminal that can place its cursor, as text on
+// The output the command line and the terminal ask for: the page, a table (as CSV with
+// --csv), the list of calls, or the screen: drawn on a terminal that can place its cursor, as text on
 // one that cannot (still waiting for Enter), and as the text result anywhere else.
 OutputChoice OutputFor(const Options& options) {
   OutputChoice choice;
   choice.form = options.csv ? OutputForm::Csv : OutputForm::Text;
-  if (options.byMonth) {
+  if (options.html) {
+    choice.kind = OutputKind::HtmlPage;
+  } else if (options.byMonth) {
     choice.kind = OutputKind::MonthTable;
+  } else if (options.byYear) {
+    choice.kind = OutputKind::YearTable;
   } else if (options.byNumber) {
     choice.kind = OutputKind::NumberTable;
   } else if (options.csv) {
@@ -80,13 +88,14 @@ OutputChoice OutputFor(const Options& options) {
 // The run in its phases. The screen's come only where the console shows the output; the
 // configuration file is closed only once its summary is on the screen, and the log only
 // once the results are written.
-void RunPhases(OutputRun& run) {
+void RunPhases(OutputRun& run, std::string_view namesPath) {
   const bool screen = ShownByConsole(run.choice.kind);
   if (screen) ShowTitleScreen();
   OpenConfig();
   ReadConfig();
   if (screen) ShowConfig();
   CloseConfig();
+  ReadNumberNames(numberNames, namesPath, settings.configFolder.View());
   OpenLog();
   ScanLog(run);
   EndOutput(run);
@@ -147,13 +156,13 @@ void ShowFatalMessage(const RunEnded& end, const OutputChoice& choice) {
 
 // The run, from the console's start to the last phase; the end it came to, with its
 // fatal message drawn. A failure while that message is drawn becomes the run's end.
-RunEnded RunToItsEnd(const OutputChoice& choice) {
+RunEnded RunToItsEnd(const OutputChoice& choice, std::string_view namesPath) {
   RunEnded end;
-  OutputRun run{choice, standardOutput, monthSums, numberSums};
+  OutputRun run{choice, standardOutput, monthSums, numberSums, pageCalls, numberNames};
   try {
     OpenOutputs();
     if (ShownByConsole(choice.kind)) InitConsole(choice.screenWay, choice.colors, standardOutput);
-    RunPhases(run);
+    RunPhases(run, namesPath);
   } catch (const RunEnded& early) {
     end = early;
   }
@@ -184,9 +193,11 @@ void LastWrite(Step step) {
 int Finish(RunEnded end) {
   BeginEnding(end.signalNumber != 0 || end.status == kStatusInterrupted);
   LastWrite([] { Flush(standardOutput); });
-  // A normal end and a fatal stop leave a cleared screen; any other end leaves it full.
+  // A normal end and a fatal stop leave a cleared screen; any other end leaves it full, and
+  // so does a normal end whose input ended before Enter.
   ConsoleEnd consoleEnd;
-  consoleEnd.screenLeftFull = end.status != kStatusNormal && end.status != kStatusFatalMessage;
+  consoleEnd.screenLeftFull = (end.status != kStatusNormal && end.status != kStatusFatalMessage) ||
+                              (end.status == kStatusNormal && KeyboardEndedWithoutEnter());
   consoleEnd.interrupted = end.status == kStatusInterrupted;
   LastWrite([&] { ShutdownConsole(consoleEnd); });
   LastWrite([] { Flush(standardError); });
@@ -222,6 +233,7 @@ int RunZentik(int argc, char** argv) {
     }
     return kStatusCommandLine;
   }
+  if (!options.ignored.Empty()) AddReportLine(options.ignored);
   if (options.help || options.version) return WriteInformation(options);
   configRequest.today = options.analyseToday;
   configRequest.startDate = options.startDate;
@@ -230,5 +242,5 @@ int RunZentik(int argc, char** argv) {
   configRequest.logPath = options.logPath;
   const OutputChoice choice = OutputFor(options);
   CatchSignals();
-  return Finish(RunToItsEnd(choice));
+  return Finish(RunToItsEnd(choice, options.namesPath.View()));
 }

@@ -11,9 +11,10 @@ namespace {
 
 // The options that take a value: --du the first day, --au the last, --config the
 // configuration file, --log the log.
-enum class ValueOption { Start, End, Config, Log };
+enum class ValueOption { Start, End, Config, Log, Names };
 
-constexpr ValueOption kValueOptions[] = {ValueOption::Start, ValueOption::End, ValueOption::Config, ValueOption::Log};
+constexpr ValueOption kValueOptions[] = {ValueOption::Start, ValueOption::End, ValueOption::Config, ValueOption::Log,
+                                         ValueOption::Names};
 constexpr ValueOption kDateOptions[] = {ValueOption::Start, ValueOption::End};
 
 std::string_view NameOf(ValueOption option) {
@@ -25,9 +26,11 @@ std::string_view NameOf(ValueOption option) {
     case ValueOption::Config:
       return "--config";
     case ValueOption::Log:
+      return "--log";
+    case ValueOption::Names:
       break;
   }
-  return "--log";
+  return "--noms";
 }
 
 bool IsDateOption(ValueOption option) { return option == ValueOption::Start || option == ValueOption::End; }
@@ -37,7 +40,8 @@ PeriodDay& DateOf(Options& options, ValueOption option) {
 }
 
 BoundedString<kPathCapacity>& PathOf(Options& options, ValueOption option) {
-  return option == ValueOption::Config ? options.configPath : options.logPath;
+  if (option == ValueOption::Config) return options.configPath;
+  return option == ValueOption::Log ? options.logPath : options.namesPath;
 }
 
 // ---- The report's line of each fault ----
@@ -61,7 +65,7 @@ ReportLine RepeatedOption(std::string_view name) {
 ReportLine MissingDate(std::string_view name) {
   ReportLine line = Begun("l'option ");
   line.Append(name);
-  line.Append(" attend une date JJ/MM/AA");
+  line.Append(" attend une date JJ/MM/AA ou JJ/MM/AAAA");
   return line;
 }
 
@@ -86,7 +90,7 @@ ReportLine NotADate(std::string_view name, std::string_view value) {
   ReportLine line = Begun(name);
   line.Append(" « ");
   AppendOutsideText(line, value);
-  line.Append(" » n'est pas une date JJ/MM/AA");
+  line.Append(" » n'est pas une date JJ/MM/AA ou JJ/MM/AAAA de 1981 à 2080");
   return line;
 }
 
@@ -106,8 +110,35 @@ ReportLine StartAfterEnd(std::string_view start, std::string_view end) {
   return line;
 }
 
-ReportLine TwoBreakdowns() {
-  return Begun("--par-mois et --par-numero ne vont pas ensemble : un seul tableau à la fois");
+ReportLine TwoBreakdowns(std::string_view first, std::string_view second) {
+  ReportLine line = Begun(first);
+  line.Append(" et ");
+  line.Append(second);
+  line.Append(" ne vont pas ensemble : un seul tableau à la fois");
+  return line;
+}
+
+ReportLine PageBeside(std::string_view name) {
+  ReportLine line = Begun("--html et ");
+  line.Append(name);
+  line.Append(" ne vont pas ensemble : une seule sortie à la fois");
+  return line;
+}
+
+// Adds `argument` to the note of the ignored arguments: "argument ignoré : « A » (seul
+// /A compte, en premier argument)", each one after the other.
+void NoteIgnored(Options& options, std::string_view argument) {
+  constexpr std::string_view kEnd = " (seul /A compte, en premier argument)";
+  ReportLine& note = options.ignored;
+  if (note.Empty()) {
+    note.Append("argument ignoré : « ");
+  } else {
+    note.Truncate(note.Length() - kEnd.size());
+    note.Append(", « ");
+  }
+  AppendOutsideText(note, argument);
+  note.Append(" »");
+  note.Append(kEnd);
 }
 
 // Keeps `fault` as the command line's error, unless one was found before it.
@@ -117,13 +148,15 @@ void Fail(Options& options, const ReportLine& fault) {
 
 // ---- Dates ----
 
-// A date as the command line must give it, stricter than zentik.cfg: DD/MM/YY exactly,
-// "/" as characters 3 and 6, two plain digits in each field, a day from 01 to 31 and a
-// month from 01 to 12.
+// A date as the command line must give it, stricter than zentik.cfg: DD/MM/YY or
+// DD/MM/YYYY exactly, "/" as characters 3 and 6, plain digits in each field, a year of
+// the century rule's (1981 to 2080), a month from 01 to 12 and a day that the month has
+// (31/02/92 is none).
 bool IsCommandLineDate(std::string_view text) {
-  if (text.size() != 8 || text[2] != '/' || text[5] != '/') return false;
+  if ((text.size() != 8 && text.size() != 10) || text[2] != '/' || text[5] != '/') return false;
   const PeriodDay date = PeriodDayOf(text);
-  return date.day >= 1 && date.day <= 31 && date.month >= 1 && date.month <= 12;
+  if (date.realKey.Empty() || date.year < kFirstCenturyYear || date.year > kLastCenturyYear) return false;
+  return date.month >= 1 && date.month <= 12 && date.day >= 1 && date.day <= DaysInMonth(date.year, date.month);
 }
 
 // The date option `option` with its value; `hasValue` false when the command line ended
@@ -181,13 +214,21 @@ bool IsOrdinary(std::string_view argument) { return !argument.starts_with('-') |
 void CheckDates(Options& options) {
   for (ValueOption option : kDateOptions)
     if (options.analyseToday && !DateOf(options, option).text.Empty()) Fail(options, TodayBesideADate(NameOf(option)));
-  if (!options.startDate.text.Empty() && !options.endDate.text.Empty() && !InOrder(options.startDate, options.endDate))
+  const bool realDates = options.startDate.fourDigitYear || options.endDate.fourDigitYear;
+  if (!options.startDate.text.Empty() && !options.endDate.text.Empty() &&
+      !InOrder(options.startDate, options.endDate, realDates))
     Fail(options, StartAfterEnd(options.startDate.text.View(), options.endDate.text.View()));
 }
 
-// The breakdowns: one table a run.
+// The breakdowns: one table a run; and the page, which is an output of its own.
 void CheckBreakdowns(Options& options) {
-  if (options.byMonth && options.byNumber) Fail(options, TwoBreakdowns());
+  if (options.byMonth && options.byNumber) Fail(options, TwoBreakdowns("--par-mois", "--par-numero"));
+  if (options.byYear && options.byMonth) Fail(options, TwoBreakdowns("--par-an", "--par-mois"));
+  if (options.byYear && options.byNumber) Fail(options, TwoBreakdowns("--par-an", "--par-numero"));
+  if (options.html && options.csv) Fail(options, PageBeside("--csv"));
+  if (options.html && options.byMonth) Fail(options, PageBeside("--par-mois"));
+  if (options.html && options.byYear) Fail(options, PageBeside("--par-an"));
+  if (options.html && options.byNumber) Fail(options, PageBeside("--par-numero"));
 }
 
 }  // namespace
@@ -199,7 +240,9 @@ Options ReadOptions(int argc, char** argv) {
   for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
     const std::string_view argument = argv[i];
     if (optionsEnded || IsOrdinary(argument)) {
-      if (!ordinarySeen) options.analyseToday = argument == "/A" || argument == "/a";
+      const bool today = !ordinarySeen && (argument == "/A" || argument == "/a");
+      if (!ordinarySeen) options.analyseToday = today;
+      if (!today) NoteIgnored(options, argument);
       ordinarySeen = true;
     } else if (argument == "--") {
       optionsEnded = true;
@@ -207,8 +250,12 @@ Options ReadOptions(int argc, char** argv) {
       options.csv = true;
     } else if (argument == "--par-mois") {
       options.byMonth = true;
+    } else if (argument == "--par-an") {
+      options.byYear = true;
     } else if (argument == "--par-numero") {
       options.byNumber = true;
+    } else if (argument == "--html") {
+      options.html = true;
     } else if (argument == "--help" || argument == "-h") {
       options.help = true;
     } else if (argument == "--version" || argument == "-V") {

@@ -1,5 +1,5 @@
 // The options of the command line, as Linux users expect them: --csv, --par-mois,
-// --par-numero, --help (-h), --version (-V), --du, --au, --config and --log in any
+// --par-numero, --html, --help (-h), --version (-V), --du, --au, --config and --log in any
 // position, the value of an option that takes one as the next argument or after "="
 // (--du 01/03/92, --du=01/03/92, --log=/var/log/qmodem.log); "--" ends the options, so
 // that every argument after it is an ordinary one; any other argument that begins with
@@ -8,7 +8,7 @@
 // when it is written exactly "/A" or "/a"; the rest are ignored. A wrong command line (a
 // mistyped option, an option without its value or given twice, a date that is no
 // DD/MM/YY date, a --du after the --au, "/A" beside a date option, --par-mois beside
-// --par-numero, a path longer than the system takes) stops the run before anything is
+// --par-numero, --html beside --csv or a table, a path longer than the system takes) stops the run before anything is
 // read or drawn.
 // May touch: nothing.
 #pragma once
@@ -21,7 +21,9 @@
 struct Options {
   bool csv = false;           // every call priced, as CSV on standard output, no screen
   bool byMonth = false;       // --par-mois: the bill month by month on standard output, no screen
+  bool byYear = false;        // --par-an: the bill year by year, likewise
   bool byNumber = false;      // --par-numero: the bill number by number, likewise
+  bool html = false;          // --html: the bill as one HTML page on standard output, no screen
   bool help = false;          // the usage on standard output
   bool version = false;       // the version on standard output
   bool analyseToday = false;  // "/A": today's calls only
@@ -29,9 +31,13 @@ struct Options {
   PeriodDay endDate;    // --au: the last day analysed; empty text: not given
   BoundedString<kPathCapacity> configPath;  // --config: the configuration file; empty: not given
   BoundedString<kPathCapacity> logPath;     // --log: the log, a Linux path; empty: not given
+  BoundedString<kPathCapacity> namesPath;   // --noms: the file of names; empty: not given
   // Not empty: the command line is wrong, and this is the report's line that says why
   // (the run ends with kStatusCommandLine before anything is read or drawn).
   ReportLine error;
+  // Not empty: the report's note of the ordinary arguments that are ignored (all but a
+  // first "/A"); the run is the same without them.
+  ReportLine ignored;
 };
 
 // Reads main's arguments (argv[0] is the program's name).

@@ -15,9 +15,20 @@
 #include "run/dos_path.h"
 #include "run/run_end.h"
 #include "text/cp437.h"
+#include "calendar/period.h"
 #include "text/date_key.h"
 
 TextFile logFile;
+
+namespace {
+
+// What the scan notes once in a run.
+struct ScanNotes {
+  bool numberCutNoted = false;
+};
+ScanNotes scan;
+
+}  // namespace
 
 namespace {
 
@@ -82,9 +93,30 @@ std::string_view ReadCountedLine() {
 std::size_t DayColumn() { return settings.usDateFormat ? kSecondFieldColumn : kFirstFieldColumn; }
 std::size_t MonthColumn() { return settings.usDateFormat ? kFirstFieldColumn : kSecondFieldColumn; }
 
-// True when the key of the connection line's date is neither below the key of the
-// period's first day nor above that of its last.
+// The key of the real date of a connection line: the year by the century rule, then the
+// month and the day, YYYYMMDD; empty when a field is not two plain digits, for such a
+// line has no date to choose it by.
+RealDateKey RealDateKeyOfLine(std::string_view line) {
+  DateKey key;
+  MakeDateKey(line, kYearColumn, MonthColumn(), DayColumn(), key);
+  RealDateKey real;
+  for (std::size_t i = 1; i <= key.Length(); ++i)
+    if (key.At(i) < '0' || key.At(i) > '9') return real;
+  if (key.Length() != 6) return real;
+  const std::string_view digits = key.View();
+  const auto field = [&digits](std::size_t at) { return (digits[at] - '0') * 10 + (digits[at + 1] - '0'); };
+  return RealDateKeyOf(FourDigitYear(static_cast<std::int16_t>(field(0))), static_cast<std::uint8_t>(field(2)),
+                       static_cast<std::uint8_t>(field(4)));
+}
+
+// True when the connection line's date is neither before the period's first day nor
+// after its last: by the two-digit keys, or by the real dates when the period asks.
 bool DatedInPeriod(std::string_view line) {
+  if (settings.realDates) {
+    const RealDateKey real = RealDateKeyOfLine(line);
+    return !real.Empty() && CompareKeys(real.View(), settings.startDate.realKey.View()) >= 0 &&
+           CompareKeys(real.View(), settings.endDate.realKey.View()) <= 0;
+  }
   DateKey key;
   MakeDateKey(line, kYearColumn, MonthColumn(), DayColumn(), key);
   return CompareKeys(key.View(), settings.startDate.key.View()) >= 0 &&
@@ -106,11 +138,23 @@ void TakeStart(std::string_view line, CallRecord& call) {
 
 // The number dialled: the digits "0" to "9" from column 39 of the number line on, in
 // their order; every other character there is left out, and numberText keeps the first
-// 20 digits.
+// 20 digits. A number cut so gets one note in the report, the first time in a run: two
+// numbers that share their first 20 digits are one number in the bill.
 void TakeNumber(std::string_view line, CallRecord& call) {
   call.numberText.Clear();
+  std::size_t digits = 0;
   for (char c : Columns(line, kNumberColumn, kLineCapacity))
-    if (c >= '0' && c <= '9') call.numberText.Append(c);
+    if (c >= '0' && c <= '9') {
+      call.numberText.Append(c);
+      ++digits;
+    }
+  if (digits > call.numberText.Capacity() && !scan.numberCutNoted) {
+    scan.numberCutNoted = true;
+    ReportLine note("un numéro de plus de 20 chiffres est coupé à ses 20 premiers (« ");
+    note.Append(call.numberText.View());
+    note.Append("… ») : deux numéros qui les partagent comptent comme un seul");
+    AddReportLine(note);
+  }
 }
 
 // Seeking the end: reads lines up to the next end line and takes the duration from it.
@@ -137,12 +181,15 @@ void OpenLog() {
   const bool opened = settings.commandLineLog.Empty()
                           ? OpenDosPath(logFile, settings.logPath.View(), settings.configFolder.View(), note)
                           : OpenLinuxPath(logFile, settings.commandLineLog.View());
-  if (!opened) FatalStop(MessageWithPath(kCannotOpenStart, kCannotOpenEnd));
+  if (!opened || RefusedAsTerminal(logFile)) FatalStop(MessageWithPath(kCannotOpenStart, kCannotOpenEnd));
   SkipByteOrderMark(logFile);
   if (!HasMoreData(logFile)) FatalStop(MessageWithPath(kCannotOpenStart, kCannotOpenEnd));
 }
 
-void StartScan() { totals = Totals{}; }
+void StartScan() {
+  totals = Totals{};
+  scan = ScanNotes{};
+}
 
 bool ScanToNextCall(CallRecord& call) {
   while (HasMoreData(logFile)) {

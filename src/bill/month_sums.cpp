@@ -37,6 +37,21 @@ void AddToMonthSums(MonthSums& sums, const ChargeResult& result) {
   sums.anyMonth = true;
 }
 
+std::size_t YearRowCount(const MonthSums& sums) {
+  return sums.anyMonth ? sums.lastMonth / 12 - sums.firstMonth / 12 + 1 : 0;
+}
+
+std::int16_t YearRowYear(const MonthSums& sums, std::size_t row) {
+  return static_cast<std::int16_t>(kFirstSumsYear + static_cast<std::int16_t>(sums.firstMonth / 12 + row));
+}
+
+Totals YearRowFigures(const MonthSums& sums, std::size_t row) {
+  Totals year;
+  const std::size_t january = (sums.firstMonth / 12 + row) * 12;
+  for (std::size_t month = january; month < january + 12; ++month) AddTotals(year, sums.months[month]);
+  return year;
+}
+
 std::size_t MonthRowCount(const MonthSums& sums) {
   return sums.anyMonth ? sums.lastMonth - sums.firstMonth + 1 : 0;
 }

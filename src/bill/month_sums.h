@@ -36,6 +36,12 @@ void AddToMonthSums(MonthSums& sums, const ChargeResult& result);
 
 // The rows from the first month with a charged call to the last; none before a call.
 std::size_t MonthRowCount(const MonthSums& sums);
+// The years from that of the first month with a charged call to that of the last; none
+// before a call. The figures of a year are those of its months added up.
+std::size_t YearRowCount(const MonthSums& sums);
+std::int16_t YearRowYear(const MonthSums& sums, std::size_t row);
+Totals YearRowFigures(const MonthSums& sums, std::size_t row);
+
 // The figures, year and month (1 to 12) of the `row`th of them.
 const Totals& MonthRowFigures(const MonthSums& sums, std::size_t row);
 std::int16_t MonthRowYear(const MonthSums& sums, std::size_t row);

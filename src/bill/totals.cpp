@@ -50,6 +50,17 @@ void RecordCall(const ChargeResult& result) {
   if (result.cost > 0) AddChargedCall(totals, result);
 }
 
+void AddTotals(Totals& into, const Totals& from) {
+  AddWithinLimit(into.totalCost, from.totalCost, kCostLimitReport);
+  AddWithinLimit(into.totalUnits, from.totalUnits, kUnitsLimitReport);
+  AddWithinLimit(into.zonalUnits, from.zonalUnits, kZonalLimitReport);
+  AddWithinLimit(into.interzonalAUnits, from.interzonalAUnits, kInterzonalALimitReport);
+  AddWithinLimit(into.interzonalBUnits, from.interzonalBUnits, kInterzonalBLimitReport);
+  AddWithinLimit(into.normalCalls, from.normalCalls, kNormalCallsLimitReport);
+  AddWithinLimit(into.doubleDurationCalls, from.doubleDurationCalls, kDoubleCallsLimitReport);
+  AddWithinLimit(into.totalSeconds, from.totalSeconds, kSecondsLimitReport);
+}
+
 std::int64_t ChargedCalls(const Totals& record) {
   return static_cast<std::int64_t>(record.normalCalls) + record.doubleDurationCalls;
 }

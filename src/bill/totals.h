@@ -55,6 +55,10 @@ inline void CountLineRead() { AddWithinLimit(totals.linesRead, 1, kLinesReadLimi
 // added up by it; a sum beyond its counter's 32 bits ends the run.
 void AddChargedCall(Totals& record, const ChargeResult& result);
 
+// Adds the figures of `from` (its linesRead aside) into `into`, each sum checked as a
+// call's are: the figures of a year are those of its months.
+void AddTotals(Totals& into, const Totals& from);
+
 // The number of charged calls of `record`: normal and "double durée" ones together, in
 // 64 bits, for each of the two may reach the 32-bit limit.
 std::int64_t ChargedCalls(const Totals& record);

@@ -16,6 +16,7 @@
 #include "run/run_end.h"
 #include "text/cp437.h"
 #include "text/decimal_conversion.h"
+#include "text/number_format.h"
 
 ConfigRequest configRequest;
 TextFile configFile;
@@ -36,18 +37,52 @@ constexpr auto kBadEndDate = Cp437("Erreur configuration (date fin)");
 constexpr auto kRangeReversed = Cp437("Erreur configuration: date début > date fin !");
 constexpr auto kNoZoneLine = Cp437("Impossible de trouver les zones contigües au préfixe !");
 
+// ---- Where a fault is ----
+
+// The number of the line last read, 1 for the first: the report names it.
+std::size_t lineNumber = 0;
+
+// "zentik.cfg, ligne 4" (the file as it was opened).
+ReportLine WhereInFile(std::size_t line) {
+  ReportLine where;
+  AppendName(where, configFile.name.View(), configFile.nameKind);
+  where.Append(", ligne ");
+  where.Append(FormatInteger(static_cast<std::int64_t>(line), 0).View());
+  return where;
+}
+
+// A fault of the line last read: its screen message, and the report's line that names
+// the file, the line, the text found (between « and », so that a blank at its end shows)
+// and what was expected there.
+[[noreturn]] void FieldFault(std::string_view message, std::string_view expected) {
+  ReportLine line = WhereInFile(lineNumber);
+  line.Append(" : « ");
+  AppendCp437(line, lineBuffer.View());
+  line.Append(" » : ");
+  line.Append(expected);
+  AddReportLine(line);
+  FatalStop(message);
+}
+
 // ---- Lines ----
 
 // Empty lines and lines that begin with "*" or a blank are comments.
 bool IsDataLine(const LineText& line) { return !line.Empty() && line.At(1) != '*' && line.At(1) != ' '; }
 
-// Reads up to the next data line. A data line that nothing but Ctrl-Z or the end
-// follows makes the file incomplete as well: the zone line must still come.
-void ReadNextDataLine() {
+// Reads up to the next data line, `field`. A data line that nothing but Ctrl-Z or the
+// end follows makes the file incomplete as well: the zone line must still come.
+void ReadNextDataLine(std::string_view field) {
   do {
     ReadLineInto(configFile, lineBuffer);
+    ++lineNumber;
   } while (!IsDataLine(lineBuffer) && HasMoreData(configFile));
-  if (!HasMoreData(configFile)) FatalStop(kIncomplete);
+  if (HasMoreData(configFile)) return;
+  ReportLine line = WhereInFile(lineNumber);
+  line.Append(IsDataLine(lineBuffer) ? " : le fichier s'arrête après " : " : le fichier s'arrête avant ");
+  line.Append(field);
+  line.Append(" (attendu : sept lignes de données, puis la ligne des zones contiguës)");
+  AddReportLine(line);
+  FatalStop(kIncomplete);
 }
 
 // True when characters 3 and 6 are "/", as in DD/MM/YY.
@@ -57,8 +92,9 @@ bool HasDateSlashes(const LineText& line) { return line.At(3) == '/' && line.At(
 
 // Field 1 is read and tested whether the command line names the log or not.
 void ReadLogPath() {
-  ReadNextDataLine();
-  if (lineBuffer.At(2) != ':') FatalStop(kBadLogPath);
+  ReadNextDataLine("le chemin du journal");
+  if (lineBuffer.At(2) != ':')
+    FieldFault(kBadLogPath, "attendu le chemin DOS du journal, une lettre et « : » en tête (C:QMODEM.LOG)");
   settings.logPath.Assign(lineBuffer.View());
   settings.logPathCut = lineBuffer.Length() > settings.logPath.Capacity();
   settings.commandLineLog = configRequest.logPath;
@@ -77,32 +113,86 @@ void StoreConfigFolder() {
 }
 
 void ReadPrefix() {
-  ReadNextDataLine();
-  if (lineBuffer.At(1) != '0') FatalStop(kBadPrefix);
+  ReadNextDataLine("votre préfixe");
+  if (lineBuffer.At(1) != '0') FieldFault(kBadPrefix, "attendu votre préfixe, qui commence par 0 (02)");
   settings.prefix.Assign(lineBuffer.View().substr(0, CodeLength(lineBuffer.View())));
 }
 
-double ReadDecimalField(std::string_view message) {
-  ReadNextDataLine();
+// A decimal field: `field` names it, `example` shows one. The report says which
+// character does not belong, or that the text ends too soon.
+double ReadDecimalField(std::string_view message, std::string_view field, std::string_view example) {
+  ReadNextDataLine(field);
   DecimalConversion number = ConvertDecimal(lineBuffer.View());
-  if (number.errorPosition != 0) FatalStop(message);
-  return number.value;
+  if (number.errorPosition == 0) return number.value;
+  ReportLine expected("attendu ");
+  expected.Append(field);
+  expected.Append(", un nombre avec un point décimal et rien après (");
+  expected.Append(example);
+  expected.Append(") ; ");
+  if (static_cast<std::size_t>(number.errorPosition) > lineBuffer.Length()) {
+    expected.Append("il finit trop tôt");
+  } else {
+    expected.Append("le caractère ");
+    expected.Append(FormatInteger(number.errorPosition, 0).View());
+    expected.Append(", « ");
+    AppendCp437(expected, lineBuffer.Copy(static_cast<std::size_t>(number.errorPosition), 1));
+    expected.Append(" », n'y a pas sa place");
+  }
+  FieldFault(message, expected.View());
 }
 
 void ReadDateFormat() {
-  ReadNextDataLine();
-  if (!HasDateSlashes(lineBuffer) || lineBuffer.Copy(7, 2) != "AA") FatalStop(kBadDateFormat);
+  ReadNextDataLine("le format de la date");
+  if (!HasDateSlashes(lineBuffer) || lineBuffer.Copy(7, 2) != "AA")
+    FieldFault(kBadDateFormat, "attendu le format de la date du journal, JJ/MM/AA ou MM/JJ/AA, en capitales");
   settings.usDateFormat = lineBuffer.Copy(1, 8) != "JJ/MM/AA";
 }
 
-PeriodDay ReadDate(std::string_view message) {
-  ReadNextDataLine();
-  if (!HasDateSlashes(lineBuffer) || lineBuffer.Length() > 8) FatalStop(message);
+PeriodDay ReadDate(std::string_view message, std::string_view field) {
+  ReadNextDataLine(field);
+  if (!HasDateSlashes(lineBuffer) || lineBuffer.Length() > 8)
+    FieldFault(message, "attendu une date JJ/MM/AA, « / » en 3e et 6e place, 8 caractères au plus");
   return PeriodDayOf(lineBuffer.View());
 }
 
-void CheckRange() {
-  if (!InOrder(settings.startDate, settings.endDate)) FatalStop(kRangeReversed);
+// The lines of the two dates, for the report of a period the wrong way round.
+std::size_t startDateLine = 0;
+std::size_t endDateLine = 0;
+
+// A date of the period as the report shows it: « 01/06/92 ».
+void AppendDate(ReportLine& line, const PeriodDay& date) {
+  line.Append("« ");
+  AppendCp437(line, date.text.View());
+  line.Append(" »");
+}
+
+// The file's own period, its start after its end.
+void CheckFileRange() {
+  if (InOrder(settings.startDate, settings.endDate, false)) return;
+  ReportLine line = WhereInFile(startDateLine);
+  line.Append(" : la date de début ");
+  AppendDate(line, settings.startDate);
+  line.Append(" est postérieure à la date de fin ");
+  AppendDate(line, settings.endDate);
+  line.Append(" de la ligne ");
+  line.Append(FormatInteger(static_cast<std::int64_t>(endDateLine), 0).View());
+  AddReportLine(line);
+  FatalStop(kRangeReversed);
+}
+
+// The period once --du or --au has replaced one of its dates (both together were
+// checked with the command line): the report names the option and the file's date.
+void CheckRequestedRange() {
+  if (InOrder(settings.startDate, settings.endDate, settings.realDates)) return;
+  const bool start = !configRequest.startDate.text.Empty();
+  ReportLine line(start ? "la date de --du " : "la date de --au ");
+  AppendDate(line, start ? settings.startDate : settings.endDate);
+  line.Append(start ? " est postérieure à la date de fin " : " est antérieure à la date de début ");
+  AppendDate(line, start ? settings.endDate : settings.startDate);
+  line.Append(" de ");
+  AppendName(line, configFile.name.View(), configFile.nameKind);
+  AddReportLine(line);
+  FatalStop(kRangeReversed);
 }
 
 // ---- The "/A" switch ----
@@ -130,9 +220,10 @@ void ApplyRequestedDates() {
     settings.endDate = settings.startDate;
   }
   if (configRequest.startDate.text.Empty() && configRequest.endDate.text.Empty()) return;
+  settings.realDates = configRequest.startDate.fourDigitYear || configRequest.endDate.fourDigitYear;
   if (!configRequest.startDate.text.Empty()) settings.startDate = configRequest.startDate;
   if (!configRequest.endDate.text.Empty()) settings.endDate = configRequest.endDate;
-  CheckRange();
+  CheckRequestedRange();
 }
 
 // ---- The zone line ----
@@ -143,7 +234,15 @@ bool BeginsWithPrefix(const LineText& line) { return line.Copy(1, settings.prefi
 void ReadZoneLine() {
   ReadLineInto(configFile, lineBuffer);
   while (!BeginsWithPrefix(lineBuffer) && HasMoreData(configFile)) ReadLineInto(configFile, lineBuffer);
-  if (!BeginsWithPrefix(lineBuffer)) FatalStop(kNoZoneLine, kIncomplete);
+  if (!BeginsWithPrefix(lineBuffer)) {
+    ReportLine line;
+    AppendName(line, configFile.name.View(), configFile.nameKind);
+    line.Append(" : aucune ligne après la date de fin ne commence par votre préfixe « ");
+    AppendCp437(line, settings.prefix.View());
+    line.Append(" » (attendu : la ligne des zones contiguës, le préfixe puis les codes, comme « 02 03 015 »)");
+    AddReportLine(line);
+    FatalStop(kNoZoneLine, kIncomplete);
+  }
   StoreZoneCodes(lineBuffer.Copy(settings.prefix.Length() + 2, kLineCapacity));
 }
 
@@ -158,40 +257,77 @@ bool OpenNamed(std::string_view name) {
   return false;
 }
 
-// On a file system that tells letter cases apart, a name that differs from "zentik.cfg"
-// only in case (ZENTIK.CFG, as DOS wrote it) is looked for only when nothing at all has
-// the name "zentik.cfg": a zentik.cfg that cannot be opened (refused, a directory, a
-// dangling link) is never replaced by another file.
-bool OpenConfigFile() {
-  if (NameExists(kConfigFileName)) return OpenNamed(kConfigFileName);
+// The path of `name` in `folder` (empty: the current folder).
+BoundedString<kPathCapacity> InFolder(std::string_view folder, std::string_view name) {
+  BoundedString<kPathCapacity> path(folder);
+  if (!folder.empty() && !folder.ends_with('/')) path.Append('/');
+  path.Append(name);
+  return path;
+}
+
+// The report when no file of the name is in the folder: which folder was searched, and
+// the option that names another.
+void ReportNotFound(std::string_view folder) {
+  ReportLine line("aucun fichier zentik.cfg (en capitales ou non) dans « ");
+  if (folder.empty()) {
+    DirectoryPath current;
+    AppendOutsideText(line, CurrentDirectory(current) ? current.View() : std::string_view("."));
+  } else {
+    AppendOutsideText(line, folder);
+  }
+  line.Append(" » ; --config FICHIER ou --config RÉPERTOIRE en nomme un autre");
+  AddReportLine(line);
+}
+
+// The configuration of `folder` (empty: the current folder), as its name is found: on a
+// file system that tells letter cases apart, a name that differs from "zentik.cfg" only
+// in case (ZENTIK.CFG, as DOS wrote it) is looked for only when nothing at all has the
+// name "zentik.cfg": a zentik.cfg that cannot be opened (refused, a directory, a dangling
+// link) is never replaced by another file. The file found is then the one the command
+// line names, so that a relative log path is taken from its folder.
+bool OpenConfigIn(std::string_view folder) {
+  BoundedString<kPathCapacity> path = InFolder(folder, kConfigFileName);
   FileName otherCase;
-  return FindNameIgnoringCase("", kConfigFileName, otherCase) && OpenNamed(otherCase.View());
+  if (!NameExists(path.View())) {
+    if (!FindNameIgnoringCase(folder, kConfigFileName, otherCase)) {
+      ReportNotFound(folder);
+      return false;
+    }
+    path = InFolder(folder, otherCase.View());
+  }
+  if (!folder.empty()) configRequest.configPath = path;
+  return OpenNamed(path.View());
 }
 
 }  // namespace
 
 // A Windows editor may put a UTF-8 byte-order mark before the first line; it is no data.
 // The file that --config names is opened as it is given, and the report says why it
-// could not be.
+// could not be; a directory that --config names is searched as the current one is.
 void OpenConfig() {
-  const bool opened =
-      configRequest.configPath.Empty() ? OpenConfigFile() : OpenLinuxPath(configFile, configRequest.configPath.View());
-  if (!opened) FatalStop(kCannotFind);
+  const std::string_view requested = configRequest.configPath.View();
+  const bool opened = requested.empty()          ? OpenConfigIn("")
+                      : IsDirectory(requested) ? OpenConfigIn(requested)
+                                               : OpenLinuxPath(configFile, requested);
+  if (!opened || RefusedAsTerminal(configFile)) FatalStop(kCannotFind);
   SkipByteOrderMark(configFile);
   if (!HasMoreData(configFile)) FatalStop(kCannotFind);
 }
 
 void ReadConfig() {
+  lineNumber = 0;
   StoreConfigStamp(configFile);
   StoreConfigFolder();
   ReadLogPath();
   ReadPrefix();
-  settings.unitPrice = ReadDecimalField(kBadUnitPrice);
-  settings.vatRate = ReadDecimalField(kBadVatRate);
+  settings.unitPrice = ReadDecimalField(kBadUnitPrice, "le prix d'une unité", "0.73");
+  settings.vatRate = ReadDecimalField(kBadVatRate, "le taux de TVA en pour cent", "18.6");
   ReadDateFormat();
-  settings.startDate = ReadDate(kBadStartDate);
-  settings.endDate = ReadDate(kBadEndDate);
-  CheckRange();
+  settings.startDate = ReadDate(kBadStartDate, "la date de début");
+  startDateLine = lineNumber;
+  settings.endDate = ReadDate(kBadEndDate, "la date de fin");
+  endDateLine = lineNumber;
+  CheckFileRange();
   ApplyRequestedDates();
   ReadZoneLine();
   lineBuffer.Clear();

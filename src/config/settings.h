@@ -25,6 +25,9 @@ struct Settings {
   bool usDateFormat = false;      // the log writes month/day/year
   PeriodDay startDate;            // the first day analysed, DD/MM/YY
   PeriodDay endDate;              // the last one
+  // The calls are chosen by their real dates (the log's two-digit year by the century
+  // rule), as --du or --au given with a four-digit year asks; else by the two-digit keys.
+  bool realDates = false;
 };
 
 constexpr std::size_t kZoneCount = 20;

@@ -120,6 +120,11 @@ void WriteEllipsis();
 // output; in the Text way it then reads nothing and gives an empty line.
 KeyboardLine ReadKeyboardLine();
 
+// True when the last ReadKeyboardLine on a drawn screen ended because the input ended
+// (a standard input at its end, or one that cannot be read), with no key to read: no
+// Enter was pressed, and nobody may have seen the screen.
+bool KeyboardEndedWithoutEnter();
+
 // Rows 1 to `lastRow` of the screen as UTF-8 text through the console's writer: each
 // cell's glyph, each row without its trailing blanks and ended by a line feed. A failed
 // write ends the run through StopOnWriteFailure.

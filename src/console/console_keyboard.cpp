@@ -38,6 +38,9 @@ constexpr int kDelete = 127;
 // the next key, so that an Enter right after an Esc, say, still counts.
 int heldBack = kNoByte;
 
+// The last line on a drawn screen ended at the end of the input, not at Enter.
+bool endedWithoutEnter = false;
+
 void HoldBack(int byte) {
   if (byte != kNoByte) heldBack = byte;
 }
@@ -151,9 +154,11 @@ KeyboardLine ReadKeyboardLine() {
   const ConsoleOutput output = ConsoleShownOn();
   if (output == ConsoleOutput::Text || output == ConsoleOutput::TextOnTerminal) WriteScreenText(kScreenRows);
   KeyboardLine line;
+  endedWithoutEnter = false;
   if (output == ConsoleOutput::Text) return line;
   for (;;) {
     int byte = NextByte(kWaitForever);
+    if (byte == kEndOfInput) endedWithoutEnter = output == ConsoleOutput::Terminal;
     if (byte == kEndOfInput || byte == kEnter || byte == kLineFeed) break;
     if (byte == kEscape) {
       if (!SkipKeySequence()) EraseKeys(line, line.Length());
@@ -171,3 +176,5 @@ KeyboardLine ReadKeyboardLine() {
   PresentChanges();
   return line;
 }
+
+bool KeyboardEndedWithoutEnter() { return endedWithoutEnter; }

@@ -25,7 +25,7 @@ constexpr std::string_view kNoDigitsLabel = "(aucun)";  // in the table: a numbe
 constexpr std::string_view kTextTotalLabel = "Total";
 constexpr std::string_view kCsvTotalLabel = "total";
 
-// The CSV's nine figures after the label, in the order of the list of calls' totals row.
+// The CSV's nine figures after the label, in the order of BillFigures.
 constexpr std::string_view kCsvFiguresHeader =
     ";communications;normales;double durée;unités zonales;interzonales A;interzonales B;secondes;coût;"
     "TVA comprise";
@@ -41,6 +41,10 @@ constexpr std::size_t kGap = 2;  // blanks between two columns
 // shows whole on an 80-column terminal and also indented by 7 in the manual's 78.
 constexpr std::size_t kWidth = 71;
 constexpr std::size_t kLeastBar = 10;  // the bar's width when wide numbers leave less room
+// Beside a column of names the table may fill a whole 80-column line.
+constexpr std::size_t kLineWidthBesideNames = 80;
+constexpr std::size_t kLeastBarBesideNames = 4;
+constexpr std::string_view kNameHeader = "Nom";
 constexpr std::string_view kFullBlock = "█";  // U+2588
 constexpr std::string_view kHalfBlock = "▌";  // U+258C, the left half
 constexpr std::string_view kRule = "─";       // U+2500, above the totals
@@ -73,28 +77,56 @@ Cell TwoDigits(int value) {
 
 // ---- The rows ----
 
-// The rows of one table: the sums of one kind, the other pointer null.
+// The rows of one table: the months, the years or the numbers of the sums given.
+enum class RowKind : std::uint8_t { Months, Years, Numbers };
 struct Rows {
+  RowKind kind = RowKind::Months;
   const MonthSums* months = nullptr;
   const NumberSums* numbers = nullptr;
+  const NumberNames* names = nullptr;  // the numbers' names
 };
 
-bool ByMonth(const Rows& rows) { return rows.months != nullptr; }
+// The name of a row's number (code page 437); empty for a month, a year, "autres
+// numéros" and a number without one.
+std::string_view NameOfRow(const Rows& rows, std::size_t row) {
+  if (rows.kind != RowKind::Numbers || IsOtherNumbersRow(*rows.numbers, row)) return {};
+  return NameOf(*rows.names, rows.numbers->numbers[row].number.View());
+}
+
+// True when the table has a column of names: the numbers', when a file gave names.
+bool ShowsNames(const Rows& rows) { return rows.kind == RowKind::Numbers && AnyNames(*rows.names); }
 
 // The rows before the totals.
 std::size_t RowCount(const Rows& rows) {
-  return ByMonth(rows) ? MonthRowCount(*rows.months) : NumberRowCount(*rows.numbers);
+  switch (rows.kind) {
+    case RowKind::Months:
+      return MonthRowCount(*rows.months);
+    case RowKind::Years:
+      return YearRowCount(*rows.months);
+    case RowKind::Numbers:
+      break;
+  }
+  return NumberRowCount(*rows.numbers);
 }
 
-const Totals& FiguresOfRow(const Rows& rows, std::size_t row) {
-  return ByMonth(rows) ? MonthRowFigures(*rows.months, row) : NumberRowFigures(*rows.numbers, row);
+Totals FiguresOfRow(const Rows& rows, std::size_t row) {
+  switch (rows.kind) {
+    case RowKind::Months:
+      return MonthRowFigures(*rows.months, row);
+    case RowKind::Years:
+      return YearRowFigures(*rows.months, row);
+    case RowKind::Numbers:
+      break;
+  }
+  return NumberRowFigures(*rows.numbers, row);
 }
 
 // A row's first field: a month as 03/1992 in the table and 1992-03 in the CSV, which
-// sorts as text; a number's digits as the list of calls shows them.
+// sorts as text; a year as 1992; a number's digits as the list of calls shows them.
 Cell LabelOfRow(const Rows& rows, std::size_t row, OutputForm form) {
   const bool csv = form == OutputForm::Csv;
-  if (ByMonth(rows)) {
+  if (rows.kind == RowKind::Years) return Integer(YearRowYear(*rows.months, row));
+  if (rows.kind == RowKind::Months) {
     const Cell year = Integer(MonthRowYear(*rows.months, row));
     const Cell month = TwoDigits(MonthRowMonth(*rows.months, row));
     Cell label(csv ? year.View() : month.View());
@@ -106,6 +138,21 @@ Cell LabelOfRow(const Rows& rows, std::size_t row, OutputForm form) {
   const BoundedString<20>& number = rows.numbers->numbers[row].number;
   return Cell(number.Empty() && !csv ? kNoDigitsLabel : number.View());
 }
+
+// The words of each kind: the CSV's first header, the table's, and the title's.
+std::string_view CsvHeaderOf(const Rows& rows) {
+  return rows.kind == RowKind::Months ? "mois" : rows.kind == RowKind::Years ? "année" : "numéro";
+}
+std::string_view TableHeaderOf(const Rows& rows) {
+  return rows.kind == RowKind::Months ? "Mois" : rows.kind == RowKind::Years ? "Année" : "Numéro";
+}
+std::string_view TitleOf(const Rows& rows) {
+  return rows.kind == RowKind::Months  ? "Note ZRK par mois du "
+         : rows.kind == RowKind::Years ? "Note ZRK par année du "
+                                       : "Note ZRK par numéro du ";
+}
+
+bool ByNumber(const Rows& rows) { return rows.kind == RowKind::Numbers; }
 
 // Every row's amount with VAT, worked out once before anything is written, so that one
 // beyond 32 bits ends the run (StopOnLimitExceeded) with no half-written table.
@@ -124,22 +171,35 @@ void Emit(Writer& out, std::string_view line) {
 
 // ---- CSV ----
 
-void EmitCsvRow(Writer& out, std::string_view label, const Totals& figures) {
-  Line line(label);
+// A row: its label (in double quotes in the column of the numbers, so that a spreadsheet
+// keeps their leading zeros), then its figures; in the numbers' CSV, last, the name.
+void EmitCsvRow(Writer& out, const Rows& rows, std::string_view label, const Totals& figures,
+                std::string_view name) {
+  Line line;
+  if (ByNumber(rows)) line.Append('"');
+  line.Append(label);
+  if (ByNumber(rows)) line.Append('"');
   for (std::int64_t figure : BillFigures(figures)) {
     line.Append(';');
     line.Append(FormatInteger(figure, 0).View());
   }
-  Emit(out, line.View());
+  Put(out, line.View());
+  if (ByNumber(rows)) {
+    char field[CsvFieldRoom(NumberName{}.name.Capacity()) + 1];
+    field[0] = ';';
+    Put(out, std::string_view(field, static_cast<std::size_t>(PutCsvField(field + 1, name) - field)));
+  }
+  Put(out, "\n");
 }
 
 void EmitCsv(Writer& out, const Rows& rows) {
-  Line header(ByMonth(rows) ? "mois" : "numéro");
+  Line header(CsvHeaderOf(rows));
   header.Append(kCsvFiguresHeader);
+  if (ByNumber(rows)) header.Append(";nom");
   Emit(out, header.View());
   for (std::size_t row = 0; row < RowCount(rows); ++row)
-    EmitCsvRow(out, LabelOfRow(rows, row, OutputForm::Csv).View(), FiguresOfRow(rows, row));
-  EmitCsvRow(out, kCsvTotalLabel, totals);
+    EmitCsvRow(out, rows, LabelOfRow(rows, row, OutputForm::Csv).View(), FiguresOfRow(rows, row), NameOfRow(rows, row));
+  EmitCsvRow(out, rows, kCsvTotalLabel, totals, {});
 }
 
 // ---- The table ----
@@ -165,13 +225,14 @@ RowCells TextCells(const Cell& label, const Totals& figures) {
 
 RowCells HeaderCells(const Rows& rows) {
   RowCells cells;
-  cells[0] = Cell(ByMonth(rows) ? "Mois" : "Numéro");
+  cells[0] = Cell(TableHeaderOf(rows));
   for (std::size_t field = 1; field < kFields; ++field) cells[field] = Cell(kTextFigureHeaders[field - 1]);
   return cells;
 }
 
 struct TableLayout {
   std::array<std::size_t, kFields> widths{};
+  std::size_t nameWidth = 0;   // the column of names after the label; 0: none
   std::size_t tableWidth = 0;  // every column and the gaps between them
   std::size_t barWidth = 0;
   std::int32_t dearest = 0;  // the highest cost of a row: its bar fills barWidth
@@ -182,28 +243,55 @@ void Widen(TableLayout& layout, const RowCells& cells) {
     if (ColumnsOf(cells[field].View()) > layout.widths[field]) layout.widths[field] = ColumnsOf(cells[field].View());
 }
 
+// The column of names: as wide as the longest name and its header, within what the other
+// columns and the shortest bar leave of 80.
+std::size_t NameWidth(const Rows& rows, std::size_t others) {
+  if (!ShowsNames(rows)) return 0;
+  std::size_t longest = kNameHeader.size();
+  for (std::size_t row = 0; row < RowCount(rows); ++row)
+    if (NameOfRow(rows, row).size() > longest) longest = NameOfRow(rows, row).size();
+  const std::size_t room = kLineWidthBesideNames - others - 2 * kGap - kLeastBarBesideNames;
+  return longest < room ? longest : room;
+}
+
 // Each column as wide as its widest cell, header and totals included; the bar takes the
-// rest of the kWidth columns, but never fewer than kLeastBar.
+// rest of the kWidth columns, but never fewer than kLeastBar (beside names, the rest of
+// 80, but never fewer than kLeastBarBesideNames).
 TableLayout LayOut(const Rows& rows) {
   TableLayout layout;
   Widen(layout, HeaderCells(rows));
   for (std::size_t row = 0; row < RowCount(rows); ++row) {
-    const Totals& figures = FiguresOfRow(rows, row);
+    const Totals figures = FiguresOfRow(rows, row);
     Widen(layout, TextCells(LabelOfRow(rows, row, OutputForm::Text), figures));
     if (figures.totalCost > layout.dearest) layout.dearest = figures.totalCost;
   }
   Widen(layout, TextCells(Cell(kTextTotalLabel), totals));
   layout.tableWidth = layout.widths[0];
   for (std::size_t field = 1; field < kFields; ++field) layout.tableWidth += kGap + layout.widths[field];
+  layout.nameWidth = NameWidth(rows, layout.tableWidth);
+  if (layout.nameWidth > 0) layout.tableWidth += kGap + layout.nameWidth;
   const std::size_t used = layout.tableWidth + kGap;
-  layout.barWidth = used + kLeastBar < kWidth ? kWidth - used : kLeastBar;
+  const std::size_t width = layout.nameWidth > 0 ? kLineWidthBesideNames : kWidth;
+  const std::size_t leastBar = layout.nameWidth > 0 ? kLeastBarBesideNames : kLeastBar;
+  layout.barWidth = used + leastBar < width ? width - used : leastBar;
   return layout;
 }
 
-// The label left-aligned, every figure right-aligned in its column.
-Line TableLine(const RowCells& cells, const TableLayout& layout) {
+// A name in its column: its glyphs, cut with "…" to the column's width, then blanks.
+void AppendName(Line& line, std::string_view name, const TableLayout& layout) {
+  AppendRepeated(line, " ", kGap);
+  const bool cut = name.size() > layout.nameWidth;
+  AppendGlyphs(line, cut ? name.substr(0, layout.nameWidth - 1) : name);
+  if (cut) line.Append("…");
+  AppendRepeated(line, " ", layout.nameWidth - (cut ? layout.nameWidth : name.size()));
+}
+
+// The label left-aligned, then the name in its column, every figure right-aligned in its
+// column.
+Line TableLine(const RowCells& cells, std::string_view name, const TableLayout& layout) {
   Line line(cells[0].View());
   AppendRepeated(line, " ", layout.widths[0] - ColumnsOf(cells[0].View()));
+  if (layout.nameWidth > 0) AppendName(line, name, layout);
   for (std::size_t field = 1; field < kFields; ++field) {
     AppendRepeated(line, " ", kGap + layout.widths[field] - ColumnsOf(cells[field].View()));
     line.Append(cells[field].View());
@@ -227,7 +315,7 @@ void AppendBar(Line& line, std::int32_t cost, const TableLayout& layout) {
 // its dates as zentik.cfg or the command line writes them, each byte as its glyph, and
 // the VAT rate of the TTC column, written as on the screen's bill.
 Line TitleLine(const Rows& rows) {
-  Line title(ByMonth(rows) ? "Note ZRK par mois du " : "Note ZRK par numéro du ");
+  Line title(TitleOf(rows));
   AppendGlyphs(title, settings.startDate.text.View());
   title.Append(" au ");
   AppendGlyphs(title, settings.endDate.text.View());
@@ -241,17 +329,17 @@ void EmitTable(Writer& out, const Rows& rows) {
   const TableLayout layout = LayOut(rows);
   Emit(out, TitleLine(rows).View());
   Emit(out, "");
-  Emit(out, TableLine(HeaderCells(rows), layout).View());
+  Emit(out, TableLine(HeaderCells(rows), kNameHeader, layout).View());
   for (std::size_t row = 0; row < RowCount(rows); ++row) {
-    const Totals& figures = FiguresOfRow(rows, row);
-    Line line = TableLine(TextCells(LabelOfRow(rows, row, OutputForm::Text), figures), layout);
+    const Totals figures = FiguresOfRow(rows, row);
+    Line line = TableLine(TextCells(LabelOfRow(rows, row, OutputForm::Text), figures), NameOfRow(rows, row), layout);
     AppendBar(line, figures.totalCost, layout);
     Emit(out, line.View());
   }
   Line rule;
   AppendRepeated(rule, kRule, layout.tableWidth);
   Emit(out, rule.View());
-  Emit(out, TableLine(TextCells(Cell(kTextTotalLabel), totals), layout).View());
+  Emit(out, TableLine(TextCells(Cell(kTextTotalLabel), totals), {}, layout).View());
 }
 
 // The checks first, then the table or its CSV, all written out.
@@ -280,14 +368,24 @@ void ReportOtherNumbers(const NumberSums& sums) {
 
 void WriteMonthTable(Writer& out, const MonthSums& sums, OutputForm form) {
   Rows rows;
+  rows.kind = RowKind::Months;
   rows.months = &sums;
   WriteTable(out, rows, form);
 }
 
-void WriteNumberTable(Writer& out, NumberSums& sums, OutputForm form) {
+void WriteYearTable(Writer& out, const MonthSums& sums, OutputForm form) {
+  Rows rows;
+  rows.kind = RowKind::Years;
+  rows.months = &sums;
+  WriteTable(out, rows, form);
+}
+
+void WriteNumberTable(Writer& out, NumberSums& sums, const NumberNames& names, OutputForm form) {
   SortNumberSums(sums);
   Rows rows;
+  rows.kind = RowKind::Numbers;
   rows.numbers = &sums;
+  rows.names = &names;
   WriteTable(out, rows, form);
   if (sums.numbersOverflowed) ReportOtherNumbers(sums);
 }

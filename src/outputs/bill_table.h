@@ -1,8 +1,9 @@
-// The bill month by month (--par-mois) or number by number (--par-numero), written out
+// The bill month by month (--par-mois), year by year (--par-an, the months added up) or
+// number by number (--par-numero), written out
 // once the scan is over: a table in French, UTF-8, within 71 columns for a household's
 // figures (a column widens only for a larger number), one row per month or per number
 // with a bar of its cost, then the totals, the screen's bill; or, as CSV, the same rows,
-// ending with the totals row of the list of calls.
+// ending with the totals row, the same figures as the text result's.
 // May touch: the writer given, the report (the note of the numbers past the table's
 // capacity), the numbers' table (sorted); reads totals, settings.startDate, endDate and
 // vatRate.
@@ -10,10 +11,14 @@
 
 #include "bill/month_sums.h"
 #include "bill/number_sums.h"
+#include "config/number_names.h"
 #include "outputs/output_choice.h"
 #include "run/output.h"
 
 // Write the table, or its CSV, of the sums given, and flush. A row's amount with VAT
 // that does not fit 32 bits ends the run before anything is written (StopOnLimitExceeded).
 void WriteMonthTable(Writer& out, const MonthSums& sums, OutputForm form);
-void WriteNumberTable(Writer& out, NumberSums& sums, OutputForm form);
+void WriteYearTable(Writer& out, const MonthSums& sums, OutputForm form);
+// The numbers' table shows their names, when a file gave some: a column after the
+// number, cut with "…" to stay within 80 columns; their CSV, a last column `nom`.
+void WriteNumberTable(Writer& out, NumberSums& sums, const NumberNames& names, OutputForm form);

@@ -1,8 +1,10 @@
-// Every call of the period priced, as CSV (--csv): a header line, a row for each call the
-// scan passes to the charging, in the log's order, and the totals row. Fields are
-// separated by ";", in UTF-8, each line ended by a line feed; every text taken from the
-// log is written as a CSV field of its glyphs (text/file_text.h). Rows are formatted in
-// place in the writer, which writes them out in large blocks.
+// Every call of the period priced, as CSV (--csv): a header line, then a row for each
+// call the scan passes to the charging, in the log's order, and nothing else, so that
+// every row has the header's nine fields (the totals are the last row of the month
+// table's CSV). Fields are separated by ";", in UTF-8, each line ended by a line feed;
+// every text taken from the log is written as a CSV field of its glyphs
+// (text/file_text.h), and the number in double quotes, so that it stays text. Rows are
+// formatted in place in the writer, which writes them out in large blocks.
 // May touch: the writer given.
 #pragma once
 
@@ -18,8 +20,8 @@ void StartCallList(Writer& out);
 // duration and seconds, period, zone class, units and cost. A call that adds nothing to
 // the bill (cost 0 or below) shows cost 0 and leaves period, zone and units empty; the
 // seconds are left empty for a number that is never charged, whose fields are never read.
-void ListCall(Writer& out, const CallRecord& call, const ChargeResult& result);
+// The last column, `nom`, holds `name` (code page 437), empty for a number without one.
+void ListCall(Writer& out, const CallRecord& call, const ChargeResult& result, std::string_view name);
 
-// The totals row, "total" and the figures of the bill (BillFigures of totals), then
-// everything written out.
+// Everything written out.
 void EndCallList(Writer& out);

@@ -14,10 +14,16 @@ void StartOutput(OutputRun& run) {
       StartCallList(run.out);
       return;
     case OutputKind::MonthTable:
+    case OutputKind::YearTable:
       StartMonthSums(run.months);
       return;
     case OutputKind::NumberTable:
       StartNumberSums(run.numbers);
+      return;
+    case OutputKind::HtmlPage:
+      StartMonthSums(run.months);
+      StartNumberSums(run.numbers);
+      StartPageCalls(run.pageCalls);
       return;
     case OutputKind::Screen:
     case OutputKind::TextResult:
@@ -30,13 +36,21 @@ void StartOutput(OutputRun& run) {
 void HandCall(OutputRun& run, const CallRecord& call, const ChargeResult& result) {
   switch (run.choice.kind) {
     case OutputKind::CallList:
-      ListCall(run.out, call, result);
+      ListCall(run.out, call, result, NameOf(run.names, call.numberText.View()));
       return;
     case OutputKind::MonthTable:
+    case OutputKind::YearTable:
       if (result.cost > 0) AddToMonthSums(run.months, result);
       return;
     case OutputKind::NumberTable:
       if (result.cost > 0) AddToNumberSums(run.numbers, call, result);
+      return;
+    case OutputKind::HtmlPage:
+      if (result.cost > 0) {
+        AddToMonthSums(run.months, result);
+        AddToNumberSums(run.numbers, call, result);
+      }
+      KeepForPage(run.pageCalls, call, result);
       return;
     case OutputKind::Screen:
     case OutputKind::TextResult:
@@ -65,8 +79,14 @@ void EndOutput(OutputRun& run) {
     case OutputKind::MonthTable:
       WriteMonthTable(run.out, run.months, run.choice.form);
       return;
+    case OutputKind::YearTable:
+      WriteYearTable(run.out, run.months, run.choice.form);
+      return;
     case OutputKind::NumberTable:
-      WriteNumberTable(run.out, run.numbers, run.choice.form);
+      WriteNumberTable(run.out, run.numbers, run.names, run.choice.form);
+      return;
+    case OutputKind::HtmlPage:
+      WriteHtmlPage(run.out, run.months, run.numbers, run.pageCalls, run.names);
       return;
     case OutputKind::Screen:
     case OutputKind::TextResult:

@@ -12,7 +12,9 @@ enum class OutputKind : std::uint8_t {
   TextResult,   // the same screen as text, standard output being no terminal
   CallList,     // --csv: every call priced
   MonthTable,   // --par-mois: the bill month by month
+  YearTable,    // --par-an: the bill year by year
   NumberTable,  // --par-numero: the bill number by number
+  HtmlPage,     // --html: the bill as one page
 };
 
 enum class OutputForm : std::uint8_t { Text, Csv };  // the tables' form

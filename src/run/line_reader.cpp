@@ -8,6 +8,7 @@
 #include "run/run_end.h"
 #include "run/output.h"
 #include "run/signal_actions.h"
+#include "system/terminal.h"
 
 LineText lineBuffer;
 
@@ -98,6 +99,15 @@ std::time_t LastModified(const TextFile& file) {
   if (!LastModified(file.input, modified))
     StopOnFileFailure("lecture de la date de", file.name.View(), file.nameKind, errno);
   return modified;
+}
+
+bool RefusedAsTerminal(const TextFile& file) {
+  if (!IsTerminal(file.input.fd)) return false;
+  ReportLine line("« ");
+  AppendName(line, file.name.View(), file.nameKind);
+  line.Append(" » est un terminal : zentik lit le journal et sa configuration dans des fichiers, pas au clavier");
+  AddReportLine(line);
+  return true;
 }
 
 void CloseTextFile(TextFile& file) {

@@ -143,5 +143,10 @@ void SkipByteOrderMark(TextFile& file);
 // through StopOnFileFailure.
 std::time_t LastModified(const TextFile& file);
 
+// True when the open file is a terminal (--log /dev/stdin typed at the keyboard): the
+// report then says that a file is read from a file, and the caller refuses it, for the
+// screen takes the same terminal's keyboard.
+bool RefusedAsTerminal(const TextFile& file);
+
 // Closes the file; `file` can then be opened again. Does nothing when it is not open.
 void CloseTextFile(TextFile& file);

@@ -18,11 +18,14 @@ constexpr std::string_view kEllipsis = "…";
 // whole; a line that would not fit is cut after a whole character and ended by "…".
 BoundedString<4 * kReportLineCapacity> report;
 
-// Characters of outside text shown as their bytes: the controls, and the bidirectional
-// formatting characters, which reorder the text around them on the terminal.
+// Characters of outside text shown as their bytes: the controls, the bidirectional
+// formatting characters and marks, which reorder the text around them on the terminal
+// (U+200E, U+200F, U+061C, U+202A to U+202E, U+2066 to U+2069), and the line and
+// paragraph separators, which split a line (U+2028, U+2029).
 bool ShownAsBytes(char32_t codePoint) {
-  return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F) || (codePoint >= 0x202A && codePoint <= 0x202E) ||
-         (codePoint >= 0x2066 && codePoint <= 0x2069);
+  return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F) || codePoint == 0x061C || codePoint == 0x200E ||
+         codePoint == 0x200F || codePoint == 0x2028 || codePoint == 0x2029 ||
+         (codePoint >= 0x202A && codePoint <= 0x202E) || (codePoint >= 0x2066 && codePoint <= 0x2069);
 }
 
 // How one character of a piece shows: its text (at most four \xNN) and the bytes of the

@@ -32,10 +32,12 @@ void AppendCp437(ReportLine& line, std::string_view bytes);
 
 // Appends bytes that should be UTF-8 text but come from outside the program (the name of
 // a directory, an argument, the system's words) as they are where they are UTF-8 text;
-// a control character (C0, DEL, or C1 once decoded), a bidirectional formatting character
-// (U+202A to U+202E, U+2066 to U+2069, which would turn the text around it) and every
-// byte that is not part of valid UTF-8 are shown as \xNN, each byte on its own, so that
-// nothing of them can drive the terminal or disguise the line.
+// a control character (C0, DEL, or C1 once decoded), a bidirectional formatting
+// character or mark (U+200E, U+200F, U+061C, U+202A to U+202E, U+2066 to U+2069, which
+// would turn the text around it), a line or paragraph separator (U+2028, U+2029, which
+// would split the line) and every byte that is not part of valid UTF-8 are shown as
+// \xNN, each byte on its own, so that nothing of them can drive the terminal or disguise
+// the line.
 void AppendOutsideText(ReportLine& line, std::string_view bytes);
 
 // How a file's name shows: as zentik.cfg writes it (code-page-437 bytes, each as its

@@ -41,6 +41,12 @@ bool NameExists(std::string_view path) {
   return MakeCPath(path, cPath) && lstat(cPath.bytes, &status) == 0;
 }
 
+bool IsDirectory(std::string_view path) {
+  CPath cPath;
+  struct stat status;
+  return MakeCPath(path, cPath) && stat(cPath.bytes, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 bool CurrentDirectory(DirectoryPath& path) {
   char name[DirectoryPath::Capacity() + 1];
   if (getcwd(name, sizeof name) == nullptr) return false;

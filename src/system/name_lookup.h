@@ -21,6 +21,9 @@ bool FindNameIgnoringCase(std::string_view directory, std::string_view name, Fil
 // True when something, even a dangling link, has the name `path`.
 bool NameExists(std::string_view path);
 
+// True when `path` names a directory (or a link to one).
+bool IsDirectory(std::string_view path);
+
 // The current directory's path, as the system gives it; false when it cannot.
 using DirectoryPath = BoundedString<4096>;
 bool CurrentDirectory(DirectoryPath& path);

@@ -45,7 +45,8 @@ struct SignalState {
   bool catching = false;
   int lastEndingSignal = 0;       // the last one told
   sigset_t caught;                // the signals handled here, blocked outside the waits
-  sigset_t waitMask;              // the mask the parent left: the one in effect inside a wait
+  sigset_t foundMask;             // the mask the parent left, given back at the end
+  sigset_t waitMask;              // the one in effect inside a wait: that mask, the caught let in
   struct sigaction found[NSIG];   // each caught signal's disposition as found
 };
 SignalState signals;
@@ -116,8 +117,13 @@ void CatchSignals() {
   for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber)
     if (IsEndingSignal(signalNumber)) Take(signalNumber);
   for (int signalNumber : {SIGINT, SIGTSTP, SIGCONT, SIGWINCH}) Take(signalNumber);
-  // Blocked before the handlers are in place: none runs before the first wait.
-  sigprocmask(SIG_BLOCK, &signals.caught, &signals.waitMask);
+  // Blocked before the handlers are in place: none runs before the first wait. The waits
+  // let them in whatever the parent blocked (a signal the parent blocked would otherwise
+  // never reach a wait); the mask found comes back at the end.
+  sigprocmask(SIG_BLOCK, &signals.caught, &signals.foundMask);
+  signals.waitMask = signals.foundMask;
+  for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber)
+    if (sigismember(&signals.caught, signalNumber)) sigdelset(&signals.waitMask, signalNumber);
   for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber)
     if (IsEndingSignal(signalNumber)) Install(signalNumber, OnEndingSignal);
   Install(SIGINT, OnInterrupt);
@@ -134,7 +140,7 @@ void ReleaseSignals() {
   ReleaseBlockingGuard();
   for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber)
     if (sigismember(&signals.caught, signalNumber)) sigaction(signalNumber, &signals.found[signalNumber], nullptr);
-  sigprocmask(SIG_SETMASK, &signals.waitMask, nullptr);
+  sigprocmask(SIG_SETMASK, &signals.foundMask, nullptr);
 }
 
 Wake WaitFor(int fd, short events, int timeoutMs) {

@@ -18,7 +18,7 @@ registered=$(complete -p zentik 2>/dev/null) || fail "$completion registers no c
 cd "$work" || exit 1
 touch zentik.cfg QMODEM.LOG "mon fichier.cfg"
 mkdir qmodem
-all_options='-- --au --config --csv --du --help --log --par-mois --par-numero --version -V -h'
+all_options='-- --au --config --csv --du --help --html --log --noms --par-an --par-mois --par-numero --version -V -h'
 all_files="QMODEM.LOG 'mon fichier.cfg' qmodem zentik.cfg"
 
 failures=0
@@ -42,9 +42,21 @@ done <<CASES
 zentik ''                              | $all_options /A
 zentik -                               | $all_options
 zentik --c                             | --config --csv
-zentik --par                           | --par-mois --par-numero
+zentik --par                           | --par-an --par-mois --par-numero
+zentik --par-a                         | --par-an
+zentik --n                             | --noms
+zentik --noms ''                       | $all_files
+zentik --noms r                        |
+zentik --noms m                        | 'mon fichier.cfg'
+zentik --noms=Q                        | --noms=QMODEM.LOG
+zentik --noms = z                      | zentik.cfg
+zentik --noms repertoire.noms ''       | $all_options /A
+zentik --noms x.noms /                 | /A
 zentik -V                              | -V
-zentik --h                             | --help
+zentik --h                             | --help --html
+zentik --ht                            | --html
+zentik --html ''                       | $all_options /A
+zentik --html --log ''                 | $all_files
 zentik /                               | /A
 zentik --csv /                         | /A
 zentik --du 01/03/92 /                 | /A
@@ -57,6 +69,7 @@ zentik -- -                            |
 zentik -- --config ''                  |
 zentik --config ''                     | $all_files
 zentik --log q                         | qmodem
+zentik --config q                      | qmodem
 zentik --config mon                    | 'mon fichier.cfg'
 zentik --config =                      | $all_files
 zentik --config = z                    | zentik.cfg
@@ -66,6 +79,8 @@ zentik --du ''                         |
 zentik --au 3                          |
 zentik --du = ''                       |
 zentik --du=0                          |
+zentik --du 01/01/1999 --au ''         |
+zentik --du 01/01/1999 --au 31/12/2000 /   | /A
 CASES
 
 ((failures == 0)) || fail "$failures of $cases cases offer other words"

@@ -5,9 +5,11 @@
 # that keeps what it is given. zentik is found only by its installed path,
 # $HOME/.local/bin/zentik; $HOME/qmodem/zentik.cfg names its log by a relative DOS path,
 # and the log holds calls on both sides of each month's ends.
-# For each month the job must leave factures/AAAA-MM.csv with that month's calls alone,
-# mail it once and write nothing (cron would mail it); after an error in zentik.cfg, no
-# file at all, no mail, and zentik's message on what cron mails.
+# For each month the job must leave factures/AAAA-MM.csv with that month's calls alone and
+# factures/AAAA-MM.html with that month's bill, mail the page once as UTF-8 HTML, its type
+# and character set in the mail's headers, and write nothing (cron would mail it); after
+# an error in zentik.cfg, no file at all, no mail, and zentik's message on what cron
+# mails.
 # Usage: tests/docs/check_cron_line.sh README.md path/to/zentik
 set -eu
 readme=$1
@@ -59,7 +61,7 @@ log_calls() {
   done
 }
 # The CSV line zentik writes for such a call.
-call_row() { printf '%s;20:00:00;5%s;00:06:00;360;double durée;zonale;1;1\n' "$1" "$(date -d "$1" +%y%m%d)"; }
+call_row() { printf '%s;20:00:00;"5%s";00:06:00;360;double durée;zonale;1;1;\n' "$1" "$(date -d "$1" +%y%m%d)"; }
 
 # A fresh home: zentik installed in ~/.local/bin, ~/qmodem/ with zentik.cfg and the log.
 new_home() {
@@ -91,29 +93,36 @@ while read -r run_day month calls; do
   case_name="the job of $run_day"
   [ ! -s "$work/cron-mail" ] || fail "$case_name wrote on its outputs (cron mails it): $(cat "$work/cron-mail")"
   [ -f "$bills/$month.csv" ] || fail "$case_name left no factures/$month.csv: $(ls -A "$bills" 2>&1)"
-  [ "$(ls -A "$bills")" = "$month.csv" ] || fail "$case_name left more than $month.csv: $(ls -A "$bills")"
+  [ -f "$bills/$month.html" ] || fail "$case_name left no factures/$month.html: $(ls -A "$bills" 2>&1)"
+  [ "$(ls -A "$bills" | tr '\n' ' ')" = "$month.csv $month.html " ] ||
+    fail "$case_name left other files than $month.csv and $month.html: $(ls -A "$bills")"
 
   count=0
   {
-    echo "date;heure;numéro;durée;secondes;période;zone;unités;coût"
+    echo "date;heure;numéro;durée;secondes;période;zone;unités;coût;nom"
     for day in $(echo "$calls" | tr ',' ' '); do
       call_row "$day"
       count=$((count + 1))
     done
-    # The totals: calls, 0 normal, all double durée, zonal units, 0, 0, seconds, cost,
-    # with VAT (one franc a call, 18.6 % on top rounded to the franc: 1 or 2 calls).
-    echo "total;$count;0;$count;$count;0;0;$((count * 360));$count;$count"
   } >"$work/expected.csv"
   diff -u "$work/expected.csv" "$bills/$month.csv" >&2 ||
     fail "$case_name: factures/$month.csv is not the bill of $month (above)"
 
   [ "$(cat "$work/mail-calls" 2>/dev/null)" = call ] ||
     fail "$case_name called mail $(grep -c call "$work/mail-calls" 2>/dev/null || echo 0) times, not once"
-  printf '%s\n' -s "Communications modem $month" jean >"$work/expected-arguments"
+  printf '%s\n' -a "MIME-Version: 1.0" -a "Content-Type: text/html; charset=UTF-8" -s "Note ZRK $month" jean \
+    >"$work/expected-arguments"
   diff -u "$work/expected-arguments" "$work/mail-arguments" >&2 ||
     fail "$case_name called mail with other arguments (above, one a line)"
-  cmp -s "$bills/$month.csv" "$work/mail-input" || fail "$case_name did not mail factures/$month.csv"
-  echo "check_cron_line: $case_name billed $month ($(echo "$calls" | tr ',' ' ')), mailed once"
+  cmp -s "$bills/$month.html" "$work/mail-input" || fail "$case_name did not mail factures/$month.html"
+  # The body is UTF-8 and holds the month's bill: one franc a call, 18.6 % on top rounded
+  # to the franc (1 or 2 calls: the same figure), and its accents whole.
+  iconv -f UTF-8 -t UTF-8 "$work/mail-input" >/dev/null 2>&1 || fail "$case_name mailed a body that is not UTF-8"
+  grep -q "Note ZRK: $count frs ($count frs TVA 18,6% comprise)" "$work/mail-input" ||
+    fail "$case_name mailed a page without the bill of $count francs"
+  grep -q "Dernière modification" "$work/mail-input" || fail "$case_name mailed a page whose accents are not UTF-8"
+  grep -q '<html lang="fr">' "$work/mail-input" || fail "$case_name mailed no HTML page"
+  echo "check_cron_line: $case_name billed $month ($(echo "$calls" | tr ',' ' ')), mailed the page once"
 done <<'CASES'
 2024-01-01 2023-12 2023-12-01,2023-12-31
 2024-03-01 2024-02 2024-02-01,2024-02-29

@@ -59,6 +59,10 @@ TEST(CommandLineEndToEnd, AMistypedOptionStopsBeforeAnythingIsReadOrDrawn) {
       // Not mistyped, but two answers to one question.
       {{"--par-numero", "--csv", "--par-mois"},
        "zentik : --par-mois et --par-numero ne vont pas ensemble : un seul tableau à la fois"},
+      {{"--html", "--csv"}, "zentik : --html et --csv ne vont pas ensemble : une seule sortie à la fois"},
+      {{"--par-mois", "/A", "--html"}, "zentik : --html et --par-mois ne vont pas ensemble : une seule sortie à la fois"},
+      {{"--html", "--par-numero"},
+       "zentik : --html et --par-numero ne vont pas ensemble : une seule sortie à la fois"},
       // One dash and a letter, or more: thinking of /A, or of another program's options.
       {{"-a"}, "zentik : option inconnue « -a » (zentik --help pour l'aide)"},
       {{"/A", "-xyz"}, "zentik : option inconnue « -xyz » (zentik --help pour l'aide)"},
@@ -103,8 +107,8 @@ TEST(CommandLineEndToEnd, DoubleDashEndsTheOptions) {
     EXPECT_EQ(run.standardError, "");
     std::vector<std::string> lines = Lines(run.standardOutput);
     if (c.csv) {
-      ASSERT_EQ(lines.size(), 9u) << Describe(run);  // the header, seven calls and the totals
-      EXPECT_EQ(lines.back(), "total;5;2;3;3;6;8;3090;13;15");
+      ASSERT_EQ(lines.size(), 8u) << Describe(run);  // the header and seven calls
+      EXPECT_EQ(lines.back(), "1992-04-20;10:30:00;\"022334455\";00:04:00;240;double durée;interzonale B;3;2");
     } else {
       ASSERT_GE(lines.size(), 10u) << Describe(run);
       EXPECT_EQ(lines[9], "║ │ " + c.dates + "                      │ ║") << lines[9];
@@ -124,16 +128,16 @@ std::string Call(const std::string& date) {
          "  Number dialed   : 45678912\r\n10:14:10  " + date + "  Elapsed Online 00:14:10\r\n";
 }
 
-const std::string kJanuary = "1992-01-15;10:00:00;45678912;00:14:10;850;normale;zonale;3;2";
-const std::string kFebruary = "1992-02-10;10:00:00;45678912;00:14:10;850;normale;zonale;3;2";
-const std::string kMarch = "1992-03-20;10:00:00;45678912;00:14:10;850;normale;zonale;3;2";
+const std::string kJanuary = "1992-01-15;10:00:00;\"45678912\";00:14:10;850;normale;zonale;3;2";
+const std::string kFebruary = "1992-02-10;10:00:00;\"45678912\";00:14:10;850;normale;zonale;3;2";
+const std::string kMarch = "1992-03-20;10:00:00;\"45678912\";00:14:10;850;normale;zonale;3;2";
 
 TEST(CommandLineEndToEnd, DuAndAuChooseThePeriod) {
   struct Case {
     const char* name;
     std::vector<std::string> arguments;
     int status;
-    std::vector<std::string> rows;  // of --csv, after the header, totals included; none on a stop
+    std::vector<std::string> rows;  // of --csv, after the header, then the last of --par-mois --csv
     std::string dates;              // row 10 of the screen from column 5; empty when nothing is shown
     std::string message;            // standard error of the --csv run (UTF-8), or row 1 of a stop
   } cases[] = {
@@ -190,11 +194,25 @@ TEST(CommandLineEndToEnd, DuAndAuChooseThePeriod) {
     std::vector<std::string> lines = Lines(csv.standardOutput);
     if (c.status == 0) {
       ASSERT_FALSE(lines.empty()) << Describe(csv);
-      EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), c.rows);
+      EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()),
+                std::vector<std::string>(c.rows.begin(), c.rows.end() - 1));
       EXPECT_EQ(csv.standardError, "");
     } else {
       EXPECT_TRUE(lines.empty()) << Describe(csv);
       EXPECT_EQ(csv.standardError, c.message + "\n");
+    }
+    // The bill's totals over the same period: the month table's last row.
+    std::vector<std::string> monthArguments = c.arguments;
+    monthArguments.insert(monthArguments.begin(), {"--par-mois", "--csv"});
+    CapturedRun months = RunCaptured(e2e::kZentikBinary, monthArguments, directories[i]->Path().string());
+    EXPECT_TRUE(months.exited && months.status == c.status) << Describe(months);
+    if (c.status == 0) {
+      ASSERT_FALSE(Lines(months.standardOutput).empty()) << Describe(months);
+      lines.push_back(Lines(months.standardOutput).back());
+      EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), c.rows);
+    } else {
+      EXPECT_EQ(months.standardOutput, "") << Describe(months);
+      EXPECT_EQ(months.standardError, c.message + "\n");
     }
 
     TerminalHarness& h = *screens[i];

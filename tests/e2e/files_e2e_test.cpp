@@ -260,7 +260,7 @@ TEST(FilesEndToEnd, AByteOrderMarkBeforeTheLogIsPassedOver) {
   e2e::CapturedRun withoutMark = e2e::RunCaptured(e2e::kZentikBinary, {"--csv"}, plain.Path().string());
   ASSERT_TRUE(withMark.exited && withMark.status == 0) << withMark.standardError;
   EXPECT_EQ(withMark.standardOutput, withoutMark.standardOutput);
-  EXPECT_NE(withMark.standardOutput.find("\n1992-03-03;09:15:00;45678912;"), std::string::npos) << withMark.standardOutput;
+  EXPECT_NE(withMark.standardOutput.find("\n1992-03-03;09:15:00;\"45678912\";"), std::string::npos) << withMark.standardOutput;
 
   TerminalHarness h(e2e::ZentikIn(marked));
   ASSERT_TRUE(AtThePrompt(h));

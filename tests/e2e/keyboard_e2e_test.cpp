@@ -199,24 +199,26 @@ TEST(KeyboardEndToEnd, TypedKeysEditTheLineAfterThePromptUntilEnter) {
   }
 }
 
-// Standard input from a file or /dev/null: one line is read, the end of input is Enter,
-// so the run ends at once, normally, and the pty's modes are never touched. A standard
-// input that cannot be read counts as its end too: a directory, or one open for writing
-// only, as nohup leaves it when it takes a terminal's place.
+// Standard input from a file or /dev/null: one line is read, so the run ends at once,
+// normally, and the pty's modes are never touched. An Enter in the input ends the line
+// and the screen is cleared; an input that ends first (or cannot be read: a directory,
+// one open for writing only) had no key to give, so nobody may have seen the bill: it
+// stays on the screen, and the report says why, below it.
 TEST(KeyboardEndToEnd, AKeyboardThatIsNoTerminalEndsTheWaitAtOnce) {
   enum class Input { kDevNull, kFile, kDirectory, kWriteOnly };
   struct Case {
     const char* name;
     Input input;
     const char* contents;  // of the file
+    bool enter;            // the input holds an Enter
   };
   const Case cases[] = {
-      {"/dev/null", Input::kDevNull, nullptr},
-      {"one line", Input::kFile, "some words\n"},
-      {"no line end", Input::kFile, "abc"},
-      {"two lines", Input::kFile, "first\nsecond\n"},
-      {"a directory", Input::kDirectory, nullptr},
-      {"open for writing only", Input::kWriteOnly, nullptr},
+      {"/dev/null", Input::kDevNull, nullptr, false},
+      {"one line", Input::kFile, "some words\n", true},
+      {"no line end", Input::kFile, "abc", false},
+      {"two lines", Input::kFile, "first\nsecond\n", true},
+      {"a directory", Input::kDirectory, nullptr, false},
+      {"open for writing only", Input::kWriteOnly, nullptr, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -241,7 +243,16 @@ TEST(KeyboardEndToEnd, AKeyboardThatIsNoTerminalEndsTheWaitAtOnce) {
     ExitResult result = h.WaitForExit();
     EXPECT_TRUE(result.exited) << result.Describe();
     EXPECT_EQ(result.status, 0) << result.Describe() << Diagnosis(h);
-    ExpectBlankScreenInTerminalColours(h);
+    if (c.enter) {
+      ExpectBlankScreenInTerminalColours(h);
+    } else {
+      // The screen moved up one row for the report's line below it.
+      const std::string screen = h.ScreenText();
+      EXPECT_NE(screen.find("Note ZRK: 13 frs (15 frs TVA 18,6% comprise)"), std::string::npos) << h.ScreenDump();
+      EXPECT_NE(screen.find("\nzentik : l'entrée standard est finie sans touche lue : la note reste à l'écran\n"),
+                std::string::npos)
+          << h.ScreenDump();
+    }
     ExpectTerminalAsFound(h);
   }
 }

@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "harness/captured_run.h"
@@ -30,7 +31,8 @@ using e2e::RunCaptured;
 using e2e::ScratchDirectory;
 using e2e::TerminalHarness;
 
-// The fields of a CSV line without quotes (the examples need none).
+// The fields of a CSV line split at every ";" (the examples' fields hold none; their
+// quotes, where they have any, are left in place).
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> fields;
   std::size_t start = 0;
@@ -82,8 +84,19 @@ TEST(OutputsEndToEnd, HelpAndVersionTouchNeitherTheTerminalNorAFile) {
 
 // ---- --csv ----
 
-// Both bundled examples: the header, a row for each call of the period, the totals; the
-// costs add up to the totals row, whose cost and amount with VAT are the screen's bill.
+// The last row of --par-mois --csv run in `directory`: the bill's totals.
+std::string MonthCsvTotals(const ScratchDirectory& directory, std::vector<std::string> arguments = {}) {
+  arguments.insert(arguments.end(), {"--par-mois", "--csv"});
+  CapturedRun months = RunCaptured(kZentikBinary, arguments, directory.Path().string());
+  EXPECT_TRUE(months.exited && months.status == 0) << Describe(months);
+  const std::vector<std::string> lines = Lines(months.standardOutput);
+  return lines.empty() ? "" : lines.back();
+}
+
+// Both bundled examples: the header and a row for each call of the period, nothing else,
+// each with the header's nine fields and its number in quotes; the costs add up to the
+// cost of the month table's totals row, whose cost and amount with VAT are the screen's
+// bill.
 TEST(OutputsEndToEnd, TheCsvOfEachExampleAddsUpToTheBillOnTheScreen) {
   for (const char* example : {"", "month-first"}) {
     SCOPED_TRACE(example);
@@ -95,13 +108,14 @@ TEST(OutputsEndToEnd, TheCsvOfEachExampleAddsUpToTheBillOnTheScreen) {
     std::vector<std::string> lines = Lines(csv.standardOutput);
     ASSERT_GE(lines.size(), 2u) << Describe(csv);
     EXPECT_EQ(lines.front(), "date;heure;numéro;durée;secondes;période;zone;unités;coût");
-    std::vector<std::string> totals = Fields(lines.back());
-    ASSERT_EQ(totals.size(), 10u) << lines.back();
+    std::vector<std::string> totals = Fields(MonthCsvTotals(directory));
+    ASSERT_EQ(totals.size(), 10u);
     EXPECT_EQ(totals[0], "total");
     long costs = 0;
-    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+    for (std::size_t i = 1; i < lines.size(); ++i) {
       std::vector<std::string> fields = Fields(lines[i]);
       ASSERT_EQ(fields.size(), 9u) << lines[i];
+      EXPECT_TRUE(std::regex_match(fields[2], std::regex("\"[0-9]*\""))) << lines[i];
       costs += std::stol(fields[8]);
     }
     EXPECT_EQ(std::to_string(costs), totals[8]);
@@ -129,8 +143,8 @@ TEST(OutputsEndToEnd, SlashAIsTheFirstArgumentLeftByTheOptions) {
     e2e::CopyExample(directory);
     CapturedRun run = RunCaptured(kZentikBinary, c.arguments, directory.Path().string());
     ASSERT_TRUE(run.exited && run.status == 0) << Describe(run);
-    // Today holds none of the example's calls of 1992.
-    EXPECT_EQ(Lines(run.standardOutput).size(), c.today ? 2u : 9u) << Describe(run);
+    // Today holds none of the example's calls of 1992: the header alone.
+    EXPECT_EQ(Lines(run.standardOutput).size(), c.today ? 1u : 8u) << Describe(run);
   }
 }
 
@@ -163,7 +177,7 @@ TEST(OutputsEndToEnd, ACsvStopWritesItsMessageOnStandardError) {
     std::vector<std::string> lines = Lines(run.standardOutput);
     EXPECT_EQ(lines.size(), c.linesOut) << Describe(run);
     if (c.linesOut > 1) {
-      EXPECT_EQ(lines[1], "1992-03-03;09:15:00;45678912;00:14:10;850;normale;zonale;3;2");
+      EXPECT_EQ(lines[1], "1992-03-03;09:15:00;\"45678912\";00:14:10;850;normale;zonale;3;2");
     }
   }
 }
@@ -171,7 +185,7 @@ TEST(OutputsEndToEnd, ACsvStopWritesItsMessageOnStandardError) {
 // Two calls of 2,000,000,000 frs (one unit each at that unit price) make a total past the
 // 32 bits of the bill: the run ends with status 2 and the one line that names the total,
 // and no bill is shown or listed, on the screen as in the CSV (whose rows of the calls
-// before the stop stay, without a totals row).
+// before the stop stay) and in the month table's CSV, which holds the bill's totals.
 TEST(OutputsEndToEnd, ATotalPastItsLimitEndsTheRunWithoutABill) {
   std::string config = e2e::ReadBytes(kExamplesDir / "zentik.cfg");
   const std::size_t price = config.find("\r\n0.73\r\n");
@@ -209,7 +223,17 @@ TEST(OutputsEndToEnd, ATotalPastItsLimitEndsTheRunWithoutABill) {
     EXPECT_EQ(run.standardError, report);
     EXPECT_EQ(Lines(run.standardOutput),
               (std::vector<std::string>{"date;heure;numéro;durée;secondes;période;zone;unités;coût",
-                                        "1992-03-10;10:00:00;45678912;00:06:00;360;normale;zonale;1;2000000000"}));
+                                        "1992-03-10;10:00:00;\"45678912\";00:06:00;360;normale;zonale;1;2000000000"}));
+  }
+  {
+    SCOPED_TRACE("--par-mois --csv");
+    ScratchDirectory directory;
+    directory.WriteFile("zentik.cfg", config);
+    directory.WriteFile("QMODEM.LOG", log);
+    CapturedRun run = RunCaptured(kZentikBinary, {"--par-mois", "--csv"}, directory.Path().string());
+    EXPECT_TRUE(run.exited && run.status == 2) << Describe(run);
+    EXPECT_EQ(run.standardError, report);
+    EXPECT_EQ(run.standardOutput, "");
   }
 }
 
@@ -263,8 +287,9 @@ std::vector<std::string> Words(const std::string& line) {
 }
 
 // Both bundled examples, each breakdown as CSV and as the table: status 0, nothing on
-// standard error; the CSV's rows add up to its totals row, which is the --csv list's and
-// holds the screen's bill; the table has a row for each CSV row, fits 80 columns and
+// standard error; the CSV's rows add up to its totals row, which holds the screen's bill
+// and the cost the --csv list's costs add up to, the same figures in both tables (the
+// numbers' labels in quotes); the table has a row for each CSV row, fits 80 columns and
 // ends with the same totals.
 TEST(OutputsEndToEnd, TheBreakdownsOfEachExampleAddUpToTheBill) {
   for (const char* example : {"", "month-first"}) {
@@ -272,7 +297,9 @@ TEST(OutputsEndToEnd, TheBreakdownsOfEachExampleAddUpToTheBill) {
     e2e::CopyExample(directory, kExamplesDir / example);
     CapturedRun list = RunCaptured(kZentikBinary, {"--csv"}, directory.Path().string());
     ASSERT_TRUE(list.exited && list.status == 0) << Describe(list);
-    const std::string listTotals = Lines(list.standardOutput).back();
+    const std::vector<std::string> calls = Lines(list.standardOutput);
+    long listCost = 0;
+    for (std::size_t row = 1; row < calls.size(); ++row) listCost += std::stol(Fields(calls[row]).at(8));
     CapturedRun screen = RunCaptured(kZentikBinary, {}, directory.Path().string());
     std::smatch bill;
     ASSERT_TRUE(std::regex_search(screen.standardOutput, bill, std::regex("Note ZRK: (-?\\d+) frs \\((-?\\d+) frs")))
@@ -285,14 +312,22 @@ TEST(OutputsEndToEnd, TheBreakdownsOfEachExampleAddUpToTheBill) {
       std::vector<std::string> rows = Lines(csv.standardOutput);
       ASSERT_GE(rows.size(), 3u) << Describe(csv);
       EXPECT_EQ(Fields(rows.front()).size(), 10u) << rows.front();
-      EXPECT_EQ(rows.back(), listTotals);
-      const std::vector<std::string> totals = Fields(rows.back());
+      std::vector<std::string> totals = Fields(rows.back());
+      ASSERT_EQ(totals.size(), 10u) << rows.back();
+      const bool byNumber = std::string(breakdown) == "--par-numero";
+      EXPECT_EQ(totals[0], byNumber ? "\"total\"" : "total");
+      totals[0] = "total";
+      EXPECT_EQ(totals, Fields(MonthCsvTotals(directory)));
+      EXPECT_EQ(totals[8], std::to_string(listCost));
       EXPECT_EQ(totals[8], bill[1].str());
       EXPECT_EQ(totals[9], bill[2].str());
       for (std::size_t field = 1; field < 9; ++field) {
         long sum = 0;
         for (std::size_t row = 1; row + 1 < rows.size(); ++row) {
           ASSERT_EQ(Fields(rows[row]).size(), 10u) << rows[row];
+          if (byNumber) {
+            EXPECT_TRUE(std::regex_match(Fields(rows[row])[0], std::regex("\"[0-9]+\""))) << rows[row];
+          }
           sum += std::stol(Fields(rows[row])[field]);
         }
         EXPECT_EQ(std::to_string(sum), totals[field]) << "field " << field;
@@ -441,6 +476,146 @@ TEST(OutputsEndToEnd, TheDocsShowTheRealBreakdownsOfTheExample) {
     EXPECT_NE(manual.standardOutput.find(indented), std::string::npos)
         << "the manual does not show the output of " << command << ":\n"
         << indented;
+  }
+}
+
+// ---- Fields a spreadsheet would take for formulas ----
+
+// Each row of the CSV `text` as Python's csv module reads it (";" between fields, RFC 4180
+// quotes, strict: a stray quote is an error), as a spreadsheet's import would; the file
+// is written as `name` in `directory`. A CSV Python cannot read fails the test.
+std::vector<std::vector<std::string>> ReadByPython(const ScratchDirectory& directory, const std::string& name,
+                                                   const std::string& text) {
+  directory.WriteFile(name, text);
+  const char* const script =
+      "import csv, sys\n"
+      "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+      "    for row in csv.reader(f, delimiter=';', strict=True):\n"
+      "        sys.stdout.buffer.write(('\\x1f'.join(row) + '\\n').encode('utf-8'))\n";
+  CapturedRun python =
+      RunCaptured("/bin/sh", {"-c", "exec python3 -c \"$0\" \"$1\"", script, name}, directory.Path().string());
+  EXPECT_TRUE(python.exited && python.status == 0) << "python3 cannot read " << name << ":\n" << Describe(python);
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& line : Lines(python.standardOutput)) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t end; (end = line.find('\x1f', start)) != std::string::npos; start = end + 1)
+      fields.push_back(line.substr(start, end - start));
+    fields.push_back(line.substr(start));
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+// A call of the log: its connection line (the time in columns 1-8, the date in 11-18),
+// its number line (the number from column 39) and its end line (the duration in 36-43).
+std::string CallOfTheLog(const std::string& time, const std::string& date, const std::string& number,
+                         const std::string& duration) {
+  return time + "  " + date + "  Connected With CONNECT 2400/ARQ\r\n10:00:00  10/03/92  Number dialed   : " + number +
+         "\r\n10:06:01  10/03/92  Elapsed Online " + duration + "\r\n";
+}
+
+// A field from the log that begins with "=", "+", "-" or "@" is written with an
+// apostrophe first, in quotes where it holds ";" or a double quote, so that a spreadsheet
+// reads it as text; the number, made of digits only, is always quoted. Python's csv reads
+// every row of the list with the header's nine fields and of each breakdown with its ten,
+// and no cell it reads begins with what starts a formula. A free number (078, 00) has no
+// field read, so anything goes there; a charged call's time and duration must still
+// convert, a sign or "$" before their digits.
+TEST(OutputsEndToEnd, AFieldThatWouldStartAFormulaIsWrittenAsText) {
+  struct Case {
+    const char* name;
+    std::string time, date, number, duration;  // as the log writes them
+    std::string row;                           // the list's row as written
+    std::vector<std::string> read;             // that row as Python reads it
+  } cases[] = {
+      // Free numbers.
+      {"a command in the time", "=cmd|'/c", "10/03/92", "078 12 34 56", "00:30:00",
+       "1992-03-10;'=cmd|'/c;\"078123456\";00:30:00;;;;;0",
+       {"1992-03-10", "'=cmd|'/c", "078123456", "00:30:00", "", "", "", "", "0"}},
+      {"a function in the duration", "10:00:00", "10/03/92", "078123456", "@SUM(A1)",
+       "1992-03-10;10:00:00;\"078123456\";'@SUM(A1);;;;;0",
+       {"1992-03-10", "10:00:00", "078123456", "'@SUM(A1)", "", "", "", "", "0"}},
+      {"a formula with ; and quotes in the duration", "10:00:00", "10/03/92", "00 44 71 23", "=1+2;\"x\"",
+       "1992-03-10;10:00:00;\"00447123\";\"'=1+2;\"\"x\"\"\";;;;;0",
+       {"1992-03-10", "10:00:00", "00447123", "'=1+2;\"x\"", "", "", "", "", "0"}},
+      {"a minus in the date", "10:00:00", "-1/04/92", "078123456", "00:30:00",
+       "'-1/04/92;10:00:00;\"078123456\";00:30:00;;;;;0",
+       {"'-1/04/92", "10:00:00", "078123456", "00:30:00", "", "", "", "", "0"}},
+      {"a plus in the date", "10:00:00", "+1/04/92", "0032123456", "00:30:00",
+       "'+1/04/92;10:00:00;\"0032123456\";00:30:00;;;;;0",
+       {"'+1/04/92", "10:00:00", "0032123456", "00:30:00", "", "", "", "", "0"}},
+      {"a formula and ; in the date", "10:00:00", "=1;04/92", "078123456", "00:30:00",
+       "\"'=1;04/92\";10:00:00;\"078123456\";00:30:00;;;;;0",
+       {"'=1;04/92", "10:00:00", "078123456", "00:30:00", "", "", "", "", "0"}},
+      {"an at sign and a quote in the date", "10:00:00", "@1\"04/92", "078123456", "00:30:00",
+       "\"'@1\"\"04/92\";10:00:00;\"078123456\";00:30:00;;;;;0",
+       {"'@1\"04/92", "10:00:00", "078123456", "00:30:00", "", "", "", "", "0"}},
+      {"every field at once", "@A1;=B12", "-1;04/92", "078123456", "+1;-2;=3",
+       "\"'-1;04/92\";\"'@A1;=B12\";\"078123456\";\"'+1;-2;=3\";;;;;0",
+       {"'-1;04/92", "'@A1;=B12", "078123456", "'+1;-2;=3", "", "", "", "", "0"}},
+      // Charged calls (Tuesday 10/03/92, 0.73 frs a unit).
+      {"a plus before the hour", "+9:00:00", "10/03/92", "45 67 89 12", "00:06:00",
+       "1992-03-10;'+9:00:00;\"45678912\";00:06:00;360;normale;zonale;1;1",
+       {"1992-03-10", "'+9:00:00", "45678912", "00:06:00", "360", "normale", "zonale", "1", "1"}},
+      {"a minus before the hours: hour 0, before 8:00", "-0:30:00", "10/03/92", "45678912", "-0:06:00",
+       "1992-03-10;'-0:30:00;\"45678912\";'-0:06:00;360;double durée;zonale;1;1",
+       {"1992-03-10", "'-0:30:00", "45678912", "'-0:06:00", "360", "double durée", "zonale", "1", "1"}},
+      {"a ; in the time and the duration", "+9:00;00", "10/03/92", "45678912", "+0;06:01",
+       "1992-03-10;\"'+9:00;00\";\"45678912\";\"'+0;06:01\";361;normale;zonale;2;1",
+       {"1992-03-10", "'+9:00;00", "45678912", "'+0;06:01", "361", "normale", "zonale", "2", "1"}},
+      {"a dollar starts no formula", "$9:00:00", "10/03/92", "03 21 45 67 89", "+0:06:00",
+       "1992-03-10;$9:00:00;\"0321456789\";'+0:06:00;360;normale;interzonale A;2;1",
+       {"1992-03-10", "$9:00:00", "0321456789", "'+0:06:00", "360", "normale", "interzonale A", "2", "1"}},
+      {"a formula around the number: its digits alone", "10:00:00", "10/03/92", "=HYPERLINK(-45678912;\"x\")",
+       "00:06:00", "1992-03-10;10:00:00;\"45678912\";00:06:00;360;normale;zonale;1;1",
+       {"1992-03-10", "10:00:00", "45678912", "00:06:00", "360", "normale", "zonale", "1", "1"}},
+  };
+  const auto startsAFormula = [](const std::string& cell) {
+    return !cell.empty() && std::string_view("=+-@\t\r").find(cell.front()) != std::string_view::npos;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.time.size(), 8u);
+    ASSERT_EQ(c.date.size(), 8u);
+    ScratchDirectory directory;
+    e2e::CopyExample(directory);  // 01/03/92 to 31/05/92
+    directory.WriteFile("QMODEM.LOG", CallOfTheLog(c.time, c.date, c.number, c.duration));
+
+    CapturedRun list = RunCaptured(kZentikBinary, {"--csv"}, directory.Path().string());
+    ASSERT_TRUE(list.exited && list.status == 0) << Describe(list);
+    const std::string header = "date;heure;numéro;durée;secondes;période;zone;unités;coût";
+    EXPECT_EQ(Lines(list.standardOutput), (std::vector<std::string>{header, c.row}));
+    const std::vector<std::vector<std::string>> listRead = ReadByPython(directory, "list.csv", list.standardOutput);
+    ASSERT_EQ(listRead.size(), 2u) << list.standardOutput;
+    EXPECT_EQ(listRead[0], Fields(header));
+    EXPECT_EQ(listRead[1], c.read);
+    for (const std::string& cell : listRead[1]) EXPECT_FALSE(startsAFormula(cell)) << cell;
+    const bool charged = c.read[8] != "0";
+
+    for (const char* breakdown : {"--par-mois", "--par-numero"}) {
+      SCOPED_TRACE(breakdown);
+      const bool byNumber = std::string(breakdown) == "--par-numero";
+      CapturedRun table = RunCaptured(kZentikBinary, {breakdown, "--csv"}, directory.Path().string());
+      ASSERT_TRUE(table.exited && table.status == 0) << Describe(table);
+      const std::vector<std::string> lines = Lines(table.standardOutput);
+      const std::vector<std::vector<std::string>> read = ReadByPython(directory, "table.csv", table.standardOutput);
+      // The header, the row of the call's month or number when it is charged, the totals.
+      ASSERT_EQ(read.size(), charged ? 3u : 2u) << table.standardOutput;
+      ASSERT_EQ(lines.size(), read.size()) << table.standardOutput;
+      for (std::size_t row = 0; row < read.size(); ++row) {
+        EXPECT_EQ(read[row].size(), 10u) << lines[row];
+        for (const std::string& cell : read[row]) EXPECT_FALSE(startsAFormula(cell)) << lines[row];
+        if (byNumber && row > 0) {
+          EXPECT_EQ(lines[row].front(), '"') << lines[row];
+        }
+      }
+      if (charged) {
+        EXPECT_EQ(read[1][0], byNumber ? c.read[2] : "1992-03");
+      }
+      EXPECT_EQ(read.back()[0], "total");
+      EXPECT_EQ(read.back()[8], c.read[8]);  // the bill's cost: the list's
+    }
   }
 }
 

@@ -132,12 +132,14 @@ namespace {
 Writer testOutput;
 constinit MonthSums testMonthSums;
 constinit NumberSums testNumberSums;
+constinit PageCalls testPageCalls;
+constinit NumberNames testNames;
 
 }  // namespace
 
 void ScanForTotals() {
   StartWriter(testOutput, 1);
-  OutputRun run{OutputChoice{}, testOutput, testMonthSums, testNumberSums};
+  OutputRun run{OutputChoice{}, testOutput, testMonthSums, testNumberSums, testPageCalls, testNames};
   ScanLog(run);
 }
 
@@ -146,7 +148,7 @@ void WriteOutputOf(OutputKind kind, OutputForm form, int fd) {
   OutputChoice choice;
   choice.kind = kind;
   choice.form = form;
-  OutputRun run{choice, testOutput, testMonthSums, testNumberSums};
+  OutputRun run{choice, testOutput, testMonthSums, testNumberSums, testPageCalls, testNames};
   ScanLog(run);
   EndOutput(run);
 }

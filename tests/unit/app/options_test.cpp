@@ -1,6 +1,7 @@
 // The options of the command line: taken out wherever they stand, "--" ending them, a
 // mistyped one refused, "/A" only as the first ordinary argument, the dates of --du and
-// --au with every way of getting them wrong, and the breakdowns, one at a time.
+// --au with every way of getting them wrong, and the breakdowns and the page, one at a
+// time.
 #include "app/options.h"
 
 #include <gtest/gtest.h>
@@ -150,38 +151,66 @@ TEST(OptionsTest, TheDatesOfTheCommandLine) {
 }
 
 // --par-mois and --par-numero anywhere, each with --csv, "/A" and the dates; both
-// together are two answers to one question.
-TEST(OptionsTest, OneBreakdownAtATime) {
+// together are two answers to one question. --html is an output of its own: with the
+// dates and "/A", but beside no other output, --csv included.
+TEST(OptionsTest, OneBreakdownOrThePageAtATime) {
   const std::string kBoth =
       "--par-mois et --par-numero ne vont pas ensemble : un seul tableau à la fois";
+  const auto pageBeside = [](const std::string& option) {
+    return "--html et " + option + " ne vont pas ensemble : une seule sortie à la fois";
+  };
   struct Case {
     std::vector<const char*> arguments;
-    bool byMonth, byNumber, csv, analyseToday;
+    bool byMonth, byNumber, html, csv, analyseToday;
     std::string error;
   } cases[] = {
-      {{"--par-mois"}, true, false, false, false, ""},
-      {{"--par-numero"}, false, true, false, false, ""},
-      {{"/A", "--csv", "--par-mois"}, true, false, true, true, ""},
-      {{"--par-numero", "/a", "--du", "01/03/92", "--csv"}, false, true, true, true,
+      {{"--par-mois"}, true, false, false, false, false, ""},
+      {{"--par-numero"}, false, true, false, false, false, ""},
+      {{"/A", "--csv", "--par-mois"}, true, false, false, true, true, ""},
+      {{"--par-numero", "/a", "--du", "01/03/92", "--csv"}, false, true, false, true, true,
        "/A et --du ne vont pas ensemble : /A analyse la journée d'aujourd'hui seulement"},
-      {{"--du", "01/03/92", "--par-numero", "--au=31/03/92"}, false, true, false, false, ""},
-      {{"--par-mois", "--par-mois"}, true, false, false, false, ""},  // the same answer twice
-      {{"--par-mois", "--par-numero"}, true, true, false, false, kBoth},
-      {{"--par-numero", "--csv", "--par-mois"}, true, true, true, false, kBoth},
-      {{"--help", "--par-numero", "--par-mois"}, true, true, false, false, kBoth},
+      {{"--du", "01/03/92", "--par-numero", "--au=31/03/92"}, false, true, false, false, false, ""},
+      {{"--par-mois", "--par-mois"}, true, false, false, false, false, ""},  // the same answer twice
+      {{"--par-mois", "--par-numero"}, true, true, false, false, false, kBoth},
+      {{"--par-numero", "--csv", "--par-mois"}, true, true, false, true, false, kBoth},
+      {{"--help", "--par-numero", "--par-mois"}, true, true, false, false, false, kBoth},
+      // The page, alone or with what it goes with; beside any other output, refused.
+      {{"--html"}, false, false, true, false, false, ""},
+      {{"/A", "--html"}, false, false, true, false, true, ""},
+      {{"--html", "--du=01/03/92", "--au", "31/03/92"}, false, false, true, false, false, ""},
+      {{"--html", "--html"}, false, false, true, false, false, ""},
+      {{"--html", "--csv"}, false, false, true, true, false, pageBeside("--csv")},
+      {{"--csv", "--html"}, false, false, true, true, false, pageBeside("--csv")},
+      {{"--par-mois", "--html"}, true, false, true, false, false, pageBeside("--par-mois")},
+      {{"--html", "--par-numero"}, false, true, true, false, false, pageBeside("--par-numero")},
+      {{"--help", "--html", "--par-mois"}, true, false, true, false, false, pageBeside("--par-mois")},
+      // Several faults: the first found is named, the two tables before the page, --csv
+      // before a table, a date or a mistyped option before any of them.
+      {{"--html", "--par-numero", "--par-mois"}, true, true, true, false, false, kBoth},
+      {{"--par-mois", "--html", "--csv"}, true, false, true, true, false, pageBeside("--csv")},
+      {{"--html", "/A", "--du", "01/03/92"}, false, false, true, false, true,
+       "/A et --du ne vont pas ensemble : /A analyse la journée d'aujourd'hui seulement"},
+      {{"--html", "--csv", "--htlm"}, false, false, true, true, false,
+       "option inconnue « --htlm » (zentik --help pour l'aide)"},
+      {{"--html=1"}, false, false, false, false, false, "option inconnue « --html=1 » (zentik --help pour l'aide)"},
+      {{"--HTML"}, false, false, false, false, false, "option inconnue « --HTML » (zentik --help pour l'aide)"},
       // A mistyped option is found first; after "--", ordinary arguments.
-      {{"--par-numero", "--par-moi", "--par-mois"}, true, true, false, false,
+      {{"--par-numero", "--par-moi", "--par-mois"}, true, true, false, false, false,
        "option inconnue « --par-moi » (zentik --help pour l'aide)"},
-      {{"--par-mois=1"}, false, false, false, false, "option inconnue « --par-mois=1 » (zentik --help pour l'aide)"},
-      {{"--par-numéro"}, false, false, false, false, "option inconnue « --par-numéro » (zentik --help pour l'aide)"},
-      {{"--par-mois", "--", "--par-numero"}, true, false, false, false, ""},
-      {{"--", "--par-mois", "/A"}, false, false, false, false, ""},
+      {{"--par-mois=1"}, false, false, false, false, false,
+       "option inconnue « --par-mois=1 » (zentik --help pour l'aide)"},
+      {{"--par-numéro"}, false, false, false, false, false,
+       "option inconnue « --par-numéro » (zentik --help pour l'aide)"},
+      {{"--par-mois", "--", "--par-numero"}, true, false, false, false, false, ""},
+      {{"--", "--par-mois", "/A"}, false, false, false, false, false, ""},
+      {{"--csv", "--", "--html"}, false, false, false, true, false, ""},
   };
   for (const Case& c : cases) {
     const std::string what = Shown(c.arguments);
     Options options = Read(c.arguments);
     EXPECT_EQ(options.byMonth, c.byMonth) << what;
     EXPECT_EQ(options.byNumber, c.byNumber) << what;
+    EXPECT_EQ(options.html, c.html) << what;
     EXPECT_EQ(options.csv, c.csv) << what;
     EXPECT_EQ(options.analyseToday, c.analyseToday) << what;
     EXPECT_EQ(options.error.View(), c.error) << what;

@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -216,8 +217,29 @@ TEST(ScanPropertiesTest, TotalsAreTheTariffsOfTheGeneratedCallsAtEveryReadSize) 
   EXPECT_GT(chargedInAll, 1000);  // the logs really hold charged calls
 }
 
+// Everything the output `kind` writes as CSV for the open log, from a fresh scan.
+std::string CsvOf(OutputKind kind) {
+  const int fd = memfd_create("csv", MFD_CLOEXEC);
+  EXPECT_GE(fd, 0);
+  OpenLog();
+  WriteOutputOf(kind, OutputForm::Csv, fd);
+  CloseLog();
+  std::string text = WrittenText(fd);
+  close(fd);
+  return text;
+}
+
+// The lines after the header.
+std::vector<std::string> RowsAfterTheHeader(const std::string& text) {
+  std::vector<std::string> rows;
+  for (std::size_t start = text.find('\n') + 1; start < text.size(); start = text.find('\n', start) + 1)
+    rows.push_back(text.substr(start, text.find('\n', start) - start));
+  return rows;
+}
+
 // The same generated logs listed as --csv lists them: a row per call passed to the
-// charging, whose costs add up to the total of the last row, which is the expected cost.
+// charging and nothing else, whose costs add up to the expected cost; and the totals row
+// of the month table's CSV, which holds the bill's totals, with the expected figures.
 TEST(ScanPropertiesTest, TheListOfCallsAddsUpToTheTotals) {
   InitConsoleModelOnly();
   TempDir directory;
@@ -227,29 +249,24 @@ TEST(ScanPropertiesTest, TheListOfCallsAddsUpToTheTotals) {
     GeneratedLog log = LogGenerator(seed).Make();
     if (log.expected.linesRead == 0) continue;
     directory.WriteFile("q.log", CrLfLines(log.lines));
-    const int listFd = memfd_create("call-list", MFD_CLOEXEC);
-    ASSERT_GE(listFd, 0);
-    OpenLog();
-    WriteOutputOf(OutputKind::CallList, OutputForm::Csv, listFd);
-    CloseLog();
-    const std::string text = WrittenText(listFd);
-    close(listFd);
 
-    // Rows after the header; the cost is each row's last field, the total's the 9th.
-    std::vector<std::string> rows;
-    for (std::size_t start = text.find('\n') + 1; start < text.size(); start = text.find('\n', start) + 1)
-      rows.push_back(text.substr(start, text.find('\n', start) - start));
-    ASSERT_FALSE(rows.empty());
-    std::string last = rows.back();
-    rows.pop_back();
-    ASSERT_EQ(last.rfind("total;", 0), 0u) << last;
+    // The cost is each row's last field; the generated fields hold no ";" nor quote.
     long sum = 0;
-    for (const std::string& row : rows) sum += std::stol(row.substr(row.rfind(';') + 1));
+    for (const std::string& row : RowsAfterTheHeader(CsvOf(OutputKind::CallList))) {
+      EXPECT_EQ(std::count(row.begin(), row.end(), ';'), 8) << row;
+      EXPECT_NE(row.rfind("total;", 0), 0u) << row;
+      sum += std::stol(row.substr(row.rfind(';') + 1));
+    }
+    EXPECT_EQ(sum, log.expected.totalCost);
+
+    const std::vector<std::string> months = RowsAfterTheHeader(CsvOf(OutputKind::MonthTable));
+    ASSERT_FALSE(months.empty());
+    const std::string& last = months.back();
+    ASSERT_EQ(last.rfind("total;", 0), 0u) << last;
     std::vector<long> figures;
     for (std::size_t at = last.find(';'); at != std::string::npos; at = last.find(';', at + 1))
       figures.push_back(std::stol(last.substr(at + 1)));
     ASSERT_EQ(figures.size(), 9u) << last;
-    EXPECT_EQ(sum, log.expected.totalCost);
     EXPECT_EQ(figures[7], log.expected.totalCost) << last;
     EXPECT_EQ(figures[0], log.expected.normalCalls + log.expected.doubleDurationCalls) << last;
     EXPECT_EQ(figures[6], log.expected.totalSeconds) << last;

@@ -1,6 +1,7 @@
 // The breakdowns of the bill (--par-mois, --par-numero): each row of the table and of its
-// CSV for small logs, the rows adding up to the totals row, which is the list of calls'
-// and the screen's bill; the table of numbers past its capacity; what the bar shows.
+// CSV for small logs, the rows adding up to the totals row, which is the screen's bill,
+// the same in both tables, and with which the costs of the list of calls agree; the
+// table of numbers past its capacity; what the bar shows.
 #include "bill/month_sums.h"
 #include "bill/number_sums.h"
 
@@ -49,6 +50,8 @@ const std::vector<std::string> kQuarterLog = {
     ConnectionLine("13/03/92"), NumberLine("555 12 34"), EndLine("00:00:00", "13/03/92"),
 };
 const std::string kQuarterTotals = "total;4;3;1;5;2;1;1304;13;15";
+// The same figures in the numbers' CSV, whose first column is always quoted.
+const std::string kQuarterNumberTotals = "\"total\";4;3;1;5;2;1;1304;13;15";
 
 class BreakdownTest : public ::testing::Test {
  protected:
@@ -81,18 +84,28 @@ class BreakdownTest : public ::testing::Test {
     return WrittenLines();
   }
 
-  // The totals row of the list of calls (--csv) of the same log.
-  std::string CallListTotals(const std::vector<std::string>& logLines) {
+  // The totals row of the month table's CSV (--par-mois --csv) of the same log, the
+  // bill's figures; the costs of the list of calls (--csv) of that log must add up to its
+  // cost.
+  std::string MonthCsvTotals(const std::vector<std::string>& logLines) {
+    const std::vector<std::string> months = Breakdown(logLines, OutputKind::MonthTable, true);
+    if (months.empty()) return "";
     directory_.WriteFile("QMODEM.LOG", CrLfLines(logLines));
-    directory_.Enter();
     RunOutcome outcome = RunUntilStop([&] {
       OpenLog();
       WriteOutputOf(OutputKind::CallList, OutputForm::Csv, outputFd_);
       CloseLog();
     });
     EXPECT_FALSE(outcome.stopped);
-    std::vector<std::string> lines = WrittenLines();
-    return lines.empty() ? "" : lines.back();
+    const std::vector<std::string> list = WrittenLines();
+    std::int64_t listCost = 0;
+    for (std::size_t row = 1; row < list.size(); ++row) listCost += std::stoll(list[row].substr(list[row].rfind(';') + 1));
+    const std::string& totalsRow = months.back();
+    std::size_t costAt = 0;
+    for (int field = 0; field < 8; ++field) costAt = totalsRow.find(';', costAt) + 1;
+    EXPECT_EQ(std::to_string(listCost), totalsRow.substr(costAt, totalsRow.find(';', costAt) - costAt))
+        << "the costs of the list of calls against " << totalsRow;
+    return totalsRow;
   }
 
   // What was written since the last call, line by line; the output is emptied.
@@ -114,7 +127,7 @@ std::string Rule(std::size_t columns) {
   return rule;
 }
 
-// The fields of a CSV line (the breakdowns need no quotes).
+// The fields of a CSV line (the breakdowns' labels are quoted, but hold no ";").
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> fields;
   std::size_t start = 0;
@@ -148,7 +161,7 @@ TEST_F(BreakdownTest, MonthByMonthEveryMonthFromTheFirstCallToTheLast) {
                                            "1992-03;2;2;0;3;2;0;902;8;9",
                                            kQuarterTotals}));
   ExpectRowsAddUpToTheTotals(csv);
-  EXPECT_EQ(kQuarterTotals, CallListTotals(kQuarterLog));
+  EXPECT_EQ(kQuarterTotals, MonthCsvTotals(kQuarterLog));
 
   // The table: the dearest month fills the bar's 14 columns, January's 5 francs of 8 take
   // 9 (8.75), February none.
@@ -211,7 +224,7 @@ TEST_F(BreakdownTest, MonthsInCalendarOrderWhateverOrderTheCallsCome) {
     expected.push_back(c.totalsRow);
     const std::vector<std::string> csv = Breakdown(c.log, OutputKind::MonthTable, true);
     EXPECT_EQ(csv, expected);
-    EXPECT_EQ(c.totalsRow, CallListTotals(c.log));
+    EXPECT_EQ(c.totalsRow, MonthCsvTotals(c.log));
 
     // The table: the title, a blank line and the header, the months, the rule and the
     // totals.
@@ -228,11 +241,12 @@ TEST_F(BreakdownTest, MonthsInCalendarOrderWhateverOrderTheCallsCome) {
 TEST_F(BreakdownTest, NumberByNumberTheDearestFirst) {
   const std::vector<std::string> csv = Breakdown(kQuarterLog, OutputKind::NumberTable, true);
   EXPECT_EQ(csv, (std::vector<std::string>{kNumberHeader,
-                                           "5123456;2;2;0;5;0;0;1082;8;9",
-                                           "015123456;1;1;0;0;2;0;181;3;4",
-                                           "016123456;1;0;1;0;0;1;41;2;2",
-                                           kQuarterTotals}));
+                                           "\"5123456\";2;2;0;5;0;0;1082;8;9",
+                                           "\"015123456\";1;1;0;0;2;0;181;3;4",
+                                           "\"016123456\";1;0;1;0;0;1;41;2;2",
+                                           kQuarterNumberTotals}));
   ExpectRowsAddUpToTheTotals(csv);
+  EXPECT_EQ(kQuarterTotals, MonthCsvTotals(kQuarterLog));
 
   EXPECT_EQ(Breakdown(kQuarterLog, OutputKind::NumberTable, false),
             (std::vector<std::string>{
@@ -280,13 +294,14 @@ TEST_F(BreakdownTest, AMonthFirstLogAndAColumnWidenedByLargeFigures) {
             }));
 }
 
-// No call charged: no row but the totals, zeros, the list of calls' own.
+// No call charged: no row but the totals, zeros, the label quoted in the numbers' CSV.
 TEST_F(BreakdownTest, WithoutAChargedCallOnlyTheTotalsRow) {
   const std::vector<std::string> log = {ConnectionLine("10/03/92"), NumberLine("078 12 34 56"), EndLine("00:10:00")};
   for (OutputKind kind : {OutputKind::MonthTable, OutputKind::NumberTable}) {
+    SCOPED_TRACE(kind == OutputKind::MonthTable ? "by month" : "by number");
     std::vector<std::string> csv = Breakdown(log, kind, true);
     ASSERT_EQ(csv.size(), 2u);
-    EXPECT_EQ(csv[1], "total;0;0;0;0;0;0;0;0;0");
+    EXPECT_EQ(csv[1], kind == OutputKind::MonthTable ? "total;0;0;0;0;0;0;0;0;0" : "\"total\";0;0;0;0;0;0;0;0;0");
     std::vector<std::string> table = Breakdown(log, kind, false);
     ASSERT_EQ(table.size(), 5u);  // the title, a blank line, the header, the rule, the totals
     EXPECT_EQ(table.back().substr(table.back().find("0  ")), "0  00:00:00     0      0      0     0    0");
@@ -294,12 +309,12 @@ TEST_F(BreakdownTest, WithoutAChargedCallOnlyTheTotalsRow) {
 }
 
 // A number line without a digit is charged as zonal: its row has an empty number in the
-// CSV, as in the list of calls, and "(aucun)" in the table.
+// CSV, in quotes as in the list of calls, and "(aucun)" in the table.
 TEST_F(BreakdownTest, ANumberWithoutDigitsHasItsRow) {
   const std::vector<std::string> log = {ConnectionLine("10/03/92"), "short", EndLine("00:06:00")};
   std::vector<std::string> csv = Breakdown(log, OutputKind::NumberTable, true);
   ASSERT_EQ(csv.size(), 3u);
-  EXPECT_EQ(csv[1], ";1;1;0;1;0;0;360;2;2");
+  EXPECT_EQ(csv[1], "\"\";1;1;0;1;0;0;360;2;2");
   std::vector<std::string> table = Breakdown(log, OutputKind::NumberTable, false);
   ASSERT_EQ(table.size(), 6u);
   EXPECT_EQ(table[3].substr(0, 10), "(aucun)   ");
@@ -348,10 +363,10 @@ TEST_F(BreakdownTest, PastTheCapacityTheOtherNumbersShareOneRow) {
   // 31,437 frs; with VAT 31,437 x 1.186 = 37,284.282, 37,284.
   const std::vector<std::string> csv = Breakdown(log, OutputKind::NumberTable, true);
   ASSERT_EQ(csv.size(), 1 + 4096 + 1 + 1u);
-  EXPECT_EQ(csv[1], "1000006;2;2;0;14;0;0;5040;22;26");  // 22 frs x 1.186 = 26.092
-  EXPECT_EQ(csv[2], "1000013;1;1;0;7;0;0;2520;11;13");   // 11 frs x 1.186 = 13.046
-  EXPECT_EQ(csv[csv.size() - 2], "autres numéros;906;904;2;3617;0;0;1302481;5684;6741");
-  EXPECT_EQ(csv.back(), "total;5003;5001;2;20005;0;0;7202161;31437;37284");
+  EXPECT_EQ(csv[1], "\"1000006\";2;2;0;14;0;0;5040;22;26");  // 22 frs x 1.186 = 26.092
+  EXPECT_EQ(csv[2], "\"1000013\";1;1;0;7;0;0;2520;11;13");   // 11 frs x 1.186 = 13.046
+  EXPECT_EQ(csv[csv.size() - 2], "\"autres numéros\";906;904;2;3617;0;0;1302481;5684;6741");
+  EXPECT_EQ(csv.back(), "\"total\";5003;5001;2;20005;0;0;7202161;31437;37284");
   EXPECT_EQ(Report(),
             "zentik : plus de 4096 numéros différents : les 906 communications des numéros suivants sont "
             "comptées ensemble sur la ligne « autres numéros »\n");
@@ -364,7 +379,8 @@ TEST_F(BreakdownTest, PastTheCapacityTheOtherNumbersShareOneRow) {
         << csv[row - 1] << " / " << csv[row];
   }
   ExpectRowsAddUpToTheTotals(csv);
-  EXPECT_EQ(csv.back(), CallListTotals(log));
+  // The month table's totals: the same figures after the label.
+  EXPECT_EQ(csv.back().substr(std::string("\"total\"").size()), MonthCsvTotals(log).substr(std::string("total").size()));
 
   ClearReport();
   const std::vector<std::string> table = Breakdown(log, OutputKind::NumberTable, false);

@@ -1,11 +1,13 @@
-// The list of calls as CSV (--csv): the rows of small logs, their fields and quotes, the
-// totals row, and the rows that stay after a stop.
+// The list of calls as CSV (--csv): the rows of small logs and nothing after them, their
+// fields and quotes, the costs that add up to the bill of the month table's totals row,
+// and the rows that stay after a stop.
 #include "outputs/call_list.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -48,16 +50,48 @@ class CallListTest : public ::testing::Test {
     return LinesEndedByLineFeeds(WrittenText(listFd_));
   }
 
+  // The totals row of the month table's CSV (--par-mois --csv) of `log`: the bill's
+  // figures.
+  std::string MonthCsvTotals(const std::string& log) {
+    directory_.WriteFile("QMODEM.LOG", log);
+    directory_.Enter();
+    const int fd = memfd_create("month-table", MFD_CLOEXEC);
+    EXPECT_GE(fd, 0);
+    RunOutcome outcome = RunUntilStop([fd] {
+      OpenLog();
+      WriteOutputOf(OutputKind::MonthTable, OutputForm::Csv, fd);
+      CloseLog();
+    });
+    EXPECT_FALSE(outcome.stopped);
+    std::vector<std::string> lines = LinesEndedByLineFeeds(WrittenText(fd));
+    close(fd);
+    return lines.empty() ? "" : lines.back();
+  }
+
+  // Empties the list's output for the next case.
+  void StartAgain() {
+    CloseLog();
+    ASSERT_EQ(ftruncate(listFd_, 0), 0);
+    lseek(listFd_, 0, SEEK_SET);
+  }
+
   TempDir directory_;
   int listFd_ = -1;
 };
 
-TEST_F(CallListTest, EachCallHasItsRowAndTheTotalsComeLast) {
+// The cost of a row: its last field.
+std::int64_t CostOf(const std::string& row) { return std::stoll(row.substr(row.rfind(';') + 1)); }
+
+// Each call passed to the charging has its row, in the log's order, and nothing follows
+// them: the bill's figures are the month table's totals row, with which the costs of the
+// rows agree.
+TEST_F(CallListTest, EachCallHasItsRowAndNothingElse) {
   struct Case {
     const char* name;
     std::vector<std::string> logLines;
     bool usDateFormat;
     std::vector<std::string> rows;  // after the header
+    std::string monthTotals;        // the last row of --par-mois --csv
   } cases[] = {
       {"one call of each kind, among other lines",
        {"10:00:00  10/03/92  Qmodem started", ConnectionLine("10/03/92"), NumberLine("51 23 45 6"), EndLine("00:06:01"),
@@ -67,23 +101,25 @@ TEST_F(CallListTest, EachCallHasItsRowAndTheTotalsComeLast) {
         ConnectionLine("10/03/92"), NumberLine("5123456"), EndLine("00:00:00"),
         ConnectionLine("01/04/92"), NumberLine("5123456"), EndLine("00:06:01")},
        false,
-       {"1992-03-10;10:00:00;5123456;00:06:01;361;normale;zonale;2;3",
-        "1992-03-10;19:00:00;016123456;00:00:41;41;double durée;interzonale B;1;2",
-        "1992-03-14;10:00:00;015123456;00:03:01;181;double durée;interzonale A;1;2",
-        "1992-03-10;10:00:00;078123456;xx:yy:zz;;;;;0",
-        "1992-03-10;10:00:00;5123456;00:00:00;0;;;;0",
-        "total;3;1;2;2;1;1;583;7;8"}},
+       {"1992-03-10;10:00:00;\"5123456\";00:06:01;361;normale;zonale;2;3",
+        "1992-03-10;19:00:00;\"016123456\";00:00:41;41;double durée;interzonale B;1;2",
+        "1992-03-14;10:00:00;\"015123456\";00:03:01;181;double durée;interzonale A;1;2",
+        "1992-03-10;10:00:00;\"078123456\";xx:yy:zz;;;;;0",
+        "1992-03-10;10:00:00;\"5123456\";00:00:00;0;;;;0"},
+       "total;3;1;2;2;1;1;583;7;8"},
       {"month-first: the day and month in the log's own order",
        {ConnectionLine("03/14/92"), NumberLine("5123456"), EndLine("00:06:01")},
        true,
-       {"1992-03-14;10:00:00;5123456;00:06:01;361;double durée;zonale;1;2", "total;1;0;1;1;0;0;361;2;2"}},
+       {"1992-03-14;10:00:00;\"5123456\";00:06:01;361;double durée;zonale;1;2"},
+       "total;1;0;1;1;0;0;361;2;2"},
       {"the first 20 digits; no digit at all",
        {ConnectionLine("10/03/92"), NumberLine("0 1234567890 1234567890 123"), EndLine("00:00:40"),
         ConnectionLine("10/03/92"), "short", EndLine("00:06:00")},
        false,
-       {"1992-03-10;10:00:00;01234567890123456789;00:00:40;40;normale;interzonale B;1;2",
-        "1992-03-10;10:00:00;;00:06:00;360;normale;zonale;1;2", "total;2;2;0;1;0;1;400;4;5"}},
-      {"no call: the totals alone", {"10:00:00  10/03/92  Qmodem started"}, false, {"total;0;0;0;0;0;0;0;0;0"}},
+       {"1992-03-10;10:00:00;\"01234567890123456789\";00:00:40;40;normale;interzonale B;1;2",
+        "1992-03-10;10:00:00;\"\";00:06:00;360;normale;zonale;1;2"},
+       "total;2;2;0;1;0;1;400;4;5"},
+      {"no call: the header alone", {"10:00:00  10/03/92  Qmodem started"}, false, {}, "total;0;0;0;0;0;0;0;0;0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -94,9 +130,11 @@ TEST_F(CallListTest, EachCallHasItsRowAndTheTotalsComeLast) {
     std::vector<std::string> expected = {kHeader};
     expected.insert(expected.end(), c.rows.begin(), c.rows.end());
     EXPECT_EQ(lines, expected);
-    CloseLog();
-    ASSERT_EQ(ftruncate(listFd_, 0), 0);
-    lseek(listFd_, 0, SEEK_SET);
+    std::int64_t cost = 0;
+    for (std::size_t row = 1; row < lines.size(); ++row) cost += CostOf(lines[row]);
+    EXPECT_EQ(cost, totals.totalCost);
+    StartAgain();
+    EXPECT_EQ(MonthCsvTotals(CrLfLines(c.logLines)), c.monthTotals);
   }
 }
 
@@ -141,11 +179,9 @@ TEST_F(CallListTest, TheDateColumnIsTheYearMonthAndDayOfTheCharging) {
                         NumberLine(c.number), EndLine("00:06:00")}),
              outcome);
     ASSERT_FALSE(outcome.stopped);
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].substr(0, lines[1].find(";10:00:00;")), c.shown) << lines[1];
-    CloseLog();
-    ASSERT_EQ(ftruncate(listFd_, 0), 0);
-    lseek(listFd_, 0, SEEK_SET);
+    StartAgain();
   }
 }
 
@@ -158,13 +194,13 @@ TEST_F(CallListTest, FileBytesAreGlyphsAndFieldsAreQuotedWhereNeeded) {
                                                    "10:06:01  10/03/92  Elapsed Online 00\"06\x1b" "01"}),
                                         outcome);
   ASSERT_FALSE(outcome.stopped);
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[1], "1992-03-10;\"10:00;00\";5123456;\"00\"\"06←01\";361;normale;zonale;2;3");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "1992-03-10;\"10:00;00\";\"5123456\";\"00\"\"06←01\";361;normale;zonale;2;3");
   for (const std::string& line : lines)
     for (unsigned char byte : line) EXPECT_FALSE(byte < 32 || byte == 127) << line;
 }
 
-// A stop in the log ends the list where it is: the rows already listed stay, no totals.
+// A stop in the log ends the list where it is: the rows already listed stay.
 TEST_F(CallListTest, RowsListedBeforeAStopStay) {
   RunOutcome outcome;
   std::vector<std::string> lines =
@@ -173,7 +209,8 @@ TEST_F(CallListTest, RowsListedBeforeAStopStay) {
            outcome);
   EXPECT_TRUE(outcome.stopped);
   EXPECT_EQ(outcome.status, kStatusFatalMessage);
-  EXPECT_EQ(lines, (std::vector<std::string>{kHeader, "1992-03-10;10:00:00;5123456;00:06:01;361;normale;zonale;2;3"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{kHeader, "1992-03-10;10:00:00;\"5123456\";00:06:01;361;normale;zonale;2;3"}));
 }
 
 // A call that adds nothing to the bill (a price of zero or below) shows cost 0, so that
@@ -184,8 +221,11 @@ TEST_F(CallListTest, ACallThatAddsNothingShowsCostZero) {
   std::vector<std::string> lines =
       List(CrLfLines({ConnectionLine("10/03/92"), NumberLine("5123456"), EndLine("00:06:01")}), outcome);
   ASSERT_FALSE(outcome.stopped);
-  EXPECT_EQ(lines, (std::vector<std::string>{kHeader, "1992-03-10;10:00:00;5123456;00:06:01;361;;;;0",
-                                             "total;0;0;0;0;0;0;0;0;0"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{kHeader, "1992-03-10;10:00:00;\"5123456\";00:06:01;361;;;;0"}));
+  EXPECT_EQ(totals.totalCost, 0);
+  CloseLog();
+  EXPECT_EQ(MonthCsvTotals(CrLfLines({ConnectionLine("10/03/92"), NumberLine("5123456"), EndLine("00:06:01")})),
+            "total;0;0;0;0;0;0;0;0;0");
 }
 
 }  // namespace

@@ -40,8 +40,14 @@ TEST(ReportTest, OutsideTextShowsOnlyWhatCannotDriveTheTerminal) {
        "\\xe2\\x80\\xaa\\xe2\\x80\\xab\\xe2\\x80\\xac\\xe2\\x80\\xad"},
       {"U+2066 to U+2069, the isolates", "a\xe2\x81\xa6" "b\xe2\x81\xa7" "c\xe2\x81\xa8" "d\xe2\x81\xa9",
        "a\\xe2\\x81\\xa6b\\xe2\\x81\\xa7c\\xe2\\x81\\xa8d\\xe2\\x81\\xa9"},
-      {"their neighbours U+2029, U+202F, U+2065 and U+206A stay", "\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa",
-       "\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa"},
+      // So would the marks, and the separators would split the line.
+      {"U+200E and U+200F, the marks", "a\xe2\x80\x8e" "b\xe2\x80\x8f", "a\\xe2\\x80\\x8eb\\xe2\\x80\\x8f"},
+      {"U+061C, the Arabic letter mark", "a\xd8\x9c" "b", "a\\xd8\\x9cb"},
+      {"U+2028 and U+2029, the separators", "a\xe2\x80\xa8" "b\xe2\x80\xa9" "c",
+       "a\\xe2\\x80\\xa8b\\xe2\\x80\\xa9c"},
+      {"their neighbours U+200D, U+2027, U+202F, U+2065 and U+206A stay",
+       "\xe2\x80\x8d\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa",
+       "\xe2\x80\x8d\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa"},
   };
   for (const Case& c : cases) {
     ReportLine line;
