@@ -429,10 +429,10 @@ TEST(SignalFaultsEndToEnd, TheRowsASignalLeftUnwrittenStillGoOut) {
   const std::string written = (taken + drained).substr((taken + drained).find_first_not_of('x'));
   const std::vector<std::string> rows = e2e::Lines(written);
   ASSERT_GT(rows.size(), 1u);
-  EXPECT_EQ(rows.front(), "date;heure;numéro;durée;secondes;période;zone;unités;coût");
+  EXPECT_EQ(rows.front(), "date;heure;numéro;durée;secondes;période;zone;unités;coût;nom");
   EXPECT_EQ(written.back(), '\n') << "the list ends inside a row: " << rows.back();
   for (std::size_t i = 1; i < rows.size(); ++i)
-    ASSERT_EQ(std::count(rows[i].begin(), rows[i].end(), ';'), 8) << "row " << i << ": " << rows[i];
+    ASSERT_EQ(std::count(rows[i].begin(), rows[i].end(), ';'), 9) << "row " << i << ": " << rows[i];
 }
 
 // ---- A terminal stopped by Ctrl-S ----
@@ -644,8 +644,8 @@ TEST(SignalFaultsEndToEnd, AnOutputThatIsAPtyMasterGetsEveryByte) {
       {"--csv",
        {"--csv"},
        8,
-       "date;heure;numéro;durée;secondes;période;zone;unités;coût",
-       "1992-04-20;10:30:00;\"022334455\";00:04:00;240;double durée;interzonale B;3;2",
+       "date;heure;numéro;durée;secondes;période;zone;unités;coût;nom",
+       "1992-04-20;10:30:00;\"022334455\";00:04:00;240;double durée;interzonale B;3;2;",
        ""},
       {"--par-mois --csv",
        {"--par-mois", "--csv"},
