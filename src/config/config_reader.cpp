@@ -311,7 +311,13 @@ void OpenConfig() {
                                                : OpenLinuxPath(configFile, requested);
   if (!opened || RefusedAsTerminal(configFile)) FatalStop(kCannotFind);
   SkipByteOrderMark(configFile);
-  if (!HasMoreData(configFile)) FatalStop(kCannotFind);
+  if (!HasMoreData(configFile)) {
+    ReportLine line("« ");
+    AppendName(line, configFile.name.View(), configFile.nameKind);
+    line.Append(" » est vide, ou commence par Ctrl-Z (attendu : sept lignes de données, puis la ligne des zones)");
+    AddReportLine(line);
+    FatalStop(kCannotFind);
+  }
 }
 
 void ReadConfig() {

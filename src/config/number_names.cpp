@@ -69,16 +69,30 @@ bool IsUtf8(std::string_view text) {
   EndRun(kStatusSystemFailure);
 }
 
-// Reads one line of names: its number's digits and its name.
-void TakeLine(NumberNames& names, std::size_t lineNumber, std::string_view text) {
-  std::size_t at = 0;
-  BoundedString<21> number;
-  while (at < text.size() && (IsDigit(text[at]) || IsNumberSign(text[at]))) {
-    if (IsDigit(text[at])) number.Append(text[at]);
-    ++at;
+// Where the number of a line ends: after its digits and signs, at the first character
+// that can be neither, or at a tab or a run of two blanks after a digit, so that a name
+// that begins with a digit ("3615 Ulla") is told from the number by two blanks or a tab.
+std::size_t NumberEnd(std::string_view text) {
+  bool digitSeen = false;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (digitSeen && (c == '\t' || (c == ' ' && at + 1 < text.size() && text[at + 1] == ' '))) return at;
+    if (!IsDigit(c) && !IsNumberSign(c)) return at;
+    digitSeen |= IsDigit(c);
   }
+  return text.size();
+}
+
+// Reads one line of names: its number's digits and its name. A name longer than the
+// table keeps its first characters, and the report says so, once for the file.
+void TakeLine(NumberNames& names, std::size_t lineNumber, std::string_view text, bool& cutNoted) {
+  const std::size_t at = NumberEnd(text);
+  BoundedString<21> number;
+  for (char c : text.substr(0, at))
+    if (IsDigit(c)) number.Append(c);
   std::string_view name = text.substr(at);
   while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+  while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
   constexpr std::string_view kExpected = "attendu un numéro (chiffres, blancs, « - », « . », « ( », « ) ») puis son nom";
   if (number.Empty() || name.empty()) BadLine(lineNumber, text, kExpected);
   if (number.Length() > 20) BadLine(lineNumber, text, "un numéro a au plus 20 chiffres");
@@ -90,6 +104,19 @@ void TakeLine(NumberNames& names, std::size_t lineNumber, std::string_view text)
   entry.number.Assign(number.View());
   entry.name.Clear();
   AppendScreenForm(entry.name, name);
+  BoundedString<kLineCapacity> whole;
+  AppendScreenForm(whole, name);
+  if (whole.Length() > entry.name.Length() && !cutNoted) {
+    cutNoted = true;
+    ReportLine note;
+    AppendName(note, namesFile.name.View(), namesFile.nameKind);
+    note.Append(", ligne ");
+    note.Append(FormatInteger(static_cast<std::int64_t>(lineNumber), 0).View());
+    note.Append(" : un nom garde ses 60 premiers caractères (« ");
+    AppendCp437(note, entry.name.View());
+    note.Append(" »)");
+    AddReportLine(note);
+  }
   names.slots[slot] = static_cast<std::uint16_t>(++names.count);
 }
 
@@ -129,13 +156,14 @@ void ReadNumberNames(NumberNames& names, std::string_view path, std::string_view
   if (!OpenNames(path, folder)) return;
   if (RefusedAsTerminal(namesFile)) EndRun(kStatusSystemFailure);
   SkipByteOrderMark(namesFile);
+  bool cutNoted = false;
   for (std::size_t lineNumber = 1; HasMoreData(namesFile); ++lineNumber) {
     ReadLineInto(namesFile, lineBuffer);
     std::string_view text = lineBuffer.View();
     if (text.size() == kLineCapacity) text = WholeCharacters(text);
     const bool blank = text.find_first_not_of(" \t") == std::string_view::npos;
     if (blank || text.front() == '*') continue;
-    TakeLine(names, lineNumber, text);
+    TakeLine(names, lineNumber, text, cutNoted);
   }
   lineBuffer.Clear();
   CloseTextFile(namesFile);

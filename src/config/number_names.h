@@ -1,7 +1,8 @@
 // Names for numbers: the optional file of names, zentik.noms in the configuration's
 // folder or the file --noms names. One number and its name a line: the number as the log
 // writes it (digits, with blanks, dashes, dots and parentheses allowed among them), then
-// the name, in UTF-8; a line that begins with "*" and a blank line are comments. A name
+// the name, in UTF-8 (a name that begins with a digit after two blanks or a tab); a line
+// that begins with "*" and a blank line are comments. A name
 // is kept as the screen would show it (each character as the CP437 byte of its glyph,
 // "?" for one that CP437 lacks or a control character), so that it goes out through the
 // same escaping as every text of a file. The table has a fixed size, held in place.

@@ -1,6 +1,7 @@
 // The command line of the real program: a mistyped option stops it before anything is
-// read or drawn, "--" ends the options, and --du and --au choose the period without
-// editing zentik.cfg, and --config and --log name the files from any folder. Each case of a
+// read or drawn, "--" ends the options and the ordinary arguments left are noted, --du
+// and --au choose the period without editing zentik.cfg, in two-digit or four-digit
+// years, and --config and --log name the files from any folder. Each case of a
 // period is run twice: with --csv, its rows read from
 // standard output, and on the screen, whose row 10 is read through the terminal
 // emulator; the screens are run side by side, each in a directory of its own.
@@ -63,6 +64,13 @@ TEST(CommandLineEndToEnd, AMistypedOptionStopsBeforeAnythingIsReadOrDrawn) {
       {{"--par-mois", "/A", "--html"}, "zentik : --html et --par-mois ne vont pas ensemble : une seule sortie à la fois"},
       {{"--html", "--par-numero"},
        "zentik : --html et --par-numero ne vont pas ensemble : une seule sortie à la fois"},
+      {{"--par-mois", "--par-an"}, "zentik : --par-an et --par-mois ne vont pas ensemble : un seul tableau à la fois"},
+      {{"--par-an", "--csv", "--par-numero"},
+       "zentik : --par-an et --par-numero ne vont pas ensemble : un seul tableau à la fois"},
+      {{"--par-an", "--html"}, "zentik : --html et --par-an ne vont pas ensemble : une seule sortie à la fois"},
+      // A stray argument beside a fault: the fault alone is said.
+      {{"B", "--par-an", "--par-mois"},
+       "zentik : --par-an et --par-mois ne vont pas ensemble : un seul tableau à la fois"},
       // One dash and a letter, or more: thinking of /A, or of another program's options.
       {{"-a"}, "zentik : option inconnue « -a » (zentik --help pour l'aide)"},
       {{"/A", "-xyz"}, "zentik : option inconnue « -xyz » (zentik --help pour l'aide)"},
@@ -81,22 +89,29 @@ TEST(CommandLineEndToEnd, AMistypedOptionStopsBeforeAnythingIsReadOrDrawn) {
 }
 
 // "--" ends the options: after it "/A" is still the first ordinary argument and "--csv"
-// is an ordinary one; an empty argument and a lone "-" are ordinary ones too.
+// is an ordinary one; an empty argument and a lone "-" are ordinary ones too. Each
+// ordinary argument but a first "/A" changes nothing, and one note on standard error
+// names them all.
 TEST(CommandLineEndToEnd, DoubleDashEndsTheOptions) {
+  const auto ignored = [](const std::string& shown) {
+    return "zentik : argument ignoré : " + shown + " (seul /A compte, en premier argument)\n";
+  };
   struct Case {
     std::vector<std::string> arguments;
     bool csv;           // the rows of the CSV list, else the screen as text
     std::string dates;  // the screen's row 10 from column 5, when it is the screen
+    std::string note;   // standard error
   } cases[] = {
-      {{"--"}, false, "Date de début: 01/03/92       Date de fin: 31/05/92"},
-      {{"--", "/A"}, false, "Date de début: " + Today() + "       Date de fin: " + Today()},
-      {{"--", "--csv"}, false, "Date de début: 01/03/92       Date de fin: 31/05/92"},
-      {{"--csv", "--"}, true, ""},
-      {{""}, false, "Date de début: 01/03/92       Date de fin: 31/05/92"},
-      {{"", "/A"}, false, "Date de début: 01/03/92       Date de fin: 31/05/92"},
-      {{"-"}, false, "Date de début: 01/03/92       Date de fin: 31/05/92"},
-      {{"-", "/A"}, false, "Date de début: 01/03/92       Date de fin: 31/05/92"},
-      {{"--", "-a", "/A"}, false, "Date de début: 01/03/92       Date de fin: 31/05/92"},
+      {{"--"}, false, "Date de début: 01/03/92       Date de fin: 31/05/92", ""},
+      {{"--", "/A"}, false, "Date de début: " + Today() + "       Date de fin: " + Today(), ""},
+      {{"--", "--csv"}, false, "Date de début: 01/03/92       Date de fin: 31/05/92", ignored("« --csv »")},
+      {{"--csv", "--"}, true, "", ""},
+      {{""}, false, "Date de début: 01/03/92       Date de fin: 31/05/92", ignored("«  »")},
+      {{"", "/A"}, false, "Date de début: 01/03/92       Date de fin: 31/05/92", ignored("«  », « /A »")},
+      {{"-"}, false, "Date de début: 01/03/92       Date de fin: 31/05/92", ignored("« - »")},
+      {{"-", "/A"}, false, "Date de début: 01/03/92       Date de fin: 31/05/92", ignored("« - », « /A »")},
+      {{"--", "-a", "/A"}, false, "Date de début: 01/03/92       Date de fin: 31/05/92", ignored("« -a », « /A »")},
+      {{"--csv", "--", "B", "/A"}, true, "", ignored("« B », « /A »")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.arguments.size()) + " arguments, first [" + c.arguments[0] + "]");
@@ -104,11 +119,11 @@ TEST(CommandLineEndToEnd, DoubleDashEndsTheOptions) {
     e2e::CopyExample(directory);
     CapturedRun run = RunCaptured(e2e::kZentikBinary, c.arguments, directory.Path().string());
     ASSERT_TRUE(run.exited && run.status == 0) << Describe(run);
-    EXPECT_EQ(run.standardError, "");
+    EXPECT_EQ(run.standardError, c.note);
     std::vector<std::string> lines = Lines(run.standardOutput);
     if (c.csv) {
       ASSERT_EQ(lines.size(), 8u) << Describe(run);  // the header and seven calls
-      EXPECT_EQ(lines.back(), "1992-04-20;10:30:00;\"022334455\";00:04:00;240;double durée;interzonale B;3;2");
+      EXPECT_EQ(lines.back(), "1992-04-20;10:30:00;\"022334455\";00:04:00;240;double durée;interzonale B;3;2;");
     } else {
       ASSERT_GE(lines.size(), 10u) << Describe(run);
       EXPECT_EQ(lines[9], "║ │ " + c.dates + "                      │ ║") << lines[9];
@@ -118,8 +133,10 @@ TEST(CommandLineEndToEnd, DoubleDashEndsTheOptions) {
 
 // ---- The period from the command line ----
 
-// A log of three months, a call on 15 January, 10 February and 20 March 1992, and a
-// zentik.cfg for the whole quarter.
+// A log of a call on 15 January, 10 February and 20 March 1992, then on 31 December 1999
+// and 1 January 2000, and a zentik.cfg for the first quarter of 1992. The calls of 1999
+// and 2000 are in no two-digit period that holds 1992: by the keys, 991231 is after
+// 920331 and 000101 before 920101.
 const std::string kQuarterConfig =
     "C:QMODEM.LOG\r\n02\r\n0.73\r\n18.6\r\nJJ/MM/AA\r\n01/01/92\r\n31/03/92\r\n02 03 015 016\r\n";
 
@@ -128,11 +145,36 @@ std::string Call(const std::string& date) {
          "  Number dialed   : 45678912\r\n10:14:10  " + date + "  Elapsed Online 00:14:10\r\n";
 }
 
-const std::string kJanuary = "1992-01-15;10:00:00;\"45678912\";00:14:10;850;normale;zonale;3;2";
-const std::string kFebruary = "1992-02-10;10:00:00;\"45678912\";00:14:10;850;normale;zonale;3;2";
-const std::string kMarch = "1992-03-20;10:00:00;\"45678912\";00:14:10;850;normale;zonale;3;2";
+// 850 s at 10:00 on a weekday: 3 zonal units of 360 s, 2.19 francs, 2.
+const std::string kJanuary = "1992-01-15;10:00:00;\"45678912\";00:14:10;850;normale;zonale;3;2;";
+const std::string kFebruary = "1992-02-10;10:00:00;\"45678912\";00:14:10;850;normale;zonale;3;2;";
+const std::string kMarch = "1992-03-20;10:00:00;\"45678912\";00:14:10;850;normale;zonale;3;2;";
+const std::string kLastOf1999 = "1999-12-31;10:00:00;\"45678912\";00:14:10;850;normale;zonale;3;2;";  // a Friday
+// A Saturday and New Year's Day: double durée, 2 units of 720 s, 1.46 francs, 1.
+const std::string kFirstOf2000 = "2000-01-01;10:00:00;\"45678912\";00:14:10;850;double durée;zonale;2;1;";
 
+// The columns a UTF-8 text takes on the screen: one a character.
+int ColumnsOf(const std::string& text) {
+  int columns = 0;
+  for (unsigned char byte : text) columns += (byte & 0xC0) != 0x80;
+  return columns;
+}
+
+// The rule above a table's totals row.
+std::string Rule(int columns) {
+  std::string rule;
+  for (int i = 0; i < columns; ++i) rule += "─";
+  return rule;
+}
+
+// --du and --au, in the two-digit form that chooses the calls by their date keys, as
+// zentik.cfg's dates do, or with four digits (either of them), which chooses them by their
+// real dates, the log's two-digit years by the century rule, so that one period runs from
+// 1999 into 2000. A day that does not exist is refused.
 TEST(CommandLineEndToEnd, DuAndAuChooseThePeriod) {
+  const auto notADate = [](const std::string& option, const std::string& value) {
+    return "zentik : " + option + " « " + value + " » n'est pas une date JJ/MM/AA ou JJ/MM/AAAA de 1981 à 2080";
+  };
   struct Case {
     const char* name;
     std::vector<std::string> arguments;
@@ -140,6 +182,7 @@ TEST(CommandLineEndToEnd, DuAndAuChooseThePeriod) {
     std::vector<std::string> rows;  // of --csv, after the header, then the last of --par-mois --csv
     std::string dates;              // row 10 of the screen from column 5; empty when nothing is shown
     std::string message;            // standard error of the --csv run (UTF-8), or row 1 of a stop
+    std::string report = "";        // after the message of a stop
   } cases[] = {
       {"the file's quarter", {}, 0, {kJanuary, kFebruary, kMarch, "total;3;3;0;9;0;0;2550;6;7"},
        "Date de début: 01/01/92       Date de fin: 31/03/92", ""},
@@ -154,24 +197,59 @@ TEST(CommandLineEndToEnd, DuAndAuChooseThePeriod) {
       {"past the file's own range", {"--du", "01/12/91", "--au", "30/06/92"}, 0,
        {kJanuary, kFebruary, kMarch, "total;3;3;0;9;0;0;2550;6;7"}, "Date de début: 01/12/91       Date de fin: 30/06/92",
        ""},
+      // Across 2000: 2 calls, 1 normal, 1 double, 5 units, 1,700 s, 3 francs; 3.558 with
+      // VAT, 4.
+      {"four digits across 2000", {"--du", "01/12/1999", "--au", "31/01/2000"}, 0,
+       {kLastOf1999, kFirstOf2000, "total;2;1;1;5;0;0;1700;3;4"},
+       "Date de début: 01/12/1999     Date de fin: 31/01/2000", ""},
+      {"four digits first, two after", {"--du", "31/12/1999", "--au", "01/01/00"}, 0,
+       {kLastOf1999, kFirstOf2000, "total;2;1;1;5;0;0;1700;3;4"},
+       "Date de début: 31/12/1999     Date de fin: 01/01/00", ""},
+      {"two digits first, four after", {"--du=31/12/99", "--au=01/01/2000"}, 0,
+       {kLastOf1999, kFirstOf2000, "total;2;1;1;5;0;0;1700;3;4"},
+       "Date de début: 31/12/99       Date de fin: 01/01/2000", ""},
+      // The file's 01/01/92 read as 1992: all five calls, 4 normal and 1 double, 14 units,
+      // 4,250 s, 9 francs; 10.674 with VAT, 11.
+      {"the last day the command line takes", {"--au", "31/12/2080"}, 0,
+       {kJanuary, kFebruary, kMarch, kLastOf1999, kFirstOf2000, "total;5;4;1;14;0;0;4250;9;11"},
+       "Date de début: 01/01/92       Date de fin: 31/12/2080", ""},
+      {"29 February of a leap year", {"--du", "29/02/1992"}, 0, {kMarch, "total;1;1;0;3;0;0;850;2;2"},
+       "Date de début: 29/02/1992     Date de fin: 31/03/92", ""},
+      // With two digits, the keys: no period runs from 96 into 03.
+      {"two digits across 2000", {"--du", "01/01/96", "--au", "30/06/03"}, 2, {}, "",
+       "zentik : la date de --du « 01/01/96 » est postérieure à celle de --au « 30/06/03 »"},
       {"a range out of order once replaced", {"--du", "01/04/92"}, 1, {}, "",
-       "Erreur configuration: date début > date fin !"},
+       "Erreur configuration: date début > date fin !",
+       "zentik : la date de --du « 01/04/92 » est postérieure à la date de fin « 31/03/92 » de zentik.cfg"},
+      {"a four-digit range out of order once replaced", {"--du", "29/02/2000"}, 1, {}, "",
+       "Erreur configuration: date début > date fin !",
+       "zentik : la date de --du « 29/02/2000 » est postérieure à la date de fin « 31/03/92 » de zentik.cfg"},
+      {"a last day before the file's first", {"--au", "31/12/1991"}, 1, {}, "",
+       "Erreur configuration: date début > date fin !",
+       "zentik : la date de --au « 31/12/1991 » est antérieure à la date de début « 01/01/92 » de zentik.cfg"},
       {"/A with --du", {"/A", "--du", "01/02/92"}, 2, {}, "",
        "zentik : /A et --du ne vont pas ensemble : /A analyse la journée d'aujourd'hui seulement"},
       {"/A with --au", {"--au", "29/02/92", "/a"}, 2, {}, "",
        "zentik : /A et --au ne vont pas ensemble : /A analyse la journée d'aujourd'hui seulement"},
-      {"a date too short", {"--du", "1/2/92"}, 2, {}, "", "zentik : --du « 1/2/92 » n'est pas une date JJ/MM/AA"},
-      {"no slashes", {"--au", "29-02-92"}, 2, {}, "", "zentik : --au « 29-02-92 » n'est pas une date JJ/MM/AA"},
-      {"a letter", {"--du", "0l/02/92"}, 2, {}, "", "zentik : --du « 0l/02/92 » n'est pas une date JJ/MM/AA"},
-      {"day 32", {"--du", "32/01/92"}, 2, {}, "", "zentik : --du « 32/01/92 » n'est pas une date JJ/MM/AA"},
-      {"month 13", {"--au", "15/13/92"}, 2, {}, "", "zentik : --au « 15/13/92 » n'est pas une date JJ/MM/AA"},
+      {"a date too short", {"--du", "1/2/92"}, 2, {}, "", notADate("--du", "1/2/92")},
+      {"no slashes", {"--au", "29-02-92"}, 2, {}, "", notADate("--au", "29-02-92")},
+      {"a letter", {"--du", "0l/02/92"}, 2, {}, "", notADate("--du", "0l/02/92")},
+      {"day 32", {"--du", "32/01/92"}, 2, {}, "", notADate("--du", "32/01/92")},
+      {"month 13", {"--au", "15/13/92"}, 2, {}, "", notADate("--au", "15/13/92")},
+      {"31 February", {"--au", "31/02/92"}, 2, {}, "", notADate("--au", "31/02/92")},
+      {"29 February of a common year", {"--du", "29/02/93"}, 2, {}, "", notADate("--du", "29/02/93")},
+      {"31 April", {"--au=31/04/92"}, 2, {}, "", notADate("--au", "31/04/92")},
+      {"day 0", {"--du", "00/01/92"}, 2, {}, "", notADate("--du", "00/01/92")},
+      {"month 13 with four digits", {"--du", "01/13/1992"}, 2, {}, "", notADate("--du", "01/13/1992")},
+      {"before 1981", {"--du", "01/01/1980"}, 2, {}, "", notADate("--du", "01/01/1980")},
+      {"after 2080", {"--au", "01/01/2081"}, 2, {}, "", notADate("--au", "01/01/2081")},
       {"--du after --au", {"--du", "01/03/92", "--au", "01/02/92"}, 2, {}, "",
        "zentik : la date de --du « 01/03/92 » est postérieure à celle de --au « 01/02/92 »"},
-      {"a missing value", {"--au"}, 2, {}, "", "zentik : l'option --au attend une date JJ/MM/AA"},
+      {"a missing value", {"--au"}, 2, {}, "", "zentik : l'option --au attend une date JJ/MM/AA ou JJ/MM/AAAA"},
       {"a repeated option", {"--du", "01/02/92", "--du=01/03/92"}, 2, {}, "",
        "zentik : l'option --du est donnée deux fois"},
   };
-  const std::string log = Call("15/01/92") + Call("10/02/92") + Call("20/03/92");
+  const std::string log = Call("15/01/92") + Call("10/02/92") + Call("20/03/92") + Call("31/12/99") + Call("01/01/00");
 
   // The screens first, side by side; then the CSV of each case, and the screen read back.
   std::vector<std::unique_ptr<ScratchDirectory>> directories;
@@ -187,6 +265,7 @@ TEST(CommandLineEndToEnd, DuAndAuChooseThePeriod) {
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.name);
+    const std::string standardError = c.report.empty() ? c.message + "\n" : c.message + "\n" + c.report + "\n";
     std::vector<std::string> csvArguments = c.arguments;
     csvArguments.insert(csvArguments.begin(), "--csv");
     CapturedRun csv = RunCaptured(e2e::kZentikBinary, csvArguments, directories[i]->Path().string());
@@ -199,7 +278,7 @@ TEST(CommandLineEndToEnd, DuAndAuChooseThePeriod) {
       EXPECT_EQ(csv.standardError, "");
     } else {
       EXPECT_TRUE(lines.empty()) << Describe(csv);
-      EXPECT_EQ(csv.standardError, c.message + "\n");
+      EXPECT_EQ(csv.standardError, standardError);
     }
     // The bill's totals over the same period: the month table's last row.
     std::vector<std::string> monthArguments = c.arguments;
@@ -212,20 +291,20 @@ TEST(CommandLineEndToEnd, DuAndAuChooseThePeriod) {
       EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), c.rows);
     } else {
       EXPECT_EQ(months.standardOutput, "") << Describe(months);
-      EXPECT_EQ(months.standardError, c.message + "\n");
+      EXPECT_EQ(months.standardError, standardError);
     }
 
     TerminalHarness& h = *screens[i];
     if (c.status == 0) {
       ASSERT_TRUE(e2e::AtThePrompt(h));
-      EXPECT_EQ(h.RowText(10, 5, 55), c.dates) << Diagnosis(h);
+      EXPECT_EQ(h.RowText(10, 5, 4 + ColumnsOf(c.dates)), c.dates) << Diagnosis(h);
       h.SendKeys(e2e::keys::kEnter);
       EXPECT_EQ(h.WaitForExit().status, 0);
     } else if (c.status == 1) {
       ExitResult result = h.WaitForExit();
       EXPECT_TRUE(result.exited && result.status == 1) << result.Describe();
       EXPECT_EQ(h.RowText(1, 1, 45), c.message) << Diagnosis(h);
-      EXPECT_EQ(h.RowText(10), std::string(80, ' '));
+      EXPECT_EQ(e2e::TextFrom(h, 2), c.report) << Diagnosis(h);
     } else {
       ExitResult result = h.WaitForExit();
       EXPECT_TRUE(result.exited && result.status == 2) << result.Describe();
@@ -234,10 +313,89 @@ TEST(CommandLineEndToEnd, DuAndAuChooseThePeriod) {
   }
 }
 
+// The months and the years of a period across 2000: December 1999 and January 2000 are
+// two months in a row, 1999 and 2000 two years, and the years add up to the bill of the
+// month table's totals row, which the table of years shows the same. The years with no
+// call between the first and the last have their row of zeros.
+TEST(CommandLineEndToEnd, TheMonthsAndTheYearsOfAPeriodAcross2000) {
+  ScratchDirectory directory;
+  directory.WriteFile("zentik.cfg", kQuarterConfig);
+  directory.WriteFile("QMODEM.LOG",
+                      Call("15/01/92") + Call("10/02/92") + Call("20/03/92") + Call("31/12/99") + Call("01/01/00"));
+  const std::string root = directory.Path().string();
+  const std::string kFigures =
+      "communications;normales;double durée;unités zonales;interzonales A;interzonales B;secondes;coût;TVA comprise";
+
+  CapturedRun months = RunCaptured(e2e::kZentikBinary, {"--par-mois", "--csv", "--du", "01/12/1999", "--au", "31/01/2000"}, root);
+  ASSERT_TRUE(months.exited && months.status == 0) << Describe(months);
+  EXPECT_EQ(Lines(months.standardOutput),
+            (std::vector<std::string>{"mois;" + kFigures, "1999-12;1;1;0;3;0;0;850;2;2", "2000-01;1;0;1;2;0;0;850;1;1",
+                                      "total;2;1;1;5;0;0;1700;3;4"}))
+      << Describe(months);
+
+  // From 1992 to 2000: 6 francs in 1992 (7.116 with VAT, 7), 2 in 1999, 1 in 2000 (1.186,
+  // 1); each year's TTC rounded on its own, 7 + 2 + 1 = 10 against the bill's 11.
+  const std::vector<std::string> kYearRows = {"1992;3;3;0;9;0;0;2550;6;7", "1993;0;0;0;0;0;0;0;0;0",
+                                               "1994;0;0;0;0;0;0;0;0;0",   "1995;0;0;0;0;0;0;0;0;0",
+                                               "1996;0;0;0;0;0;0;0;0;0",   "1997;0;0;0;0;0;0;0;0;0",
+                                               "1998;0;0;0;0;0;0;0;0;0",   "1999;1;1;0;3;0;0;850;2;2",
+                                               "2000;1;0;1;2;0;0;850;1;1"};
+  const std::string kBill = "total;5;4;1;14;0;0;4250;9;11";
+  CapturedRun years = RunCaptured(e2e::kZentikBinary, {"--csv", "--au=31/12/2080", "--par-an"}, root);
+  ASSERT_TRUE(years.exited && years.status == 0) << Describe(years);
+  EXPECT_EQ(years.standardError, "");
+  std::vector<std::string> expected = {"année;" + kFigures};
+  expected.insert(expected.end(), kYearRows.begin(), kYearRows.end());
+  expected.push_back(kBill);
+  const std::vector<std::string> yearLines = Lines(years.standardOutput);
+  EXPECT_EQ(yearLines, expected) << Describe(years);
+  CapturedRun allMonths = RunCaptured(e2e::kZentikBinary, {"--csv", "--au=31/12/2080", "--par-mois"}, root);
+  ASSERT_TRUE(allMonths.exited && allMonths.status == 0) << Describe(allMonths);
+  ASSERT_FALSE(Lines(allMonths.standardOutput).empty());
+  EXPECT_EQ(Lines(allMonths.standardOutput).back(), kBill);
+  ASSERT_EQ(Lines(allMonths.standardOutput).size(), 1 + 97 + 1u) << "January 1992 to January 2000";
+  // The figures of the year rows, but the amount with VAT, add up to the bill's.
+  for (std::size_t field = 0; field < 8; ++field) {
+    long sum = 0;
+    for (const std::string& row : kYearRows) {
+      std::size_t at = 0;
+      for (std::size_t skip = 0; skip <= field; ++skip) at = row.find(';', at) + 1;
+      sum += std::stol(row.substr(at));
+    }
+    std::size_t at = 0;
+    for (std::size_t skip = 0; skip <= field; ++skip) at = kBill.find(';', at) + 1;
+    EXPECT_EQ(sum, std::stol(kBill.substr(at))) << "field " << field + 1;
+  }
+
+  // The table: the dearest year fills the bar's 16 columns, 1999's 2 francs of 6 take
+  // 5.33, shown as 5 and a half, 2000's 1 franc 2.67, 2 and a half.
+  CapturedRun table = RunCaptured(e2e::kZentikBinary, {"--par-an", "--au", "31/12/2080"}, root);
+  ASSERT_TRUE(table.exited && table.status == 0) << Describe(table);
+  EXPECT_EQ(Lines(table.standardOutput),
+            (std::vector<std::string>{
+                "Note ZRK par année du 01/01/92 au 31/12/2080 (francs, TVA 18,6%)",
+                "",
+                "Année  Comm.     Durée  Zon.  Int.A  Int.B  Coût  TTC",
+                "1992       3  00:42:30     9      0      0     6    7  ████████████████",
+                "1993       0  00:00:00     0      0      0     0    0",
+                "1994       0  00:00:00     0      0      0     0    0",
+                "1995       0  00:00:00     0      0      0     0    0",
+                "1996       0  00:00:00     0      0      0     0    0",
+                "1997       0  00:00:00     0      0      0     0    0",
+                "1998       0  00:00:00     0      0      0     0    0",
+                "1999       1  00:14:10     3      0      0     2    2  █████▌",
+                "2000       1  00:14:10     2      0      0     1    1  ██▌",
+                Rule(53),
+                "Total      5  01:10:50    14      0      0     9   11",
+            }))
+      << Describe(table);
+}
+
 // ---- The files from the command line ----
 
 // --config reads a configuration from another folder, named relatively or from the root,
-// and a relative log path in it, as written or as a DOS path, is taken from that folder;
+// or that folder's zentik.cfg (ZENTIK.CFG as DOS wrote it) when it names the folder, and
+// a relative log path in it, as written or as a DOS path, is taken from that folder;
 // --log reads a Linux path of any length in place of the configured log. Row 8 shows the
 // path in force, each character as its CP437 glyph ("?" for "€", which CP437 lacks), cut
 // with "…" in column 76, before the frame's border; row 16 tells which log was read. A log
@@ -256,6 +414,9 @@ TEST(CommandLineEndToEnd, TheConfigurationAndTheLogFromAnotherFolder) {
   root.WriteFile("qmodem/dos.cfg", dosConfig);
   const std::string oneCall = Call("05/03/92");  // three lines
   root.WriteFile("qmodem/logs/journal.log", oneCall + oneCall);
+  fs::create_directories(root.Path() / "majuscules" / "logs");
+  root.WriteFile("majuscules/ZENTIK.CFG", dosConfig);
+  root.WriteFile("majuscules/logs/journal.log", oneCall + oneCall + oneCall + oneCall);
   const std::string longFolder = std::string(200, 'x') + "/relevés €";
   fs::create_directories(root.Path() / longFolder);
   const std::string longLog = root.Path().string() + "/" + longFolder + "/journal.log";
@@ -279,6 +440,9 @@ TEST(CommandLineEndToEnd, TheConfigurationAndTheLogFromAnotherFolder) {
       {"--config= from the root, run elsewhere", elsewhere, {"--config=" + config}, "C:QMODEM.LOG", "33", "", ""},
       {"a DOS path from the configuration's folder", elsewhere, {"--config", (qmodem / "dos.cfg").string()},
        "C:LOGS\\JOURNAL.LOG", "6", "", ""},
+      {"--config a folder", root, {"--config", "qmodem"}, "C:QMODEM.LOG", "33", "", ""},
+      {"--config= a folder with ZENTIK.CFG, run elsewhere", elsewhere, {"--config=" + (root.Path() / "majuscules").string()},
+       "C:LOGS\\JOURNAL.LOG", "12", "", ""},
       {"--log relative to the current folder", root, {"--config", "qmodem/zentik.cfg", "--log", "courts/relevés €.log"},
        "courts/relevés ?.log", "9", "", ""},
       {"--log= a long path from the root", elsewhere, {"--log=" + longLog, "--config", config},

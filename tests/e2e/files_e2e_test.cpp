@@ -3,7 +3,8 @@
 // of where it was looked for, the directory's name shown as text; a zentik.cfg that
 // cannot be opened is never replaced by another one; a byte-order mark before the log is
 // no data; a file that opens but cannot be read, the log, zentik.cfg or standard input,
-// ends it with status 2 and a report naming it; and a run leaves its directory exactly
+// ends it with status 2 and a report naming it; a terminal named as the log, zentik.cfg
+// or the file of names is refused before it is read; and a run leaves its directory exactly
 // as it found it. Every run happens in a fresh scratch directory, and
 // after every run the terminal must be as it was found.
 #include <errno.h>
@@ -183,6 +184,50 @@ TEST(FilesEndToEnd, AZentikCfgThatCannotBeOpenedIsNeverReplaced) {
     EXPECT_EQ(e2e::TextFrom(h, 2),
               std::string("zentik : « zentik.cfg » existe mais n'a pas pu être ouvert : ") + std::strerror(c.error))
         << Diagnosis(h);
+    ExpectTerminalAsFound(h);
+  }
+}
+
+// ---- A terminal in place of a file ----
+
+// --log, --config or --noms naming the terminal the run is drawn on (/dev/stdin at the
+// keyboard): the file is refused before anything is read from it, for the screen takes
+// that keyboard. Nothing is typed: a run that read the terminal would wait for ever. The
+// screen's message of the file, the report's line that says why, and the terminal given
+// back; a refused --noms, read once the configuration is on the screen, has no message of
+// its own, only its line and status 2.
+TEST(FilesEndToEnd, ATerminalIsRefusedAsALogOrAConfiguration) {
+  const std::string kWhy =
+      "zentik : « /dev/stdin » est un terminal : zentik lit le journal et sa configuration dans des fichiers, pas au "
+      "clavier";
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    std::string message;  // row 1; empty: none
+  } cases[] = {
+      {"--log", {"--log", "/dev/stdin"}, 1, "Impossible d'ouvrir /dev/stdin. Programme aborté !"},
+      {"--config", {"--config=/dev/stdin"}, 1, "Impossible de trouver ZENTIK.CFG. Programme aborté !"},
+      {"--noms", {"--noms", "/dev/stdin"}, 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory directory;
+    RunOptions options = ExampleRun(directory);
+    options.arguments = c.arguments;
+    TerminalHarness h(options);
+    ExitResult result = h.WaitForExit();
+    ASSERT_TRUE(result.exited) << "still reading the keyboard" << Diagnosis(h);
+    EXPECT_EQ(result.status, c.status) << result.Describe() << Diagnosis(h);
+    if (c.message.empty()) {
+      // As after any failure of the system's, the screen stays and the report follows.
+      EXPECT_NE(h.RawOutput().find(kWhy), std::string::npos) << Diagnosis(h);
+      EXPECT_EQ(h.RawOutput().find("Impossible"), std::string::npos) << Diagnosis(h);
+    } else {
+      EXPECT_EQ(h.RowText(1).substr(0, c.message.size()), c.message) << Diagnosis(h);
+      EXPECT_EQ(e2e::TextFrom(h, 2), kWhy) << Diagnosis(h);
+    }
+    EXPECT_EQ(h.BellCount(), 0);
     ExpectTerminalAsFound(h);
   }
 }

@@ -1,11 +1,15 @@
 // The program's outputs beside its screen: --help and --version, every call priced as
-// CSV with --csv, the bill month by month and number by number (--par-mois,
-// --par-numero) as a table or as CSV, and the screen as plain text when standard output is no terminal (a
-// pipe, a file, a cron job). The CSV and text runs read standard output and standard
+// CSV with --csv, the bill month by month, year by year and number by number (--par-mois,
+// --par-an, --par-numero) as a table or as CSV, the names of the numbers in each of them,
+// the numbers cut at 20 digits, and the screen as plain text when standard output is no
+// terminal (a pipe, a file, a cron job). The CSV and text runs read standard output and standard
 // error whole from pipes; the runs that must leave a terminal untouched run in the pty.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -53,10 +57,13 @@ std::string WithoutCarriageReturns(std::string text) {
 // In any position, in a directory without zentik.cfg: the text on standard output, status
 // 0, and the terminal never touched: its modes as before, nothing but the text sent.
 TEST(OutputsEndToEnd, HelpAndVersionTouchNeitherTheTerminalNorAFile) {
+  // An ordinary argument but a first "/A" is noted after the text, on standard error.
+  const std::string kIgnored = "zentik : argument ignoré : « x », « /A » (seul /A compte, en premier argument)\n";
   struct Case {
     std::vector<std::string> arguments;
     bool help;
-  } cases[] = {{{"--version"}, false}, {{"x", "/A", "--version"}, false}, {{"--help"}, true},
+    std::string note = "";
+  } cases[] = {{{"--version"}, false}, {{"x", "/A", "--version"}, false, kIgnored}, {{"--help"}, true},
                {{"--csv", "--help", "--version"}, true}, {{"-V"}, false}, {{"/A", "-h"}, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.back());
@@ -74,7 +81,7 @@ TEST(OutputsEndToEnd, HelpAndVersionTouchNeitherTheTerminalNorAFile) {
                                 "  --  ", "Codes de retour", "255", "man zentik", "zentik 1.5"})
         EXPECT_NE(text.find(piece), std::string::npos) << piece;
     } else {
-      EXPECT_EQ(text, "zentik 1.5\n");
+      EXPECT_EQ(text, "zentik 1.5\n" + c.note);
     }
     EXPECT_TRUE(h.ModesAfter().SameAs(h.ModesBefore())) << h.ModesAfter().Describe();
     EXPECT_EQ(e2e::UndocumentedOutput(h.RawOutput()), "");
@@ -94,7 +101,8 @@ std::string MonthCsvTotals(const ScratchDirectory& directory, std::vector<std::s
 }
 
 // Both bundled examples: the header and a row for each call of the period, nothing else,
-// each with the header's nine fields and its number in quotes; the costs add up to the
+// each with the header's ten fields, its number in quotes and, without a file of names, an
+// empty name last; the costs add up to the
 // cost of the month table's totals row, whose cost and amount with VAT are the screen's
 // bill.
 TEST(OutputsEndToEnd, TheCsvOfEachExampleAddsUpToTheBillOnTheScreen) {
@@ -107,15 +115,16 @@ TEST(OutputsEndToEnd, TheCsvOfEachExampleAddsUpToTheBillOnTheScreen) {
     EXPECT_EQ(csv.standardError, "");
     std::vector<std::string> lines = Lines(csv.standardOutput);
     ASSERT_GE(lines.size(), 2u) << Describe(csv);
-    EXPECT_EQ(lines.front(), "date;heure;numéro;durée;secondes;période;zone;unités;coût");
+    EXPECT_EQ(lines.front(), "date;heure;numéro;durée;secondes;période;zone;unités;coût;nom");
     std::vector<std::string> totals = Fields(MonthCsvTotals(directory));
     ASSERT_EQ(totals.size(), 10u);
     EXPECT_EQ(totals[0], "total");
     long costs = 0;
     for (std::size_t i = 1; i < lines.size(); ++i) {
       std::vector<std::string> fields = Fields(lines[i]);
-      ASSERT_EQ(fields.size(), 9u) << lines[i];
+      ASSERT_EQ(fields.size(), 10u) << lines[i];
       EXPECT_TRUE(std::regex_match(fields[2], std::regex("\"[0-9]*\""))) << lines[i];
+      EXPECT_EQ(fields[9], "") << lines[i];
       costs += std::stol(fields[8]);
     }
     EXPECT_EQ(std::to_string(costs), totals[8]);
@@ -160,10 +169,12 @@ TEST(OutputsEndToEnd, ACsvStopWritesItsMessageOnStandardError) {
     std::string config;
     std::string log;
     std::size_t linesOut;
-    std::string message;
+    std::string message;  // and the report's line after it
   } cases[] = {
       {"no zone line", config.substr(0, config.rfind("\r\n02 ") + 2), log, 0,
-       "Impossible de trouver les zones contigües au préfixe !\nErreur: le fichier de configuration est incomplet !\n"},
+       "Impossible de trouver les zones contigües au préfixe !\nErreur: le fichier de configuration est incomplet !\n"
+       "zentik : zentik.cfg : aucune ligne après la date de fin ne commence par votre préfixe « 02 » (attendu : la "
+       "ligne des zones contiguës, le préfixe puis les codes, comme « 02 03 015 »)\n"},
       {"the log ends within a call", config, truncated, 2, "Terminaison anormale du fichier C:QMODEM.LOG.\n"},
   };
   for (const Case& c : cases) {
@@ -177,7 +188,7 @@ TEST(OutputsEndToEnd, ACsvStopWritesItsMessageOnStandardError) {
     std::vector<std::string> lines = Lines(run.standardOutput);
     EXPECT_EQ(lines.size(), c.linesOut) << Describe(run);
     if (c.linesOut > 1) {
-      EXPECT_EQ(lines[1], "1992-03-03;09:15:00;\"45678912\";00:14:10;850;normale;zonale;3;2");
+      EXPECT_EQ(lines[1], "1992-03-03;09:15:00;\"45678912\";00:14:10;850;normale;zonale;3;2;");
     }
   }
 }
@@ -222,8 +233,8 @@ TEST(OutputsEndToEnd, ATotalPastItsLimitEndsTheRunWithoutABill) {
     EXPECT_TRUE(run.exited && run.status == 2) << Describe(run);
     EXPECT_EQ(run.standardError, report);
     EXPECT_EQ(Lines(run.standardOutput),
-              (std::vector<std::string>{"date;heure;numéro;durée;secondes;période;zone;unités;coût",
-                                        "1992-03-10;10:00:00;\"45678912\";00:06:00;360;normale;zonale;1;2000000000"}));
+              (std::vector<std::string>{"date;heure;numéro;durée;secondes;période;zone;unités;coût;nom",
+                                        "1992-03-10;10:00:00;\"45678912\";00:06:00;360;normale;zonale;1;2000000000;"}));
   }
   {
     SCOPED_TRACE("--par-mois --csv");
@@ -245,6 +256,7 @@ TEST(OutputsEndToEnd, TheCsvAndTheBreakdownsOnATerminalLeaveItsModesAlone) {
     std::string firstRow;  // its first characters
   } cases[] = {{{"--csv"}, "date"},
                {{"--par-mois"}, "Note ZRK par mois du 01/03/92"},
+               {{"--par-an"}, "Note ZRK par année du 01/03/92"},
                {{"--csv", "--par-numero"}, "numéro;communications"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.back());
@@ -288,9 +300,9 @@ std::vector<std::string> Words(const std::string& line) {
 
 // Both bundled examples, each breakdown as CSV and as the table: status 0, nothing on
 // standard error; the CSV's rows add up to its totals row, which holds the screen's bill
-// and the cost the --csv list's costs add up to, the same figures in both tables (the
-// numbers' labels in quotes); the table has a row for each CSV row, fits 80 columns and
-// ends with the same totals.
+// and the cost the --csv list's costs add up to, the same figures in the three tables
+// (the numbers' labels in quotes, and their names last, empty without a file of names);
+// the table has a row for each CSV row, fits 80 columns and ends with the same totals.
 TEST(OutputsEndToEnd, TheBreakdownsOfEachExampleAddUpToTheBill) {
   for (const char* example : {"", "month-first"}) {
     ScratchDirectory directory;
@@ -304,17 +316,23 @@ TEST(OutputsEndToEnd, TheBreakdownsOfEachExampleAddUpToTheBill) {
     std::smatch bill;
     ASSERT_TRUE(std::regex_search(screen.standardOutput, bill, std::regex("Note ZRK: (-?\\d+) frs \\((-?\\d+) frs")))
         << screen.standardOutput;
-    for (const char* breakdown : {"--par-mois", "--par-numero"}) {
+    for (const char* breakdown : {"--par-mois", "--par-an", "--par-numero"}) {
       SCOPED_TRACE(std::string(example) + " " + breakdown);
       CapturedRun csv = RunCaptured(kZentikBinary, {breakdown, "--csv"}, directory.Path().string());
       ASSERT_TRUE(csv.exited && csv.status == 0) << Describe(csv);
       EXPECT_EQ(csv.standardError, "");
       std::vector<std::string> rows = Lines(csv.standardOutput);
       ASSERT_GE(rows.size(), 3u) << Describe(csv);
-      EXPECT_EQ(Fields(rows.front()).size(), 10u) << rows.front();
-      std::vector<std::string> totals = Fields(rows.back());
-      ASSERT_EQ(totals.size(), 10u) << rows.back();
       const bool byNumber = std::string(breakdown) == "--par-numero";
+      const std::size_t fields = byNumber ? 11u : 10u;
+      EXPECT_EQ(Fields(rows.front()).size(), fields) << rows.front();
+      std::vector<std::string> totals = Fields(rows.back());
+      ASSERT_EQ(totals.size(), fields) << rows.back();
+      if (byNumber) {
+        EXPECT_EQ(Fields(rows.front()).back(), "nom");
+        EXPECT_EQ(totals.back(), "");
+        totals.pop_back();
+      }
       EXPECT_EQ(totals[0], byNumber ? "\"total\"" : "total");
       totals[0] = "total";
       EXPECT_EQ(totals, Fields(MonthCsvTotals(directory)));
@@ -324,9 +342,10 @@ TEST(OutputsEndToEnd, TheBreakdownsOfEachExampleAddUpToTheBill) {
       for (std::size_t field = 1; field < 9; ++field) {
         long sum = 0;
         for (std::size_t row = 1; row + 1 < rows.size(); ++row) {
-          ASSERT_EQ(Fields(rows[row]).size(), 10u) << rows[row];
+          ASSERT_EQ(Fields(rows[row]).size(), fields) << rows[row];
           if (byNumber) {
             EXPECT_TRUE(std::regex_match(Fields(rows[row])[0], std::regex("\"[0-9]+\""))) << rows[row];
+            EXPECT_EQ(Fields(rows[row]).back(), "") << rows[row];
           }
           sum += std::stol(Fields(rows[row])[field]);
         }
@@ -423,8 +442,11 @@ TEST(OutputsEndToEnd, ATableWhoseTotalWithVatPassesItsLimitWritesNothing) {
       const std::size_t rows = t.arguments.front() == "--par-numero" ? 100 : 3;
       EXPECT_EQ(lines.size(), rows + (t.csv ? 2 : 5)) << run.standardOutput;
       if (t.csv) {
-        EXPECT_EQ(lines.back().rfind("total;100;", 0), 0u) << lines.back();
-        EXPECT_TRUE(lines.back().ends_with(";1810694400;2147483558")) << lines.back();
+        // The numbers' CSV quotes its first column and ends its rows with the name.
+        const bool byNumber = t.arguments.front() == "--par-numero";
+        EXPECT_EQ(lines.back().rfind(byNumber ? "\"total\";100;" : "total;100;", 0), 0u) << lines.back();
+        EXPECT_TRUE(lines.back().ends_with(byNumber ? ";1810694400;2147483558;" : ";1810694400;2147483558"))
+            << lines.back();
       } else {
         const std::vector<std::string> totals = Words(lines.back());
         ASSERT_GE(totals.size(), 2u) << lines.back();
@@ -518,7 +540,8 @@ std::string CallOfTheLog(const std::string& time, const std::string& date, const
 // A field from the log that begins with "=", "+", "-" or "@" is written with an
 // apostrophe first, in quotes where it holds ";" or a double quote, so that a spreadsheet
 // reads it as text; the number, made of digits only, is always quoted. Python's csv reads
-// every row of the list with the header's nine fields and of each breakdown with its ten,
+// every row of the list with the header's ten fields (the name last, empty here) and of
+// each breakdown with its ten (eleven for the numbers, with their names),
 // and no cell it reads begins with what starts a formula. A free number (078, 00) has no
 // field read, so anything goes there; a charged call's time and duration must still
 // convert, a sign or "$" before their digits.
@@ -531,45 +554,45 @@ TEST(OutputsEndToEnd, AFieldThatWouldStartAFormulaIsWrittenAsText) {
   } cases[] = {
       // Free numbers.
       {"a command in the time", "=cmd|'/c", "10/03/92", "078 12 34 56", "00:30:00",
-       "1992-03-10;'=cmd|'/c;\"078123456\";00:30:00;;;;;0",
-       {"1992-03-10", "'=cmd|'/c", "078123456", "00:30:00", "", "", "", "", "0"}},
+       "1992-03-10;'=cmd|'/c;\"078123456\";00:30:00;;;;;0;",
+       {"1992-03-10", "'=cmd|'/c", "078123456", "00:30:00", "", "", "", "", "0", ""}},
       {"a function in the duration", "10:00:00", "10/03/92", "078123456", "@SUM(A1)",
-       "1992-03-10;10:00:00;\"078123456\";'@SUM(A1);;;;;0",
-       {"1992-03-10", "10:00:00", "078123456", "'@SUM(A1)", "", "", "", "", "0"}},
+       "1992-03-10;10:00:00;\"078123456\";'@SUM(A1);;;;;0;",
+       {"1992-03-10", "10:00:00", "078123456", "'@SUM(A1)", "", "", "", "", "0", ""}},
       {"a formula with ; and quotes in the duration", "10:00:00", "10/03/92", "00 44 71 23", "=1+2;\"x\"",
-       "1992-03-10;10:00:00;\"00447123\";\"'=1+2;\"\"x\"\"\";;;;;0",
-       {"1992-03-10", "10:00:00", "00447123", "'=1+2;\"x\"", "", "", "", "", "0"}},
+       "1992-03-10;10:00:00;\"00447123\";\"'=1+2;\"\"x\"\"\";;;;;0;",
+       {"1992-03-10", "10:00:00", "00447123", "'=1+2;\"x\"", "", "", "", "", "0", ""}},
       {"a minus in the date", "10:00:00", "-1/04/92", "078123456", "00:30:00",
-       "'-1/04/92;10:00:00;\"078123456\";00:30:00;;;;;0",
-       {"'-1/04/92", "10:00:00", "078123456", "00:30:00", "", "", "", "", "0"}},
+       "'-1/04/92;10:00:00;\"078123456\";00:30:00;;;;;0;",
+       {"'-1/04/92", "10:00:00", "078123456", "00:30:00", "", "", "", "", "0", ""}},
       {"a plus in the date", "10:00:00", "+1/04/92", "0032123456", "00:30:00",
-       "'+1/04/92;10:00:00;\"0032123456\";00:30:00;;;;;0",
-       {"'+1/04/92", "10:00:00", "0032123456", "00:30:00", "", "", "", "", "0"}},
+       "'+1/04/92;10:00:00;\"0032123456\";00:30:00;;;;;0;",
+       {"'+1/04/92", "10:00:00", "0032123456", "00:30:00", "", "", "", "", "0", ""}},
       {"a formula and ; in the date", "10:00:00", "=1;04/92", "078123456", "00:30:00",
-       "\"'=1;04/92\";10:00:00;\"078123456\";00:30:00;;;;;0",
-       {"'=1;04/92", "10:00:00", "078123456", "00:30:00", "", "", "", "", "0"}},
+       "\"'=1;04/92\";10:00:00;\"078123456\";00:30:00;;;;;0;",
+       {"'=1;04/92", "10:00:00", "078123456", "00:30:00", "", "", "", "", "0", ""}},
       {"an at sign and a quote in the date", "10:00:00", "@1\"04/92", "078123456", "00:30:00",
-       "\"'@1\"\"04/92\";10:00:00;\"078123456\";00:30:00;;;;;0",
-       {"'@1\"04/92", "10:00:00", "078123456", "00:30:00", "", "", "", "", "0"}},
+       "\"'@1\"\"04/92\";10:00:00;\"078123456\";00:30:00;;;;;0;",
+       {"'@1\"04/92", "10:00:00", "078123456", "00:30:00", "", "", "", "", "0", ""}},
       {"every field at once", "@A1;=B12", "-1;04/92", "078123456", "+1;-2;=3",
-       "\"'-1;04/92\";\"'@A1;=B12\";\"078123456\";\"'+1;-2;=3\";;;;;0",
-       {"'-1;04/92", "'@A1;=B12", "078123456", "'+1;-2;=3", "", "", "", "", "0"}},
+       "\"'-1;04/92\";\"'@A1;=B12\";\"078123456\";\"'+1;-2;=3\";;;;;0;",
+       {"'-1;04/92", "'@A1;=B12", "078123456", "'+1;-2;=3", "", "", "", "", "0", ""}},
       // Charged calls (Tuesday 10/03/92, 0.73 frs a unit).
       {"a plus before the hour", "+9:00:00", "10/03/92", "45 67 89 12", "00:06:00",
-       "1992-03-10;'+9:00:00;\"45678912\";00:06:00;360;normale;zonale;1;1",
-       {"1992-03-10", "'+9:00:00", "45678912", "00:06:00", "360", "normale", "zonale", "1", "1"}},
+       "1992-03-10;'+9:00:00;\"45678912\";00:06:00;360;normale;zonale;1;1;",
+       {"1992-03-10", "'+9:00:00", "45678912", "00:06:00", "360", "normale", "zonale", "1", "1", ""}},
       {"a minus before the hours: hour 0, before 8:00", "-0:30:00", "10/03/92", "45678912", "-0:06:00",
-       "1992-03-10;'-0:30:00;\"45678912\";'-0:06:00;360;double durée;zonale;1;1",
-       {"1992-03-10", "'-0:30:00", "45678912", "'-0:06:00", "360", "double durée", "zonale", "1", "1"}},
+       "1992-03-10;'-0:30:00;\"45678912\";'-0:06:00;360;double durée;zonale;1;1;",
+       {"1992-03-10", "'-0:30:00", "45678912", "'-0:06:00", "360", "double durée", "zonale", "1", "1", ""}},
       {"a ; in the time and the duration", "+9:00;00", "10/03/92", "45678912", "+0;06:01",
-       "1992-03-10;\"'+9:00;00\";\"45678912\";\"'+0;06:01\";361;normale;zonale;2;1",
-       {"1992-03-10", "'+9:00;00", "45678912", "'+0;06:01", "361", "normale", "zonale", "2", "1"}},
+       "1992-03-10;\"'+9:00;00\";\"45678912\";\"'+0;06:01\";361;normale;zonale;2;1;",
+       {"1992-03-10", "'+9:00;00", "45678912", "'+0;06:01", "361", "normale", "zonale", "2", "1", ""}},
       {"a dollar starts no formula", "$9:00:00", "10/03/92", "03 21 45 67 89", "+0:06:00",
-       "1992-03-10;$9:00:00;\"0321456789\";'+0:06:00;360;normale;interzonale A;2;1",
-       {"1992-03-10", "$9:00:00", "0321456789", "'+0:06:00", "360", "normale", "interzonale A", "2", "1"}},
+       "1992-03-10;$9:00:00;\"0321456789\";'+0:06:00;360;normale;interzonale A;2;1;",
+       {"1992-03-10", "$9:00:00", "0321456789", "'+0:06:00", "360", "normale", "interzonale A", "2", "1", ""}},
       {"a formula around the number: its digits alone", "10:00:00", "10/03/92", "=HYPERLINK(-45678912;\"x\")",
-       "00:06:00", "1992-03-10;10:00:00;\"45678912\";00:06:00;360;normale;zonale;1;1",
-       {"1992-03-10", "10:00:00", "45678912", "00:06:00", "360", "normale", "zonale", "1", "1"}},
+       "00:06:00", "1992-03-10;10:00:00;\"45678912\";00:06:00;360;normale;zonale;1;1;",
+       {"1992-03-10", "10:00:00", "45678912", "00:06:00", "360", "normale", "zonale", "1", "1", ""}},
   };
   const auto startsAFormula = [](const std::string& cell) {
     return !cell.empty() && std::string_view("=+-@\t\r").find(cell.front()) != std::string_view::npos;
@@ -584,7 +607,7 @@ TEST(OutputsEndToEnd, AFieldThatWouldStartAFormulaIsWrittenAsText) {
 
     CapturedRun list = RunCaptured(kZentikBinary, {"--csv"}, directory.Path().string());
     ASSERT_TRUE(list.exited && list.status == 0) << Describe(list);
-    const std::string header = "date;heure;numéro;durée;secondes;période;zone;unités;coût";
+    const std::string header = "date;heure;numéro;durée;secondes;période;zone;unités;coût;nom";
     EXPECT_EQ(Lines(list.standardOutput), (std::vector<std::string>{header, c.row}));
     const std::vector<std::vector<std::string>> listRead = ReadByPython(directory, "list.csv", list.standardOutput);
     ASSERT_EQ(listRead.size(), 2u) << list.standardOutput;
@@ -593,7 +616,7 @@ TEST(OutputsEndToEnd, AFieldThatWouldStartAFormulaIsWrittenAsText) {
     for (const std::string& cell : listRead[1]) EXPECT_FALSE(startsAFormula(cell)) << cell;
     const bool charged = c.read[8] != "0";
 
-    for (const char* breakdown : {"--par-mois", "--par-numero"}) {
+    for (const char* breakdown : {"--par-mois", "--par-an", "--par-numero"}) {
       SCOPED_TRACE(breakdown);
       const bool byNumber = std::string(breakdown) == "--par-numero";
       CapturedRun table = RunCaptured(kZentikBinary, {breakdown, "--csv"}, directory.Path().string());
@@ -604,17 +627,252 @@ TEST(OutputsEndToEnd, AFieldThatWouldStartAFormulaIsWrittenAsText) {
       ASSERT_EQ(read.size(), charged ? 3u : 2u) << table.standardOutput;
       ASSERT_EQ(lines.size(), read.size()) << table.standardOutput;
       for (std::size_t row = 0; row < read.size(); ++row) {
-        EXPECT_EQ(read[row].size(), 10u) << lines[row];
+        EXPECT_EQ(read[row].size(), byNumber ? 11u : 10u) << lines[row];
         for (const std::string& cell : read[row]) EXPECT_FALSE(startsAFormula(cell)) << lines[row];
         if (byNumber && row > 0) {
           EXPECT_EQ(lines[row].front(), '"') << lines[row];
         }
       }
       if (charged) {
-        EXPECT_EQ(read[1][0], byNumber ? c.read[2] : "1992-03");
+        EXPECT_EQ(read[1][0], byNumber                                 ? c.read[2]
+                              : std::string(breakdown) == "--par-an" ? "1992"
+                                                                     : "1992-03");
       }
       EXPECT_EQ(read.back()[0], "total");
       EXPECT_EQ(read.back()[8], c.read[8]);  // the bill's cost: the list's
+    }
+  }
+}
+
+// ---- Numbers of more than 20 digits ----
+
+// The bill keeps a number's first 20 digits: two numbers that share them are one, and
+// the first number cut so gets one note on standard error, whatever the output, however
+// many follow. Three calls on Tuesday 10/03/92 at 10:00 of 40 s each to numbers whose
+// first 20 digits are the same (23, 23 and 20 digits): interzonal B, 1 unit, 0.73 frs,
+// 1 franc each; 3 francs, 3.558 with VAT, 4.
+TEST(OutputsEndToEnd, ANumberOfMoreThan20DigitsIsCutAndNotedOnce) {
+  const std::string kNote =
+      "zentik : un numéro de plus de 20 chiffres est coupé à ses 20 premiers (« 01234567890123456789… ») : deux "
+      "numéros qui les partagent comptent comme un seul\n";
+  const std::string kRow = "1992-03-10;10:00:00;\"01234567890123456789\";00:00:40;40;normale;interzonale B;1;1;";
+  ScratchDirectory directory;
+  e2e::CopyExample(directory);
+  directory.WriteFile("QMODEM.LOG", CallOfTheLog("10:00:00", "10/03/92", "0 1234567890 1234567890 123", "00:00:40") +
+                                        CallOfTheLog("10:00:00", "10/03/92", "012345678901234567899 99", "00:00:40") +
+                                        CallOfTheLog("10:00:00", "10/03/92", "0123 4567 8901 2345 6789", "00:00:40"));
+  const std::string root = directory.Path().string();
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> lines;  // empty: the screen as text, its bill line
+  } cases[] = {
+      {{"--csv"}, {"date;heure;numéro;durée;secondes;période;zone;unités;coût;nom", kRow, kRow, kRow}},
+      {{"--par-numero", "--csv"},
+       {"numéro;communications;normales;double durée;unités zonales;interzonales A;interzonales B;secondes;coût;"
+        "TVA comprise;nom",
+        "\"01234567890123456789\";3;3;0;0;0;3;120;3;4;", "\"total\";3;3;0;0;0;3;120;3;4;"}},
+      {{}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.empty() ? "the screen as text" : c.arguments[0]);
+    CapturedRun run = RunCaptured(kZentikBinary, c.arguments, root);
+    ASSERT_TRUE(run.exited && run.status == 0) << Describe(run);
+    EXPECT_EQ(run.standardError, kNote);
+    if (c.lines.empty()) {
+      EXPECT_NE(run.standardOutput.find("Note ZRK: 3 frs (4 frs TVA 18,6% comprise)"), std::string::npos)
+          << run.standardOutput;
+    } else {
+      EXPECT_EQ(Lines(run.standardOutput), c.lines);
+    }
+  }
+  // Twenty digits and no more: no note.
+  directory.WriteFile("QMODEM.LOG", CallOfTheLog("10:00:00", "10/03/92", "0123 4567 8901 2345 6789", "00:00:40"));
+  CapturedRun twenty = RunCaptured(kZentikBinary, {"--csv"}, root);
+  ASSERT_TRUE(twenty.exited && twenty.status == 0) << Describe(twenty);
+  EXPECT_EQ(twenty.standardError, "");
+  EXPECT_EQ(Lines(twenty.standardOutput).back(), kRow);
+}
+
+// ---- Names for numbers ----
+
+// The example's numbers named, each written otherwise than the log writes it (blanks,
+// dots, a tab, dashes, parentheses), beside comments and blank lines: a name cut by the
+// table, a name with ";", quotes, markup and a control byte, one with trailing blanks, one
+// that would start a formula, the never-charged 078 number named too; 0044711234567 has
+// no name.
+const std::string kNamesFile =
+    "* Répertoire\r\n"
+    "\r\n"
+    "01 45 55 12 34   Serveur de la mairie d'Arras\r\n"
+    "03.21.45.67.89\tMairie\r\n"
+    "0 22 33 44 55  Dupont;\"Jo\"<b>\x01\r\n"
+    "45-67-89-12 Minitel Café  \r\n"
+    "(016) 1-45-67-89  Club télématique\r\n"
+    "078 12 34 56  =Numéro vert\r\n"
+    "   \r\n"
+    "* fin\r\n";
+
+// The names, from zentik.noms beside zentik.cfg, in each output that shows numbers: the
+// numbers' table, a column after the number cut with "…" so that the table stays within
+// 80 columns; its CSV and the list of calls, a last column "nom" written as every field
+// of a file is (";" and quotes quoted, the formula guard); the page, as text. The control
+// byte is "?" everywhere.
+TEST(OutputsEndToEnd, TheNamesOfTheNumbersInEveryOutput) {
+  ScratchDirectory directory;
+  e2e::CopyExample(directory);
+  directory.WriteFile("zentik.noms", kNamesFile);
+  const std::string root = directory.Path().string();
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {{"--par-numero"},
+       {"Note ZRK par numéro du 01/03/92 au 31/05/92 (francs, TVA 18,6%)",
+        "",
+        "Numéro      Nom             Comm.     Durée  Zon.  Int.A  Int.B  Coût  TTC",
+        "0145551234  Serveur de la…      1  00:03:20     0      0      5     4    5  ████",
+        "0321456789  Mairie              1  00:25:00     0      5      0     4    5  ████",
+        "022334455   Dupont;\"Jo\"<b…      1  00:04:00     0      0      3     2    2  ██",
+        "45678912    Minitel Café        1  00:14:10     3      0      0     2    2  ██",
+        "0161456789  Club télémati…      1  00:05:00     0      1      0     1    1  █",
+        "──────────────────────────────────────────────────────────────────────────",
+        "Total                           5  00:51:30     3      6      8    13   15"}},
+      {{"--par-numero", "--csv"},
+       {"numéro;communications;normales;double durée;unités zonales;interzonales A;interzonales B;secondes;coût;"
+        "TVA comprise;nom",
+        "\"0145551234\";1;1;0;0;0;5;200;4;5;Serveur de la mairie d'Arras",
+        "\"0321456789\";1;0;1;0;5;0;1500;4;5;Mairie",
+        "\"022334455\";1;0;1;0;0;3;240;2;2;\"Dupont;\"\"Jo\"\"<b>?\"",
+        "\"45678912\";1;1;0;3;0;0;850;2;2;Minitel Café",
+        "\"0161456789\";1;0;1;0;1;0;300;1;1;Club télématique",
+        "\"total\";5;2;3;3;6;8;3090;13;15;"}},
+      {{"--csv"},
+       {"date;heure;numéro;durée;secondes;période;zone;unités;coût;nom",
+        "1992-03-03;09:15:00;\"45678912\";00:14:10;850;normale;zonale;3;2;Minitel Café",
+        "1992-03-05;20:30:00;\"0321456789\";00:25:00;1500;double durée;interzonale A;5;4;Mairie",
+        "1992-03-07;11:00:00;\"0161456789\";00:05:00;300;double durée;interzonale A;1;1;Club télématique",
+        "1992-03-10;14:00:00;\"0145551234\";00:03:20;200;normale;interzonale B;5;4;Serveur de la mairie d'Arras",
+        "1992-03-11;16:00:00;\"078123456\";00:30:00;;;;;0;'=Numéro vert",
+        "1992-03-12;17:45:00;\"0044711234567\";00:02:00;;;;;0;",
+        "1992-04-20;10:30:00;\"022334455\";00:04:00;240;double durée;interzonale B;3;2;\"Dupont;\"\"Jo\"\"<b>?\""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.size() == 1 ? c.arguments[0] : c.arguments[0] + " " + c.arguments[1]);
+    CapturedRun run = RunCaptured(kZentikBinary, c.arguments, root);
+    ASSERT_TRUE(run.exited && run.status == 0) << Describe(run);
+    EXPECT_EQ(run.standardError, "");
+    EXPECT_EQ(Lines(run.standardOutput), c.lines);
+    if (c.arguments.back() == "--par-numero") {
+      for (const std::string& line : Lines(run.standardOutput)) EXPECT_LE(Columns(line), 80u) << line;
+    }
+  }
+  // Python's csv reads the names back as they were given, the control byte as "?".
+  CapturedRun list = RunCaptured(kZentikBinary, {"--csv"}, root);
+  const std::vector<std::vector<std::string>> read = ReadByPython(directory, "list.csv", list.standardOutput);
+  ASSERT_EQ(read.size(), 8u) << list.standardOutput;
+  EXPECT_EQ(read[7].back(), "Dupont;\"Jo\"<b>?");
+  EXPECT_EQ(read[5].back(), "'=Numéro vert");
+
+  // The page: a column "Nom" in the numbers' table and in the calls', each name as text.
+  CapturedRun page = RunCaptured(kZentikBinary, {"--html"}, root);
+  ASSERT_TRUE(page.exited && page.status == 0) << Describe(page);
+  const std::string& html = page.standardOutput;
+  for (const char* piece : {
+           "<tr><th>Numéro</th><th class=\"text\">Nom</th><th>Comm.</th>",
+           "<tr><td class=\"text\">022334455</td><td class=\"text\">Dupont;&quot;Jo&quot;&lt;b&gt;?</td><td>1</td>",
+           "<tr><td class=\"text\">0145551234</td><td class=\"text\">Serveur de la mairie d'Arras</td><td>1</td>",
+           "<tr class=\"total\"><td>Total</td><td></td><td>5</td>",
+           "<th>Coût</th><th class=\"text\">Nom</th></tr>",
+           "<td>0</td><td class=\"text\">=Numéro vert</td></tr>",
+           "<td class=\"text\">0044711234567</td><td class=\"text\">00:02:00</td><td></td><td class=\"text\"></td>"
+           "<td class=\"text\"></td><td></td><td>0</td><td class=\"text\"></td></tr>",
+       })
+    EXPECT_NE(html.find(piece), std::string::npos) << piece;
+  EXPECT_EQ(html.find("<b>"), std::string::npos);
+  EXPECT_EQ(html.find('\x01'), std::string::npos);
+}
+
+// Where the names come from: zentik.noms in the folder of the configuration (the current
+// one, the one --config names, or that of the file it names), or the file --noms names in
+// its place, from the current folder; none is no fault. Each case names 45 67 89 12, the
+// number of the first call of the example, in the file that must be read.
+TEST(OutputsEndToEnd, TheFileOfNamesIsFoundBesideTheConfiguration) {
+  ScratchDirectory directory;
+  e2e::CopyExample(directory);
+  directory.WriteFile("zentik.noms", "45 67 89 12  Ici\n");
+  std::filesystem::create_directories(directory.Path() / "qmodem" / "autres");
+  std::filesystem::copy_file(kExamplesDir / "QMODEM.LOG", directory.Path() / "qmodem" / "QMODEM.LOG");
+  std::filesystem::copy_file(kExamplesDir / "zentik.cfg", directory.Path() / "qmodem" / "ZENTIK.CFG");
+  std::filesystem::copy_file(kExamplesDir / "zentik.cfg", directory.Path() / "qmodem" / "autre.cfg");
+  directory.WriteFile("qmodem/zentik.noms", "45678912 Dans qmodem\n");
+  directory.WriteFile("qmodem/autres/noms.txt", "4567 8912 Nommé à part\n");
+  ScratchDirectory empty;
+  e2e::CopyExample(empty);
+  struct Case {
+    const char* name;
+    const ScratchDirectory& from;
+    std::vector<std::string> arguments;
+    std::string nameOfTheFirstCall;
+  } cases[] = {
+      {"the current folder's", directory, {}, "Ici"},
+      {"--config a folder", directory, {"--config", "qmodem"}, "Dans qmodem"},
+      {"--config a file", directory, {"--config", "qmodem/autre.cfg"}, "Dans qmodem"},
+      {"--config a folder from elsewhere", empty, {"--config", (directory.Path() / "qmodem").string()}, "Dans qmodem"},
+      {"--noms in its place", directory, {"--config", "qmodem", "--noms", "qmodem/autres/noms.txt"}, "Nommé à part"},
+      {"none", empty, {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back("--csv");
+    CapturedRun run = RunCaptured(kZentikBinary, arguments, c.from.Path().string());
+    ASSERT_TRUE(run.exited && run.status == 0) << Describe(run);
+    EXPECT_EQ(run.standardError, "");
+    const std::vector<std::string> lines = Lines(run.standardOutput);
+    ASSERT_EQ(lines.size(), 8u) << Describe(run);
+    EXPECT_EQ(lines[1], "1992-03-03;09:15:00;\"45678912\";00:14:10;850;normale;zonale;3;2;" + c.nameOfTheFirstCall);
+  }
+}
+
+// A file of names that cannot be read stops the run before the log is read, status 2,
+// with one line on standard error that names the file, the line (comments and blank lines
+// counted) and the text found, and says what was expected; nothing on standard output.
+// A --noms file that cannot be opened says why; a zentik.noms that is not there is none.
+TEST(OutputsEndToEnd, AFileOfNamesThatCannotBeReadStopsTheRun) {
+  const std::string kExpected = "attendu un numéro (chiffres, blancs, « - », « . », « ( », « ) ») puis son nom";
+  struct Case {
+    const char* name;
+    std::string bytes;  // zentik.noms
+    std::vector<std::string> arguments;
+    std::string report;
+  } cases[] = {
+      {"a name without a number", "* noms\r\n\r\n45 67 89 12 Minitel\r\nBBS sans numéro\r\n", {},
+       "zentik : zentik.noms, ligne 4 : « BBS sans numéro » : " + kExpected},
+      {"a number without a name", "45 67 89 12  \n", {}, "zentik : zentik.noms, ligne 1 : « 45 67 89 12   » : " + kExpected},
+      {"a sign that is no part of a number", "+33 1 45 55 12 34 Paris\n", {},
+       "zentik : zentik.noms, ligne 1 : « +33 1 45 55 12 34 Paris » : " + kExpected},
+      {"21 digits", "1234567890 1234567890 1 Trop long\n", {},
+       "zentik : zentik.noms, ligne 1 : « 1234567890 1234567890 1 Trop long » : un numéro a au plus 20 chiffres"},
+      {"a name in Latin-1", "* noms\n45678912 Caf\xe9\n", {},
+       "zentik : zentik.noms, ligne 2 : « 45678912 Caf\\xe9 » : le nom n'est pas du texte UTF-8"},
+      {"a number named twice, written otherwise", "01 45 55 12 34 Mairie\n\n0145551234 Autre\n", {},
+       "zentik : zentik.noms, ligne 3 : « 0145551234 Autre » : ce numéro a déjà un nom plus haut dans le fichier"},
+      {"a --noms file that is not there", "", {"--noms", "absent.noms"},
+       std::string("zentik : « absent.noms » n'a pas pu être ouvert : ") + std::strerror(ENOENT)},
+      {"a --noms folder", "", {"--noms=."}, std::string("zentik : « . » n'a pas pu être ouvert : ") + std::strerror(EISDIR)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory directory;
+    e2e::CopyExample(directory);
+    if (!c.bytes.empty()) directory.WriteFile("zentik.noms", c.bytes);
+    for (const char* output : {"--csv", "--par-numero"}) {
+      std::vector<std::string> arguments = c.arguments;
+      arguments.push_back(output);
+      CapturedRun run = RunCaptured(kZentikBinary, arguments, directory.Path().string());
+      EXPECT_TRUE(run.exited && run.status == 2) << Describe(run);
+      EXPECT_EQ(run.standardOutput, "");
+      EXPECT_EQ(run.standardError, c.report + "\n");
     }
   }
 }

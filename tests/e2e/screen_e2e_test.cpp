@@ -480,6 +480,8 @@ TEST(ScreenEndToEnd, FullScreenFrameIsTracedClockwiseFromTheBottomLeftCorner) {
 
 // ---- Fatal stops ----
 
+// A stop clears the screen and leaves its message on the first rows, and below it the
+// report's line that says where the fault is, once the terminal is given back.
 TEST(ScreenEndToEnd, FatalStopsLeaveOnlyTheirMessageOnABlankScreen) {
   const std::string config = ReadBytes(kExamplesDir / "zentik.cfg");
   const std::string log = ReadBytes(kExamplesDir / "QMODEM.LOG");
@@ -493,6 +495,13 @@ TEST(ScreenEndToEnd, FatalStopsLeaveOnlyTheirMessageOnABlankScreen) {
   const std::size_t cut = log.find(numberLine);
   ASSERT_NE(cut, std::string::npos);
   const std::string truncatedLog = log.substr(0, cut + numberLine.size());
+  // The example with its unit price, line 7, written with a comma, or with a blank after.
+  std::string commaPrice = config;
+  commaPrice.replace(commaPrice.find("\r\n0.73\r\n"), 8, "\r\n0,73\r\n");
+  std::string blankAfterPrice = config;
+  blankAfterPrice.replace(blankAfterPrice.find("\r\n0.73\r\n"), 8, "\r\n0.73 \r\n");
+  const std::string kPriceExpected =
+      "attendu le prix d'une unité, un nombre avec un point décimal et rien après (0.73) ; ";
 
   struct Case {
     const char* name;
@@ -500,28 +509,40 @@ TEST(ScreenEndToEnd, FatalStopsLeaveOnlyTheirMessageOnABlankScreen) {
     const std::string* logBytes;
     std::vector<std::string> message;
     bool summaryShownFirst;
+    std::string report;  // below the message: what standard error got at the end
   };
+  ScratchDirectory withoutConfig;
   const Case cases[] = {
-      {"no zentik.cfg", nullptr, &log, {"Impossible de trouver ZENTIK.CFG. Programme aborté !"}, false},
+      {"no zentik.cfg", nullptr, &log, {"Impossible de trouver ZENTIK.CFG. Programme aborté !"}, false,
+       "zentik : aucun fichier zentik.cfg (en capitales ou non) dans « " +
+           std::filesystem::canonical(withoutConfig.Path()).string() +
+           " » ; --config FICHIER ou --config RÉPERTOIRE en nomme un autre"},
       {"no zone line",
        configWithoutZones.c_str(),
        &log,
        {"Impossible de trouver les zones contigües au préfixe !",
         "Erreur: le fichier de configuration est incomplet !"},
-       false},
+       false,
+       "zentik : zentik.cfg : aucune ligne après la date de fin ne commence par votre préfixe « 02 » (attendu : la "
+       "ligne des zones contiguës, le préfixe puis les codes, comme « 02 03 015 »)"},
       {"log ends after a number line", config.c_str(), &truncatedLog,
-       {"Terminaison anormale du fichier C:QMODEM.LOG."}, true},
+       {"Terminaison anormale du fichier C:QMODEM.LOG."}, true, ""},
+      {"a comma in the unit price", commaPrice.c_str(), &log, {"Prix unité incorrect"}, false,
+       "zentik : zentik.cfg, ligne 7 : « 0,73 » : " + kPriceExpected + "le caractère 2, « , », n'y a pas sa place"},
+      {"a blank after the unit price", blankAfterPrice.c_str(), &log, {"Prix unité incorrect"}, false,
+       "zentik : zentik.cfg, ligne 7 : « 0.73  » : " + kPriceExpected + "le caractère 5, «   », n'y a pas sa place"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScratchDirectory directory;
+    ScratchDirectory other;
+    const ScratchDirectory& directory = c.configBytes == nullptr ? withoutConfig : other;
     if (c.configBytes != nullptr) {
       directory.WriteFile("zentik.cfg", c.configBytes);
       directory.PinConfigStamp();
     }
     directory.WriteFile("QMODEM.LOG", *c.logBytes);
     TerminalHarness h(ZentikIn(directory));
-    EXPECT_TRUE(screens::EndedWithMessage(h, 1, c.message));
+    EXPECT_TRUE(screens::EndedWithMessage(h, 1, c.message, c.report));
     // The title screen was drawn before every stop; the summary too before a stop in
     // the log, and all of it is gone now.
     EXPECT_NE(h.RawOutput().find("Configuration"), std::string::npos);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "harness/e2e_support.h"
 #include "harness/fault_checks.h"
 #include "harness/scratch_directory.h"
 
@@ -43,17 +44,21 @@ std::string PlaceOf(const std::vector<std::string>& lines, std::size_t index) {
 // ---- Fatal stops ----
 
 ::testing::AssertionResult EndedWithMessage(e2e::TerminalHarness& h, int status,
-                                            const std::vector<std::string>& lines) {
+                                            const std::vector<std::string>& lines, const std::string& report) {
   e2e::ExitResult result = h.WaitForExit();
   if (!result.exited || result.status != status)
     return ::testing::AssertionFailure() << result.Describe() << ", not exit status " << status << e2e::Diagnosis(h);
   std::string wrong;
+  const int reportRow = static_cast<int>(lines.size()) + 1;
+  const std::string shownReport = e2e::TextFrom(h, reportRow);
+  if (shownReport != report)
+    wrong += "from row " + std::to_string(reportRow) + ": \"" + shownReport + "\", expected \"" + report + "\"\n";
   for (int row = 1; row <= h.Rows(); ++row) {
     const std::size_t index = static_cast<std::size_t>(row - 1);
     const std::string expected = index < lines.size() ? lines[index] : "";
     std::string shown = h.RowText(row);
     shown.erase(shown.find_last_not_of(' ') + 1);
-    if (shown != expected)
+    if (row < reportRow && shown != expected)
       wrong += "row " + std::to_string(row) + ": \"" + shown + "\", expected \"" + expected + "\"\n";
     for (int column = 1; column <= h.Columns(); ++column) {
       e2e::ScreenCell cell = h.Cell(column, row);

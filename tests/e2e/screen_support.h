@@ -16,9 +16,12 @@
 namespace screens {
 
 // The run ended with `status`; every cell is blank in the default colours except the
-// `lines` from column 1 of rows 1, 2, ..., which stand in the default colours too.
+// `lines` from column 1 of rows 1, 2, ..., which stand in the default colours too, and,
+// on the rows after them, the `report` the program wrote on standard error at its end,
+// as the rows read once joined (a line longer than the window wraps).
 ::testing::AssertionResult EndedWithMessage(e2e::TerminalHarness& h, int status,
-                                            const std::vector<std::string>& lines);
+                                            const std::vector<std::string>& lines,
+                                            const std::string& report = "");
 
 // The screen as plain text: 25 lines, trailing blanks dropped, each ended by "\n".
 std::string PlainRendering(const e2e::TerminalHarness& h);

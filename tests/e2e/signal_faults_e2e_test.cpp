@@ -580,7 +580,7 @@ TEST(SignalFaultsEndToEnd, ASignalWhileTheLastWritesWaitEndsTheRunByThatSignal) 
   const std::string endsWithinACall = log.substr(0, log.find(numberLine) + numberLine.size());
   // Two calls of one unit at 2,000,000,000 frs: the total cost passes its 32 bits.
   const std::string pastItsLimit = SixMinuteCall("10/03/92", "45678912") + SixMinuteCall("11/03/92", "45678912");
-  const std::string header = "date;heure;numéro;durée;secondes;période;zone;unités;coût\n";
+  const std::string header = "date;heure;numéro;durée;secondes;période;zone;unités;coût;nom\n";
   struct Case {
     const char* name;
     std::vector<std::string> arguments;
@@ -596,7 +596,7 @@ TEST(SignalFaultsEndToEnd, ASignalWhileTheLastWritesWaitEndsTheRunByThatSignal) 
        "Terminaison anormale du fichier C:QMODEM.LOG.", false, "", nullptr},
       {"--csv, the log ends within a call, the reader takes all", {"--csv"}, "", endsWithinACall,
        "Terminaison anormale du fichier C:QMODEM.LOG.", true,
-       header + "1992-03-03;09:15:00;45678912;00:14:10;850;normale;zonale;3;2\n", nullptr},
+       header + "1992-03-03;09:15:00;\"45678912\";00:14:10;850;normale;zonale;3;2;\n", nullptr},
       {"--csv, a total past its 32 bits, nobody reads", {"--csv"}, ConfigWithUnitPrice("2000000000"), pastItsLimit,
        nullptr, false, "", "zentik : coût total hors de la limite de 32 bits (somme des appels facturés)"},
       {"the text result of a fatal stop, nobody reads", {}, "", "", nullptr, false, "", nullptr},
@@ -851,8 +851,8 @@ TEST(SignalFaultsEndToEnd, AnOutputThatIsAPtyMasterGetsEveryByte) {
       {"--csv",
        {"--csv"},
        8,
-       "date;heure;numéro;durée;secondes;période;zone;unités;coût",
-       "1992-04-20;10:30:00;\"022334455\";00:04:00;240;double durée;interzonale B;3;2",
+       "date;heure;numéro;durée;secondes;période;zone;unités;coût;nom",
+       "1992-04-20;10:30:00;\"022334455\";00:04:00;240;double durée;interzonale B;3;2;",
        ""},
       {"--par-mois --csv",
        {"--par-mois", "--csv"},

@@ -2,9 +2,10 @@
 // ending signal or the interrupt key while the frame is traced, at the prompt, while a
 // FIFO log or zentik.cfg is waited for and while a log that never ends is read; every
 // signal whose default action ends a process, and the faults of a bug, which keep theirs;
-// the signals the parent left ignored; a hangup; a signal in the moment just before a
-// wait; a signal while the output is stuck, on the terminal or in a CSV run; and the
-// cursor left on a new line below a screen that an end leaves full. Ctrl-Z
+// the signals the parent left ignored, and those it left blocked; a hangup; a signal in
+// the moment just before a wait; a signal while the output is stuck, on the terminal or
+// in a CSV run; and the cursor left on a new line below a screen that an end leaves full.
+// Ctrl-Z
 // is in job_control_e2e_test.cpp. Waits are on the screen or on the child's state in
 // /proc (the system call it sits in), never on a fixed sleep.
 #include <fcntl.h>
@@ -316,6 +317,53 @@ TEST(SignalsEndToEnd, SignalsTheParentIgnoredStayIgnored) {
   ExitResult result = h.WaitForExit();
   EXPECT_TRUE(result.exited && result.status == 0) << result.Describe();
   ExpectTerminalAsFound(h);
+}
+
+// A service manager or a shell's trap may start the run with signals blocked: each wait
+// lets them in all the same. SIGTERM blocked ends the run by SIGTERM within half a second
+// while a FIFO log without a writer is opened, as at the prompt; the interrupt key, its
+// SIGINT blocked, ends it with status 255.
+TEST(SignalsEndToEnd, SignalsTheParentBlockedStillEndTheRun) {
+  using Clock = std::chrono::steady_clock;
+  struct Case {
+    const char* name;
+    bool fifoLog;      // else at the prompt
+    int signalNumber;  // or kInterruptKey
+    std::vector<int> blocked;
+  } cases[] = {
+      {"SIGTERM while a FIFO log is opened", true, SIGTERM, {SIGTERM}},
+      {"SIGTERM at the prompt, with SIGHUP and SIGINT", false, SIGTERM, {SIGTERM, SIGHUP, SIGINT}},
+      {"SIGHUP while a FIFO log is opened", true, SIGHUP, {SIGHUP, SIGTERM}},
+      {"Ctrl-C at the prompt", false, kInterruptKey, {SIGINT}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory directory;
+    RunOptions options = c.fifoLog ? ExampleWithFifoLog(directory) : e2e::ExampleRun(directory);
+    options.blockedSignals = c.blocked;
+    TerminalHarness h(options);
+    if (c.fifoLog) {
+      ASSERT_TRUE(SummaryShown(h));
+      ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::WaitingForFile(h.Pid()); })) << Diagnosis(h);
+    } else {
+      ASSERT_TRUE(AtThePrompt(h));
+    }
+    const Clock::time_point sent = Clock::now();
+    if (c.signalNumber == kInterruptKey) {
+      h.SendKeys(e2e::keys::kCtrlC);
+    } else {
+      h.SendSignal(c.signalNumber);
+    }
+    ExitResult result = h.WaitForExit(std::chrono::milliseconds(3000));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent);
+    if (c.signalNumber == kInterruptKey) {
+      EXPECT_TRUE(EndedByTheInterruptKey(h, result));
+    } else {
+      EXPECT_TRUE(EndedBy(result, c.signalNumber));
+    }
+    EXPECT_LT(took, std::chrono::milliseconds(500));
+    ExpectTerminalAsFound(h);
+  }
 }
 
 // ---- A hangup ----

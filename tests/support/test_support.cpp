@@ -154,3 +154,5 @@ void WriteOutputOf(OutputKind kind, OutputForm form, int fd) {
 }
 
 void FlushTestOutput() { Flush(testOutput); }
+
+NumberNames& TestNumberNames() { return testNames; }

@@ -61,6 +61,10 @@ void WriteOutputOf(OutputKind kind, OutputForm form, int fd);
 // writes.
 void FlushTestOutput();
 
+// The names those runs show (none until a test reads some into them).
+struct NumberNames;
+NumberNames& TestNumberNames();
+
 // Everything written to `fd` (a memory file of a test) up to its current offset.
 std::string WrittenText(int fd);
 

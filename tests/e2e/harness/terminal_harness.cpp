@@ -126,6 +126,7 @@ struct ChildSetup {
   const char* directory = nullptr;
   int ignoredSignals[16] = {};
   int ignoredCount = 0;
+  sigset_t blocked;  // made empty before the fork
   bool nonBlockingTerminal = false;
 };
 
@@ -140,11 +141,9 @@ struct ChildSetup {
     close(fd);
   }
   if (directory != nullptr && chdir(directory) != 0) ChildFailed(directory);
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
   for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) signal(signalNumber, SIG_DFL);
   for (int i = 0; i < setup.ignoredCount; ++i) signal(setup.ignoredSignals[i], SIG_IGN);
+  sigprocmask(SIG_SETMASK, &setup.blocked, nullptr);
   if (setup.nonBlockingTerminal && fcntl(1, F_SETFL, fcntl(1, F_GETFL) | O_NONBLOCK) != 0) ChildFailed("fcntl");
   execve(program, argv, envp);
   ChildFailed(program);
@@ -278,6 +277,8 @@ void TerminalHarness::Start(const RunOptions& options) {
   setup.directory = options.workingDirectory.empty() ? nullptr : options.workingDirectory.c_str();
   for (int signalNumber : options.ignoredSignals)
     if (setup.ignoredCount < 16) setup.ignoredSignals[setup.ignoredCount++] = signalNumber;
+  sigemptyset(&setup.blocked);
+  for (int signalNumber : options.blockedSignals) sigaddset(&setup.blocked, signalNumber);
   setup.nonBlockingTerminal = options.nonBlockingTerminal;
 
   pid_ = fork();

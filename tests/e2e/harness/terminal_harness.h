@@ -67,6 +67,9 @@ struct RunOptions {
   // Signals the child starts with ignored, as nohup or a shell's "&" leave them (every
   // other one has its default disposition).
   std::vector<int> ignoredSignals;
+  // Signals the child starts with blocked, as a service manager or a shell's trap may
+  // leave them (every other one unblocked).
+  std::vector<int> blockedSignals;
   // The child's terminal left in O_NONBLOCK mode, as a parent program may leave it.
   bool nonBlockingTerminal = false;
 };

@@ -1,7 +1,7 @@
 // The options of the command line: taken out wherever they stand, "--" ending them, a
-// mistyped one refused, "/A" only as the first ordinary argument, the dates of --du and
-// --au with every way of getting them wrong, and the breakdowns and the page, one at a
-// time.
+// mistyped one refused, "/A" only as the first ordinary argument and a note of the others,
+// the dates of --du and --au in both forms with every way of getting them wrong, the
+// files, and the breakdowns and the page, one at a time.
 #include "app/options.h"
 
 #include <gtest/gtest.h>
@@ -92,8 +92,18 @@ TEST(OptionsTest, EachCommandLineAndWhatItAsks) {
 }
 
 // What a command line gives: each option alone, in either form, in any order, and
-// every fault, the first one found named.
+// every fault, the first one found named. A date is DD/MM/YY or DD/MM/YYYY, of a day
+// that exists, from 1981 to 2080.
 TEST(OptionsTest, TheDatesOfTheCommandLine) {
+  const auto notADate = [](const std::string& option, const std::string& value) {
+    return option + " « " + value + " » n'est pas une date JJ/MM/AA ou JJ/MM/AAAA de 1981 à 2080";
+  };
+  const auto noDate = [](const std::string& option) {
+    return "l'option " + option + " attend une date JJ/MM/AA ou JJ/MM/AAAA";
+  };
+  const auto reversed = [](const std::string& start, const std::string& end) {
+    return "la date de --du « " + start + " » est postérieure à celle de --au « " + end + " »";
+  };
   struct Case {
     std::vector<const char*> arguments;
     const char* startDate;
@@ -109,33 +119,69 @@ TEST(OptionsTest, TheDatesOfTheCommandLine) {
       {{"--du", "05/03/92", "--au", "05/03/92"}, "05/03/92", "05/03/92", false, ""},  // one day
       {{"--du", "31/12/99"}, "31/12/99", "", false, ""},
       {{"--", "--du", "05/03/92"}, "", "", false, ""},  // after "--", an ordinary argument
-      // A date that is no DD/MM/YY date, the command line being stricter than zentik.cfg.
-      {{"--du", "1/3/92"}, "", "", false, "--du « 1/3/92 » n'est pas une date JJ/MM/AA"},
-      {{"--au", "01/03/1992"}, "", "", false, "--au « 01/03/1992 » n'est pas une date JJ/MM/AA"},
-      {{"--du", "01-03-92"}, "", "", false, "--du « 01-03-92 » n'est pas une date JJ/MM/AA"},
-      {{"--du", "0a/03/92"}, "", "", false, "--du « 0a/03/92 » n'est pas une date JJ/MM/AA"},
-      {{"--du", "01/03/9 "}, "", "", false, "--du « 01/03/9  » n'est pas une date JJ/MM/AA"},
-      {{"--du", "00/03/92"}, "", "", false, "--du « 00/03/92 » n'est pas une date JJ/MM/AA"},
-      {{"--du", "32/03/92"}, "", "", false, "--du « 32/03/92 » n'est pas une date JJ/MM/AA"},
-      {{"--au", "15/00/92"}, "", "", false, "--au « 15/00/92 » n'est pas une date JJ/MM/AA"},
-      {{"--au", "15/13/92"}, "", "", false, "--au « 15/13/92 » n'est pas une date JJ/MM/AA"},
+      // Four digits, from 1981 to 2080, kept as written.
+      {{"--au", "01/03/1992"}, "", "01/03/1992", false, ""},
+      {{"--du=01/01/1981", "--au=31/12/2080"}, "01/01/1981", "31/12/2080", false, ""},
+      {{"--du", "01/01/1980"}, "", "", false, notADate("--du", "01/01/1980")},
+      {{"--au", "01/01/2081"}, "", "", false, notADate("--au", "01/01/2081")},
+      {{"--du", "01/13/1992"}, "", "", false, notADate("--du", "01/13/1992")},
+      {{"--du", "01/03/199"}, "", "", false, notADate("--du", "01/03/199")},
+      {{"--du", "01/03/19922"}, "", "", false, notADate("--du", "01/03/19922")},
+      {{"--du", "01/03/19a2"}, "", "", false, notADate("--du", "01/03/19a2")},
+      // Days that the month has: 29 February in a leap year only (2000 is one, being a
+      // multiple of 400), 31 in the long months only.
+      {{"--du", "29/02/92"}, "29/02/92", "", false, ""},
+      {{"--du", "29/02/2000"}, "29/02/2000", "", false, ""},
+      {{"--du", "29/02/00"}, "29/02/00", "", false, ""},
+      {{"--au", "31/12/2080"}, "", "31/12/2080", false, ""},
+      {{"--au", "31/05/92"}, "", "31/05/92", false, ""},
+      {{"--du", "31/02/92"}, "", "", false, notADate("--du", "31/02/92")},
+      {{"--du", "30/02/92"}, "", "", false, notADate("--du", "30/02/92")},
+      {{"--du", "29/02/93"}, "", "", false, notADate("--du", "29/02/93")},
+      {{"--au", "29/02/1993"}, "", "", false, notADate("--au", "29/02/1993")},
+      {{"--au", "31/04/92"}, "", "", false, notADate("--au", "31/04/92")},
+      {{"--au", "31/06/2001"}, "", "", false, notADate("--au", "31/06/2001")},
+      {{"--du", "00/01/92"}, "", "", false, notADate("--du", "00/01/92")},
+      // A date that is no date of either form, the command line being stricter than
+      // zentik.cfg.
+      {{"--du", "1/3/92"}, "", "", false, notADate("--du", "1/3/92")},
+      {{"--du", "01-03-92"}, "", "", false, notADate("--du", "01-03-92")},
+      {{"--du", "0a/03/92"}, "", "", false, notADate("--du", "0a/03/92")},
+      {{"--du", "01/03/9 "}, "", "", false, notADate("--du", "01/03/9 ")},
+      {{"--du", "00/03/92"}, "", "", false, notADate("--du", "00/03/92")},
+      {{"--du", "32/03/92"}, "", "", false, notADate("--du", "32/03/92")},
+      {{"--au", "15/00/92"}, "", "", false, notADate("--au", "15/00/92")},
+      {{"--au", "15/13/92"}, "", "", false, notADate("--au", "15/13/92")},
       // The next argument is the value, whatever it is; what follows is an ordinary argument.
-      {{"--du", "--au", "01/03/92"}, "", "", false, "--du « --au » n'est pas une date JJ/MM/AA"},
-      {{"--du", "[2J"}, "", "", false, "--du « \\x1b[2J » n'est pas une date JJ/MM/AA"},
+      {{"--du", "--au", "01/03/92"}, "", "", false, notADate("--du", "--au")},
+      {{"--du", "\x1b[2J"}, "", "", false, notADate("--du", "\\x1b[2J")},
       // A value missing, an option given twice.
-      {{"--du"}, "", "", false, "l'option --du attend une date JJ/MM/AA"},
-      {{"--au="}, "", "", false, "l'option --au attend une date JJ/MM/AA"},
+      {{"--du"}, "", "", false, noDate("--du")},
+      {{"--au="}, "", "", false, noDate("--au")},
       {{"--du", "01/03/92", "--du=02/03/92"}, "01/03/92", "", false, "l'option --du est donnée deux fois"},
-      {{"--du", ""}, "", "", false, "l'option --du attend une date JJ/MM/AA"},
+      {{"--du", ""}, "", "", false, noDate("--du")},
       // Both dates, but out of order; "/A" beside either.
-      {{"--du", "20/04/92", "--au", "05/03/92"}, "20/04/92", "05/03/92", false,
-       "la date de --du « 20/04/92 » est postérieure à celle de --au « 05/03/92 »"},
+      {{"--du", "20/04/92", "--au", "05/03/92"}, "20/04/92", "05/03/92", false, reversed("20/04/92", "05/03/92")},
       {{"/A", "--du", "05/03/92"}, "05/03/92", "", true,
        "/A et --du ne vont pas ensemble : /A analyse la journée d'aujourd'hui seulement"},
       {{"--au=20/04/92", "/a"}, "", "20/04/92", true,
        "/A et --au ne vont pas ensemble : /A analyse la journée d'aujourd'hui seulement"},
+      // The order: by the two-digit keys while both dates have two digits, so that a
+      // period cannot run from 1996 into 2003; by the real dates once either has four, in
+      // either place, the other's year then read by the century rule.
+      {{"--du", "01/01/96", "--au", "30/06/03"}, "01/01/96", "30/06/03", false, reversed("01/01/96", "30/06/03")},
+      {{"--du", "01/01/1996", "--au", "30/06/2003"}, "01/01/1996", "30/06/2003", false, ""},
+      {{"--du", "01/01/1996", "--au", "30/06/03"}, "01/01/1996", "30/06/03", false, ""},
+      {{"--du", "01/01/96", "--au", "30/06/2003"}, "01/01/96", "30/06/2003", false, ""},
+      {{"--du", "01/01/00", "--au", "31/12/1999"}, "01/01/00", "31/12/1999", false,
+       reversed("01/01/00", "31/12/1999")},
+      {{"--du", "01/01/2000", "--au", "31/12/99"}, "01/01/2000", "31/12/99", false,
+       reversed("01/01/2000", "31/12/99")},
+      {{"--du", "31/12/1999", "--au", "31/12/1999"}, "31/12/1999", "31/12/1999", false, ""},
+      {{"--du", "02/01/2001", "--au", "01/01/2001"}, "02/01/2001", "01/01/2001", false,
+       reversed("02/01/2001", "01/01/2001")},
       // The first fault found is the one named.
-      {{"--du", "99/99/99", "--cvs"}, "", "", false, "--du « 99/99/99 » n'est pas une date JJ/MM/AA"},
+      {{"--du", "99/99/99", "--cvs"}, "", "", false, notADate("--du", "99/99/99")},
       {{"--cvs", "--du"}, "", "", false, "option inconnue « --cvs » (zentik --help pour l'aide)"},
       {{"--dû", "01/03/92"}, "", "", false, "option inconnue « --dû » (zentik --help pour l'aide)"},
       {{"--duu=01/03/92"}, "", "", false, "option inconnue « --duu=01/03/92 » (zentik --help pour l'aide)"},
@@ -150,12 +196,15 @@ TEST(OptionsTest, TheDatesOfTheCommandLine) {
   }
 }
 
-// --par-mois and --par-numero anywhere, each with --csv, "/A" and the dates; both
-// together are two answers to one question. --html is an output of its own: with the
-// dates and "/A", but beside no other output, --csv included.
+// --par-mois, --par-an and --par-numero anywhere, each with --csv, "/A" and the dates;
+// two of them together are two answers to one question, and the report names both.
+// --html is an output of its own: with the dates and "/A", but beside no other output,
+// --csv included.
 TEST(OptionsTest, OneBreakdownOrThePageAtATime) {
-  const std::string kBoth =
-      "--par-mois et --par-numero ne vont pas ensemble : un seul tableau à la fois";
+  const auto twoTables = [](const std::string& first, const std::string& second) {
+    return first + " et " + second + " ne vont pas ensemble : un seul tableau à la fois";
+  };
+  const std::string kBoth = twoTables("--par-mois", "--par-numero");
   const auto pageBeside = [](const std::string& option) {
     return "--html et " + option + " ne vont pas ensemble : une seule sortie à la fois";
   };
@@ -163,6 +212,7 @@ TEST(OptionsTest, OneBreakdownOrThePageAtATime) {
     std::vector<const char*> arguments;
     bool byMonth, byNumber, html, csv, analyseToday;
     std::string error;
+    bool byYear = false;
   } cases[] = {
       {{"--par-mois"}, true, false, false, false, false, ""},
       {{"--par-numero"}, false, true, false, false, false, ""},
@@ -204,11 +254,25 @@ TEST(OptionsTest, OneBreakdownOrThePageAtATime) {
       {{"--par-mois", "--", "--par-numero"}, true, false, false, false, false, ""},
       {{"--", "--par-mois", "/A"}, false, false, false, false, false, ""},
       {{"--csv", "--", "--html"}, false, false, false, true, false, ""},
+      // --par-an, year by year: with what goes with --par-mois, beside no other table.
+      {{"--par-an"}, false, false, false, false, false, "", true},
+      {{"--csv", "--par-an", "--au", "31/12/2000"}, false, false, false, true, false, "", true},
+      {{"/A", "--par-an", "--par-an"}, false, false, false, false, true, "", true},
+      {{"--par-an", "--par-mois"}, true, false, false, false, false, twoTables("--par-an", "--par-mois"), true},
+      {{"--par-mois", "--csv", "--par-an"}, true, false, false, true, false, twoTables("--par-an", "--par-mois"), true},
+      {{"--par-numero", "--par-an"}, false, true, false, false, false, twoTables("--par-an", "--par-numero"), true},
+      {{"--par-an", "--html"}, false, false, true, false, false, pageBeside("--par-an"), true},
+      {{"--html", "--csv", "--par-an"}, false, false, true, true, false, pageBeside("--csv"), true},
+      {{"--par-an=1"}, false, false, false, false, false,
+       "option inconnue « --par-an=1 » (zentik --help pour l'aide)"},
+      {{"--par-annee"}, false, false, false, false, false,
+       "option inconnue « --par-annee » (zentik --help pour l'aide)"},
   };
   for (const Case& c : cases) {
     const std::string what = Shown(c.arguments);
     Options options = Read(c.arguments);
     EXPECT_EQ(options.byMonth, c.byMonth) << what;
+    EXPECT_EQ(options.byYear, c.byYear) << what;
     EXPECT_EQ(options.byNumber, c.byNumber) << what;
     EXPECT_EQ(options.html, c.html) << what;
     EXPECT_EQ(options.csv, c.csv) << what;
@@ -217,8 +281,8 @@ TEST(OptionsTest, OneBreakdownOrThePageAtATime) {
   }
 }
 
-// --config and --log: a Linux path of any length the system takes, as the next argument
-// or after "=", taken as it is; every way of getting them wrong.
+// --config, --log and --noms: a Linux path of any length the system takes, as the next
+// argument or after "=", taken as it is; every way of getting them wrong.
 TEST(OptionsTest, TheFilesOfTheCommandLine) {
   const std::string longest(kPathCapacity, 'p');
   const std::string tooLong = longest + "p";
@@ -227,6 +291,7 @@ TEST(OptionsTest, TheFilesOfTheCommandLine) {
     std::string configPath;
     std::string logPath;
     std::string error;
+    std::string namesPath = "";
   } cases[] = {
       {{"--config", "/etc/zentik/zentik.cfg"}, "/etc/zentik/zentik.cfg", "", ""},
       {{"--config=qmodem/zentik.cfg"}, "qmodem/zentik.cfg", "", ""},
@@ -246,13 +311,56 @@ TEST(OptionsTest, TheFilesOfTheCommandLine) {
       {{"--log", tooLong.c_str()}, "", "", "--log « " + tooLong + " » : File name too long"},
       {{"--logs=x"}, "", "", "option inconnue « --logs=x » (zentik --help pour l'aide)"},
       {{"--conf", "x"}, "", "", "option inconnue « --conf » (zentik --help pour l'aide)"},
+      // The file of names, beside the other two.
+      {{"--noms", "repertoire.noms"}, "", "", "", "repertoire.noms"},
+      {{"--config=c.cfg", "--noms=/home/q/noms", "--log", "l.log"}, "c.cfg", "l.log", "", "/home/q/noms"},
+      {{"--noms"}, "", "", "l'option --noms attend un nom de fichier"},
+      {{"--noms="}, "", "", "l'option --noms attend un nom de fichier"},
+      {{"--noms", "a", "--noms", "a"}, "", "", "l'option --noms est donnée deux fois", "a"},
+      {{"--noms", tooLong.c_str()}, "", "", "--noms « " + tooLong + " » : File name too long"},
+      {{"--nom", "x"}, "", "", "option inconnue « --nom » (zentik --help pour l'aide)"},
+      {{"--", "--noms", "x"}, "", "", ""},
   };
   for (const Case& c : cases) {
     const std::string what = Shown(c.arguments).substr(0, 80);
     Options options = Read(c.arguments);
     EXPECT_EQ(options.configPath.View(), c.configPath) << what;
     EXPECT_EQ(options.logPath.View(), c.logPath) << what;
+    EXPECT_EQ(options.namesPath.View(), c.namesPath) << what;
     EXPECT_EQ(options.error.View(), c.error) << what;
+  }
+}
+
+// The ordinary arguments but a first "/A" change nothing, and one note names them all,
+// in their order, as outside text; a command line without them has no note.
+TEST(OptionsTest, IgnoredArgumentsAreNoted) {
+  const auto ignored = [](const std::string& shown) {
+    return "argument ignoré : " + shown + " (seul /A compte, en premier argument)";
+  };
+  struct Case {
+    std::vector<const char*> arguments;
+    bool analyseToday;
+    std::string note;
+  } cases[] = {
+      {{}, false, ""},
+      {{"/A"}, true, ""},
+      {{"/a", "--csv"}, true, ""},
+      {{"A"}, false, ignored("« A »")},
+      {{"/A", "b"}, true, ignored("« b »")},
+      {{"A", "b", "--csv"}, false, ignored("« A », « b »")},
+      {{"x", "/A"}, false, ignored("« x », « /A »")},  // "/A" counts only first
+      {{"/A", "/A"}, true, ignored("« /A »")},
+      {{"--", "--csv"}, false, ignored("« --csv »")},
+      {{"-"}, false, ignored("« - »")},
+      {{""}, false, ignored("«  »")},
+      {{"\x1b[2J"}, false, ignored("« \\x1b[2J »")},
+      {{"x", "--cvs"}, false, ignored("« x »")},
+  };
+  for (const Case& c : cases) {
+    const std::string what = Shown(c.arguments);
+    Options options = Read(c.arguments);
+    EXPECT_EQ(options.analyseToday, c.analyseToday) << what;
+    EXPECT_EQ(options.ignored.View(), c.note) << what;
   }
 }
 

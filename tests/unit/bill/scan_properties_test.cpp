@@ -250,12 +250,15 @@ TEST(ScanPropertiesTest, TheListOfCallsAddsUpToTheTotals) {
     if (log.expected.linesRead == 0) continue;
     directory.WriteFile("q.log", CrLfLines(log.lines));
 
-    // The cost is each row's last field; the generated fields hold no ";" nor quote.
+    // The cost is each row's field before the last, the name, empty without a file of
+    // names; the generated fields hold no ";" nor quote.
     long sum = 0;
     for (const std::string& row : RowsAfterTheHeader(CsvOf(OutputKind::CallList))) {
-      EXPECT_EQ(std::count(row.begin(), row.end(), ';'), 8) << row;
+      EXPECT_EQ(std::count(row.begin(), row.end(), ';'), 9) << row;
       EXPECT_NE(row.rfind("total;", 0), 0u) << row;
-      sum += std::stol(row.substr(row.rfind(';') + 1));
+      ASSERT_TRUE(row.ends_with(';')) << row;
+      const std::string beforeName = row.substr(0, row.size() - 1);
+      sum += std::stol(beforeName.substr(beforeName.rfind(';') + 1));
     }
     EXPECT_EQ(sum, log.expected.totalCost);
 

@@ -1,5 +1,6 @@
 // The configuration reader: what each file gives in Settings and ZoneTable, and the
-// message each faulty file stops with.
+// message and report line each faulty file stops with; and the file of names read beside
+// it.
 #include "config/config_reader.h"
 
 #include <fcntl.h>
@@ -10,9 +11,12 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "config/number_names.h"
 #include "config/settings.h"
 #include "support/test_support.h"
 #include "text/cp437.h"
@@ -140,68 +144,138 @@ class ConfigReaderTest : public ::testing::Test {
 
 // ---- Stops ----
 
+// A fault's screen message, its first two lines, and the report's line that says where
+// it is: the file, the line (counted from 1, comments included), the text found between
+// « and » and what was expected there.
 struct StopCase {
   const char* what;
   std::string bytes;
   std::string firstLine;
   std::string secondLine;
+  std::string report;  // without "zentik : " and the line feed; empty: no line
 };
 
+// The report of a file that ends at line `line`, after or before the field `field`.
+std::string EndsAfter(int line, const std::string& field) {
+  return "zentik.cfg, ligne " + std::to_string(line) + " : le fichier s'arrête après " + field +
+         " (attendu : sept lignes de données, puis la ligne des zones contiguës)";
+}
+std::string EndsBefore(int line, const std::string& field) {
+  return "zentik.cfg, ligne " + std::to_string(line) + " : le fichier s'arrête avant " + field +
+         " (attendu : sept lignes de données, puis la ligne des zones contiguës)";
+}
+// The report of line `line`, whose text is `text`.
+std::string AtLine(int line, const std::string& text, const std::string& expected) {
+  return "zentik.cfg, ligne " + std::to_string(line) + " : « " + text + " » : " + expected;
+}
+const std::string kExpectedPath = "attendu le chemin DOS du journal, une lettre et « : » en tête (C:QMODEM.LOG)";
+const std::string kExpectedPrefix = "attendu votre préfixe, qui commence par 0 (02)";
+const std::string kExpectedPrice =
+    "attendu le prix d'une unité, un nombre avec un point décimal et rien après (0.73) ; ";
+const std::string kExpectedRate =
+    "attendu le taux de TVA en pour cent, un nombre avec un point décimal et rien après (18.6) ; ";
+const std::string kExpectedFormat = "attendu le format de la date du journal, JJ/MM/AA ou MM/JJ/AA, en capitales";
+const std::string kExpectedDate = "attendu une date JJ/MM/AA, « / » en 3e et 6e place, 8 caractères au plus";
+const std::string kEmptyReport =
+    "« zentik.cfg » est vide, ou commence par Ctrl-Z (attendu : sept lignes de données, puis la ligne des zones)";
+const std::string kNoZoneReport =
+    "zentik.cfg : aucune ligne après la date de fin ne commence par votre préfixe « 02 » (attendu : la ligne des "
+    "zones contiguës, le préfixe puis les codes, comme « 02 03 015 »)";
+// The character at `position` that does not belong in a number.
+std::string NotInItsPlace(int position, const std::string& character) {
+  return "le caractère " + std::to_string(position) + ", « " + character + " », n'y a pas sa place";
+}
+
+// Fields 1 to 7 and the zone line are lines 2, 4, 5, 7, 8, 10, 11 and 13 of the example.
 TEST_F(ConfigReaderTest, EachFaultStopsWithItsMessage) {
   const std::vector<StopCase> cases = {
-      {"empty file", "", kCannotFind, ""},
-      {"Ctrl-Z first", "\x1a" + CrLfLines(ExampleLines()), kCannotFind, ""},
-      {"comments only", CrLfLines({"* one", "", " two"}), kIncomplete, ""},
-      {"comments only, no final line end", "* one\r\n* two", kIncomplete, ""},
-      {"ends after the end date", UpToField(7, "31/03/92"), kIncomplete, ""},
-      {"ends on a malformed end date", UpToField(7, "31-03-1992 !"), kIncomplete, ""},
-      {"ends on a malformed log path", UpToField(1, "QMODEM.LOG"), kIncomplete, ""},
-      {"ends on a malformed price", UpToField(3, "4,80"), kIncomplete, ""},
-      {"a field followed by Ctrl-Z only", UpToField(2, "02") + "\x1a\r\n05\r\n", kIncomplete, ""},
+      // An empty file is taken as none, and the report says that it is there but empty.
+      {"empty file", "", kCannotFind, "", kEmptyReport},
+      {"Ctrl-Z first", "\x1a" + CrLfLines(ExampleLines()), kCannotFind, "", kEmptyReport},
+      {"comments only", CrLfLines({"* one", "", " two"}), kIncomplete, "", EndsBefore(3, "le chemin du journal")},
+      {"comments only, no final line end", "* one\r\n* two", kIncomplete, "", EndsBefore(2, "le chemin du journal")},
+      {"ends after the end date", UpToField(7, "31/03/92"), kIncomplete, "", EndsAfter(11, "la date de fin")},
+      {"ends on a malformed end date", UpToField(7, "31-03-1992 !"), kIncomplete, "", EndsAfter(11, "la date de fin")},
+      {"ends on a malformed log path", UpToField(1, "QMODEM.LOG"), kIncomplete, "",
+       EndsAfter(2, "le chemin du journal")},
+      {"ends on a malformed price", UpToField(3, "4,80"), kIncomplete, "", EndsAfter(5, "le prix d'une unité")},
+      {"ends with comments after the VAT rate", UpToField(4, "19.5") + "* fin\r\n\r\n", kIncomplete, "",
+       EndsBefore(9, "le format de la date")},
+      {"a field followed by Ctrl-Z only", UpToField(2, "02") + "\x1a\r\n05\r\n", kIncomplete, "",
+       EndsAfter(4, "votre préfixe")},
       {"last field without a line end", CrLfLines({"C:\\Q.LOG", "02", "4.8", "19.5", "JJ/MM/AA", "01/03/92"}) + "31/03/92",
-       kIncomplete, ""},
-      {"path without a drive", WithField(1, "QMODEM.LOG"), kBadLogPath, ""},
-      {"path with a tab first", WithField(1, "\tC:\\Q.LOG"), kBadLogPath, ""},
-      {"prefix 2", WithField(2, "2"), kBadPrefix, ""},
-      {"prefix 32", WithField(2, "32"), kBadPrefix, ""},
-      {"price with a comma", WithField(3, "4,80"), kBadUnitPrice, ""},
-      {"price with a trailing blank", WithField(3, "4.80 "), kBadUnitPrice, ""},
-      {"price with its unit", WithField(3, "4.80 frs"), kBadUnitPrice, ""},
-      {"VAT rate with a comma", WithField(4, "18,6"), kBadVatRate, ""},
-      {"VAT rate with a percent", WithField(4, "18.6%"), kBadVatRate, ""},
-      {"date format in lower case", WithField(5, "jj/mm/aa"), kBadDateFormat, ""},
-      {"date format with aa", WithField(5, "JJ/MM/aa"), kBadDateFormat, ""},
-      {"date format with dashes", WithField(5, "JJ-MM-AA"), kBadDateFormat, ""},
-      {"date format too short", WithField(5, "JJ/MM/A"), kBadDateFormat, ""},
-      {"start date without zeros", WithField(6, "1/3/92"), kBadStartDate, ""},
-      {"start date with four-digit year", WithField(6, "01/03/1992"), kBadStartDate, ""},
-      {"start date and a blank", WithField(6, "01/03/92 "), kBadStartDate, ""},
-      {"end date with dashes", WithField(7, "31-03-92"), kBadEndDate, ""},
-      {"start after end", WithField(6, "01/04/92"), kRangeReversed, ""},
-      {"range across the century", WithFields(6, "31/12/99", 7, "01/01/00"), kRangeReversed, ""},
-      {"no zone line, comments after", WithField(8, "* pas de zones") + "* fin\r\n", kNoZoneLine, kIncomplete},
-      {"no zone line, other data after", WithField(8, "03 015 016"), kNoZoneLine, kIncomplete},
-      {"zone line after Ctrl-Z", WithField(8, "* zones") + "\x1a" "02 03\r\n", kNoZoneLine, kIncomplete},
-      {"prefix blank-first is no zone line", WithField(8, " 02 03"), kNoZoneLine, kIncomplete},
+       kIncomplete, "", EndsAfter(7, "la date de fin")},
+      {"path without a drive", WithField(1, "QMODEM.LOG"), kBadLogPath, "", AtLine(2, "QMODEM.LOG", kExpectedPath)},
+      {"path with a tab first", WithField(1, "\tC:\\Q.LOG"), kBadLogPath, "", AtLine(2, "○C:\\Q.LOG", kExpectedPath)},
+      {"prefix 2", WithField(2, "2"), kBadPrefix, "", AtLine(4, "2", kExpectedPrefix)},
+      {"prefix 32", WithField(2, "32"), kBadPrefix, "", AtLine(4, "32", kExpectedPrefix)},
+      {"price with a comma", WithField(3, "4,80"), kBadUnitPrice, "",
+       AtLine(5, "4,80", kExpectedPrice + NotInItsPlace(2, ","))},
+      {"price with a trailing blank", WithField(3, "0.73 "), kBadUnitPrice, "",
+       AtLine(5, "0.73 ", kExpectedPrice + NotInItsPlace(5, " "))},
+      {"price with its unit", WithField(3, "4.80 frs"), kBadUnitPrice, "",
+       AtLine(5, "4.80 frs", kExpectedPrice + NotInItsPlace(5, " "))},
+      {"price that ends too soon", WithField(3, "1e"), kBadUnitPrice, "",
+       AtLine(5, "1e", kExpectedPrice + "il finit trop tôt")},
+      {"price of a point and nothing after", WithField(3, "5."), kBadUnitPrice, "",
+       AtLine(5, "5.", kExpectedPrice + "il finit trop tôt")},
+      {"VAT rate with a comma", WithField(4, "18,6"), kBadVatRate, "",
+       AtLine(7, "18,6", kExpectedRate + NotInItsPlace(3, ","))},
+      {"VAT rate with a percent", WithField(4, "18.6%"), kBadVatRate, "",
+       AtLine(7, "18.6%", kExpectedRate + NotInItsPlace(5, "%"))},
+      {"date format in lower case", WithField(5, "jj/mm/aa"), kBadDateFormat, "",
+       AtLine(8, "jj/mm/aa", kExpectedFormat)},
+      {"date format with aa", WithField(5, "JJ/MM/aa"), kBadDateFormat, "", AtLine(8, "JJ/MM/aa", kExpectedFormat)},
+      {"date format with dashes", WithField(5, "JJ-MM-AA"), kBadDateFormat, "", AtLine(8, "JJ-MM-AA", kExpectedFormat)},
+      {"date format too short", WithField(5, "JJ/MM/A"), kBadDateFormat, "", AtLine(8, "JJ/MM/A", kExpectedFormat)},
+      {"start date without zeros", WithField(6, "1/3/92"), kBadStartDate, "", AtLine(10, "1/3/92", kExpectedDate)},
+      {"start date with four-digit year", WithField(6, "01/03/1992"), kBadStartDate, "",
+       AtLine(10, "01/03/1992", kExpectedDate)},
+      {"start date and a blank", WithField(6, "01/03/92 "), kBadStartDate, "", AtLine(10, "01/03/92 ", kExpectedDate)},
+      {"end date with dashes", WithField(7, "31-03-92"), kBadEndDate, "", AtLine(11, "31-03-92", kExpectedDate)},
+      {"start after end", WithField(6, "01/04/92"), kRangeReversed, "",
+       "zentik.cfg, ligne 10 : la date de début « 01/04/92 » est postérieure à la date de fin « 31/03/92 » de la "
+       "ligne 11"},
+      {"range across the century", WithFields(6, "31/12/99", 7, "01/01/00"), kRangeReversed, "",
+       "zentik.cfg, ligne 10 : la date de début « 31/12/99 » est postérieure à la date de fin « 01/01/00 » de la "
+       "ligne 11"},
+      {"no zone line, comments after", WithField(8, "* pas de zones") + "* fin\r\n", kNoZoneLine, kIncomplete,
+       kNoZoneReport},
+      {"no zone line, other data after", WithField(8, "03 015 016"), kNoZoneLine, kIncomplete, kNoZoneReport},
+      {"zone line after Ctrl-Z", WithField(8, "* zones") + "\x1a" "02 03\r\n", kNoZoneLine, kIncomplete, kNoZoneReport},
+      {"prefix blank-first is no zone line", WithField(8, " 02 03"), kNoZoneLine, kIncomplete, kNoZoneReport},
       // Of several faults, the first in the file is reported.
-      {"price and start date both bad", WithFields(3, "4,80", 6, "1/3/92"), kBadUnitPrice, ""},
-      {"path and zone line both bad", WithFields(1, "QMODEM.LOG", 8, "* none"), kBadLogPath, ""},
-      {"bad range and no zone line", WithFields(6, "01/04/92", 8, "* none"), kRangeReversed, ""},
+      {"price and start date both bad", WithFields(3, "4,80", 6, "1/3/92"), kBadUnitPrice, "",
+       AtLine(5, "4,80", kExpectedPrice + NotInItsPlace(2, ","))},
+      {"path and zone line both bad", WithFields(1, "QMODEM.LOG", 8, "* none"), kBadLogPath, "",
+       AtLine(2, "QMODEM.LOG", kExpectedPath)},
+      {"bad range and no zone line", WithFields(6, "01/04/92", 8, "* none"), kRangeReversed, "",
+       "zentik.cfg, ligne 10 : la date de début « 01/04/92 » est postérieure à la date de fin « 31/03/92 » de la "
+       "ligne 11"},
   };
   for (const StopCase& c : cases) {
+    ClearReport();
     ReadResult result = RunReaderOn(c.bytes);
     EXPECT_TRUE(result.outcome.stopped) << c.what;
     EXPECT_EQ(result.outcome.status, kStatusFatalMessage) << c.what;
     EXPECT_EQ(result.row1, c.firstLine) << c.what;
     EXPECT_EQ(result.row2, c.secondLine) << c.what;
     EXPECT_EQ(result.row3, "") << c.what;
+    EXPECT_EQ(Report(), c.report.empty() ? "" : "zentik : " + c.report + "\n") << c.what;
   }
+  ClearReport();
 }
 
 TEST_F(ConfigReaderTest, AMissingFileOrADirectoryOfThatNameCannotBeFound) {
   {
+    // The report names the folder searched, as the system gives it, and --config.
     TempDir empty;
+    ClearReport();
     EXPECT_EQ(RunReader(empty).row1, kCannotFind);
+    EXPECT_EQ(Report(), "zentik : aucun fichier zentik.cfg (en capitales ou non) dans « " +
+                            std::filesystem::current_path().string() +
+                            " » ; --config FICHIER ou --config RÉPERTOIRE en nomme un autre\n");
+    ClearReport();
   }
   {
     TempDir withDirectory;
@@ -497,21 +571,37 @@ TEST_F(ConfigReaderTest, AZentikCfgThatCannotBeOpenedIsNeverReplaced) {
 
 // --config names the file by its path, from any folder: it is read in place of the
 // current folder's zentik.cfg, never replaced by another, and its folder is where a
-// relative log path is taken from.
+// relative log path is taken from. --config may name a folder instead, whose zentik.cfg
+// is looked for as the current folder's is, in any letter case, the exact name first;
+// that folder is then the one of the log.
 TEST_F(ConfigReaderTest, TheFileOfTheCommandLineIsReadFromAnyFolder) {
   TempDir elsewhere;
   elsewhere.MakeDirectory("qmodem");
   elsewhere.WriteFile("qmodem/mine.cfg", WithPrefix("015", "015"));
+  elsewhere.MakeDirectory("dos");
+  elsewhere.WriteFile("dos/Zentik.Cfg", WithPrefix("015", "015"));
   TempDir here;
   here.WriteFile("zentik.cfg", WithPrefix("016", "016"));
   here.MakeDirectory("sub");
   here.WriteFile("sub/mine.cfg", WithPrefix("015", "015"));
   here.WriteFile("mine.cfg", WithPrefix("015", "015"));
   here.MakeDirectory("folder.cfg");
+  here.MakeDirectory("conf");
+  here.WriteFile("conf/ZENTIK.CFG", WithPrefix("015", "015"));
+  here.MakeDirectory("both");
+  here.WriteFile("both/ZENTIK.CFG", WithPrefix("050", "050"));
+  here.WriteFile("both/zentik.cfg", WithPrefix("015", "015"));
+  here.MakeDirectory("odd/zentik.cfg");
+  here.WriteFile("odd/ZENTIK.CFG", WithPrefix("015", "015"));
+  const auto notFound = [](const std::string& folder) {
+    return "zentik : aucun fichier zentik.cfg (en capitales ou non) dans « " + folder +
+           " » ; --config FICHIER ou --config RÉPERTOIRE en nomme un autre";
+  };
   struct Case {
     std::string path;
     std::string folder;  // settings.configFolder
     std::string report;  // when it cannot be opened
+    std::string prefix = "015";
   } cases[] = {
       {elsewhere.FilePath("qmodem/mine.cfg"), elsewhere.FilePath("qmodem"), ""},
       {"sub/mine.cfg", "sub", ""},
@@ -519,7 +609,16 @@ TEST_F(ConfigReaderTest, TheFileOfTheCommandLineIsReadFromAnyFolder) {
       {"mine.cfg", "", ""},
       {"missing.cfg", "", "zentik : « missing.cfg » n'a pas pu être ouvert : " + std::string(std::strerror(ENOENT))},
       {"ZENTIK.CFG", "", "zentik : « ZENTIK.CFG » n'a pas pu être ouvert : " + std::string(std::strerror(ENOENT))},
-      {"folder.cfg", "", "zentik : « folder.cfg » n'a pas pu être ouvert : " + std::string(std::strerror(EISDIR))},
+      // A folder.
+      {"conf", "conf", ""},
+      {"conf/", "conf", ""},
+      {"both", "both", ""},
+      {elsewhere.FilePath("dos"), elsewhere.FilePath("dos"), ""},
+      {".", ".", "", "016"},
+      {"folder.cfg", "", notFound("folder.cfg")},
+      {elsewhere.FilePath("qmodem"), "", notFound(elsewhere.FilePath("qmodem"))},
+      {"odd", "", "zentik : « odd/zentik.cfg » existe mais n'a pas pu être ouvert : " +
+                      std::string(std::strerror(EISDIR))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -530,7 +629,7 @@ TEST_F(ConfigReaderTest, TheFileOfTheCommandLineIsReadFromAnyFolder) {
     ReadResult result = RunReader(here);
     if (c.report.empty()) {
       ASSERT_FALSE(result.outcome.stopped) << result.row1;
-      EXPECT_EQ(settings.prefix.View(), "015") << "the file named, not the current folder's zentik.cfg";
+      EXPECT_EQ(settings.prefix.View(), c.prefix) << "the file named, not another";
       EXPECT_EQ(settings.configFolder.View(), c.folder);
       EXPECT_EQ(Report(), "");
     } else {
@@ -602,8 +701,17 @@ std::string TodayText() {
 }
 
 // The dates of --du and --au take the place of the file's once those have passed their
-// tests and the range check; the range so made is checked again by the same rule.
+// tests and the range check; the range so made is checked again by the same rule, and
+// its report names the option and the file's date. A date with four digits has the
+// period compared, and its calls chosen, by the real dates, the file's own two-digit
+// years by the century rule.
 TEST_F(ConfigReaderTest, RequestedDatesReplaceTheFilesAndTheRangeIsCheckedAgain) {
+  const auto afterTheEnd = [](const std::string& start) {
+    return "zentik : la date de --du « " + start + " » est postérieure à la date de fin « 31/03/92 » de zentik.cfg\n";
+  };
+  const auto beforeTheStart = [](const std::string& end) {
+    return "zentik : la date de --au « " + end + " » est antérieure à la date de début « 01/03/92 » de zentik.cfg\n";
+  };
   struct Case {
     const char* name;
     std::string file;  // the example's fields 6 and 7 are 01/03/92 and 31/03/92
@@ -612,26 +720,54 @@ TEST_F(ConfigReaderTest, RequestedDatesReplaceTheFilesAndTheRangeIsCheckedAgain)
     std::string message;  // empty: read, and the dates in force below
     const char* inForceStart;
     const char* inForceEnd;
+    std::string report = "";
+    bool realDates = false;
   } cases[] = {
       {"the first day", CrLfLines(ExampleLines()), "05/03/92", "", "", "05/03/92", "31/03/92"},
       {"the last day", CrLfLines(ExampleLines()), "", "20/03/92", "", "01/03/92", "20/03/92"},
       {"both, past the file's range", CrLfLines(ExampleLines()), "01/01/92", "30/06/92", "", "01/01/92", "30/06/92"},
-      {"a first day after the file's last", CrLfLines(ExampleLines()), "01/04/92", "", kRangeReversed, "", ""},
-      {"a last day before the file's first", CrLfLines(ExampleLines()), "", "29/02/92", kRangeReversed, "", ""},
-      {"the file's own dates still tested", WithField(6, "1/3/92"), "05/03/92", "20/03/92", kBadStartDate, "", ""},
-      {"the file's own range still checked", WithField(6, "01/04/92"), "05/03/92", "20/03/92", kRangeReversed, "", ""},
+      {"a first day after the file's last", CrLfLines(ExampleLines()), "01/04/92", "", kRangeReversed, "", "",
+       afterTheEnd("01/04/92")},
+      {"a last day before the file's first", CrLfLines(ExampleLines()), "", "29/02/92", kRangeReversed, "", "",
+       beforeTheStart("29/02/92")},
+      {"the file's own dates still tested", WithField(6, "1/3/92"), "05/03/92", "20/03/92", kBadStartDate, "", "",
+       "zentik : " + AtLine(10, "1/3/92", kExpectedDate) + "\n"},
+      {"the file's own range still checked", WithField(6, "01/04/92"), "05/03/92", "20/03/92", kRangeReversed, "", "",
+       "zentik : zentik.cfg, ligne 10 : la date de début « 01/04/92 » est postérieure à la date de fin « 31/03/92 » "
+       "de la ligne 11\n"},
+      // Four digits: the real dates.
+      {"a last day in 2000", CrLfLines(ExampleLines()), "", "31/01/2000", "", "01/03/92", "31/01/2000", "", true},
+      {"a first day in 1991", CrLfLines(ExampleLines()), "01/12/1991", "", "", "01/12/1991", "31/03/92", "", true},
+      {"both, across 2000", CrLfLines(ExampleLines()), "01/07/1999", "30/06/2000", "", "01/07/1999", "30/06/2000", "",
+       true},
+      {"a first day in 1999 after the file's last", CrLfLines(ExampleLines()), "01/12/1999", "", kRangeReversed, "",
+       "", afterTheEnd("01/12/1999")},
+      {"a last day of 1991 before the file's first", CrLfLines(ExampleLines()), "", "31/12/1991", kRangeReversed, "",
+       "", beforeTheStart("31/12/1991")},
+      // Two digits: the keys, on which 2000 comes before 1992.
+      {"a last day in 00 by the keys", CrLfLines(ExampleLines()), "", "31/01/00", kRangeReversed, "", "",
+       beforeTheStart("31/01/00")},
+      // The file's own period is checked by its keys first, whatever --du then gives.
+      {"a file's 99 to 00 beside a four-digit --du", WithFields(6, "01/12/99", 7, "31/01/00"), "01/12/1999", "",
+       kRangeReversed, "", "",
+       "zentik : zentik.cfg, ligne 10 : la date de début « 01/12/99 » est postérieure à la date de fin « 31/01/00 » "
+       "de la ligne 11\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     configRequest = ConfigRequest{};
     configRequest.startDate = PeriodDayOf(c.startDate);
     configRequest.endDate = PeriodDayOf(c.endDate);
+    ClearReport();
     ReadResult result = RunReaderOn(c.file);
     EXPECT_EQ(result.row1, c.message);
+    EXPECT_EQ(Report(), c.report);
     if (!c.message.empty()) continue;
     EXPECT_EQ(settings.startDate.text.View(), c.inForceStart);
     EXPECT_EQ(settings.endDate.text.View(), c.inForceEnd);
+    EXPECT_EQ(settings.realDates, c.realDates);
   }
+  ClearReport();
 }
 
 // Which arguments ask for it is the options' reader's to decide (options_test.cpp).
@@ -648,6 +784,147 @@ TEST_F(ConfigReaderTest, TodayAskedReplacesBothDatesByToday) {
   ASSERT_FALSE(RunReaderOn(CrLfLines(ExampleLines())).outcome.stopped);
   EXPECT_EQ(settings.startDate.text.View(), "01/03/92");
   EXPECT_EQ(settings.endDate.text.View(), "31/03/92");
+}
+
+// ---- The file of names ----
+
+// The names read from a file of `bytes`, or the run it stops; each number's name looked
+// up by its digits, as the log's numbers are kept.
+struct NamesCase {
+  const char* what;
+  std::string bytes;
+  std::vector<std::pair<std::string, std::string>> names;  // digits, name (CP437); "" none
+  std::string report;  // a line that stops the run, without "zentik : "; empty: read
+};
+
+// One number and its name a line, the number written as the log may write it; the name
+// taken to its last character that is no blank, kept as the screen's CP437 glyphs, "?"
+// for a character CP437 lacks or one that would act on the screen; comments, blank
+// lines, a byte-order mark and any line end are no data. A line is read to its 80th byte,
+// a name kept to its 60th glyph.
+TEST(NumberNamesTest, EachLineNamesANumberOrStopsTheRun) {
+  static NumberNames names;  // too large for the stack
+  const std::string kExpected =
+      "attendu un numéro (chiffres, blancs, « - », « . », « ( », « ) ») puis son nom";
+  const std::vector<NamesCase> cases = {
+      {"comments, blank lines and a byte-order mark",
+       "\xEF\xBB\xBF* noms\r\n\r\n \t \r\n*45678912 pas un nom\r\n01 45 55 12 34  BBS\r\n",
+       {{"0145551234", "BBS"}, {"45678912", ""}},
+       ""},
+      {"every sign a number may hold, and line ends of every kind",
+       "(016) 1-45.67 89\tClub\n 03 21 45 67 89 Mairie\r078-12-34-56 Vert",
+       {{"0161456789", "Club"}, {"0321456789", "Mairie"}, {"078123456", "Vert"}, {"016", ""}, {"", ""}},
+       ""},
+      {"blanks after the name are dropped, those within kept", "45678912   Le  club \t \n",
+       {{"45678912", "Le  club"}},
+       ""},
+      {"the glyphs of code page 437", "45678912 Café ☺\n0145551234 €uro\n0321456789 a\x01" "b\tc♪d\x7f" "e\n",
+       {{"45678912", "Caf\x82 \x01"}, {"0145551234", "?uro"}, {"0321456789", "a?b?c?d?e"}},
+       ""},
+      {"20 digits", "12345678901234567890 Vingt\n", {{"12345678901234567890", "Vingt"}}, ""},
+      {"a line cut at 80 bytes keeps whole characters", "45678912 " + [] {
+         std::string accents;
+         for (int i = 0; i < 40; ++i) accents += "é";
+         return accents;
+       }() + "\n",
+       {{"45678912", std::string(35, '\x82')}},
+       ""},
+      {"a name that begins with a digit, after two blanks or a tab",
+       "01 45 55 12 34  3615 Ulla\n45678912\t36 15 Code\n0321456789 3615 Collé\n",
+       {{"0145551234", "3615 Ulla"}, {"45678912", "36 15 Code"}, {"03214567893615", "Coll\x82"}},
+       ""},
+      // Lines that stop the run, counted from 1, comments and blank lines included.
+      {"a name alone", "* noms\n\nMinitel\n", {}, "noms.txt, ligne 3 : « Minitel » : " + kExpected},
+      {"a number alone, blanks after it", "45678912 Minitel\n0145551234  \n", {},
+       "noms.txt, ligne 2 : « 0145551234   » : " + kExpected},
+      {"a sign of no number", "+33 145551234 Paris\n", {}, "noms.txt, ligne 1 : « +33 145551234 Paris » : " + kExpected},
+      {"a tab and a number, no name", "   \t\n\t45678912\n", {},
+       "noms.txt, ligne 2 : « \\x0945678912 » : " + kExpected},
+      {"21 digits", "123456789012345678901 Trop\n", {},
+       "noms.txt, ligne 1 : « 123456789012345678901 Trop » : un numéro a au plus 20 chiffres"},
+      {"a name that is not UTF-8", "45678912 Caf\xE9\n", {},
+       "noms.txt, ligne 1 : « 45678912 Caf\\xe9 » : le nom n'est pas du texte UTF-8"},
+      {"a number named twice, in two spellings", "01 45 55 12 34 BBS\r\n* encore\r\n0145551234 Autre\r\n", {},
+       "noms.txt, ligne 3 : « 0145551234 Autre » : ce numéro a déjà un nom plus haut dans le fichier"},
+  };
+  for (const NamesCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.WriteFile("noms.txt", c.bytes);
+    dir.Enter();
+    ClearReport();
+    RunOutcome outcome = RunUntilStop([] { ReadNumberNames(names, "noms.txt", ""); });
+    if (c.report.empty()) {
+      ASSERT_FALSE(outcome.stopped) << Report();
+      for (const auto& [number, name] : c.names) EXPECT_EQ(NameOf(names, number), name) << number;
+      EXPECT_EQ(Report(), "");
+    } else {
+      EXPECT_TRUE(outcome.stopped);
+      EXPECT_EQ(outcome.status, kStatusSystemFailure);
+      EXPECT_EQ(Report(), "zentik : " + c.report + "\n");
+    }
+  }
+  ClearReport();
+}
+
+// A name longer than the table keeps its first 60 characters, and the report says so,
+// once for the file, naming the first line cut.
+TEST(NumberNamesTest, ANameCutToItsSixtyCharactersIsNoted) {
+  static NumberNames names;
+  TempDir dir;
+  dir.WriteFile("noms.txt", "45678912 Court\n0145551234 " + std::string(70, 'n') + "\n0321456789 " +
+                                std::string(65, 'm') + "\n");
+  dir.Enter();
+  ClearReport();
+  RunOutcome outcome = RunUntilStop([] { ReadNumberNames(names, "noms.txt", ""); });
+  ASSERT_FALSE(outcome.stopped) << Report();
+  EXPECT_EQ(NameOf(names, "0145551234"), std::string(60, 'n'));
+  EXPECT_EQ(NameOf(names, "0321456789"), std::string(60, 'm'));
+  EXPECT_EQ(Report(), "zentik : noms.txt, ligne 2 : un nom garde ses 60 premiers caractères (« " +
+                          std::string(60, 'n') + " »)\n");
+  ClearReport();
+}
+
+// Without --noms, zentik.noms of the configuration's folder, which may be missing: then
+// no name, and a run before that had some leaves none. --noms names a file that must be
+// there.
+TEST(NumberNamesTest, TheFileIsZentikNomsBesideTheConfigurationOrTheOneNamed) {
+  static NumberNames names;
+  TempDir dir;
+  dir.MakeDirectory("qmodem");
+  dir.WriteFile("qmodem/zentik.noms", "45678912 Dans qmodem\n");
+  dir.WriteFile("zentik.noms", "45678912 Ici\n");
+  dir.WriteFile("ZENTIK.NOMS", "45678912 En capitales\n");
+  dir.MakeDirectory("vide");
+  dir.WriteFile("vide/ZENTIK.NOMS", "45678912 En capitales\n");
+  dir.Enter();
+  struct Case {
+    const char* path;    // --noms
+    const char* folder;  // the configuration's
+    std::string name;
+    std::string report = "";
+  } cases[] = {
+      {"", "", "Ici"},
+      {"", "qmodem", "Dans qmodem"},
+      {"", "qmodem/", "Dans qmodem"},
+      {"", "vide", ""},  // the exact name only
+      {"qmodem/zentik.noms", "", "Dans qmodem"},
+      {"zentik.noms", "qmodem", "Ici"},
+      {"absent.noms", "qmodem", "", "zentik : « absent.noms » n'a pas pu être ouvert : " + std::string(std::strerror(ENOENT))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " in " + c.folder);
+    ClearReport();
+    ReadNumberNames(names, "qmodem/zentik.noms", "");  // names left by an earlier run
+    RunOutcome outcome = RunUntilStop([&c] { ReadNumberNames(names, c.path, c.folder); });
+    EXPECT_EQ(outcome.stopped, !c.report.empty());
+    EXPECT_EQ(Report(), c.report.empty() ? "" : c.report + "\n");
+    if (!outcome.stopped) {
+      EXPECT_EQ(NameOf(names, "45678912"), c.name);
+      EXPECT_EQ(AnyNames(names), !c.name.empty());
+    }
+  }
+  ClearReport();
 }
 
 }  // namespace

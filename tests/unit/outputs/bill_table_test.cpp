@@ -1,7 +1,7 @@
-// The breakdowns of the bill (--par-mois, --par-numero): each row of the table and of its
-// CSV for small logs, the rows adding up to the totals row, which is the screen's bill,
-// the same in both tables, and with which the costs of the list of calls agree; the
-// table of numbers past its capacity; what the bar shows.
+// The breakdowns of the bill (--par-mois, --par-an, --par-numero): each row of the table
+// and of its CSV for small logs, the numbers' names, the rows adding up to the totals
+// row, which is the screen's bill, the same in every table, and with which the costs of
+// the list of calls agree; the table of numbers past its capacity; what the bar shows.
 #include "bill/month_sums.h"
 #include "bill/number_sums.h"
 
@@ -17,6 +17,7 @@
 #include "outputs/call_list.h"
 #include "bill/log_scanner.h"
 #include "bill/totals.h"
+#include "config/number_names.h"
 #include "config/settings.h"
 #include "support/test_support.h"
 
@@ -25,9 +26,14 @@ namespace {
 const std::string kMonthHeader =
     "mois;communications;normales;double durée;unités zonales;interzonales A;interzonales B;secondes;coût;"
     "TVA comprise";
+// The numbers' CSV ends with a column of names, empty for a number without one and in
+// the totals row.
+const std::string kYearHeader =
+    "année;communications;normales;double durée;unités zonales;interzonales A;interzonales B;secondes;coût;"
+    "TVA comprise";
 const std::string kNumberHeader =
     "numéro;communications;normales;double durée;unités zonales;interzonales A;interzonales B;secondes;coût;"
-    "TVA comprise";
+    "TVA comprise;nom";
 
 // Unit price 1.5, VAT 18.6 %, zones 03 and 015; January to March 1992, day first. The
 // calls, and what each costs:
@@ -51,7 +57,7 @@ const std::vector<std::string> kQuarterLog = {
 };
 const std::string kQuarterTotals = "total;4;3;1;5;2;1;1304;13;15";
 // The same figures in the numbers' CSV, whose first column is always quoted.
-const std::string kQuarterNumberTotals = "\"total\";4;3;1;5;2;1;1304;13;15";
+const std::string kQuarterNumberTotals = "\"total\";4;3;1;5;2;1;1304;13;15;";
 
 class BreakdownTest : public ::testing::Test {
  protected:
@@ -67,7 +73,15 @@ class BreakdownTest : public ::testing::Test {
     settings = Settings{};
     zoneTable = ZoneTable{};
     totals = Totals{};
+    TestNumberNames() = NumberNames{};
     ClearReport();
+  }
+
+  // The names of the file of `bytes` for the breakdowns that follow.
+  void UseNames(const std::string& bytes) {
+    directory_.WriteFile("noms.txt", bytes);
+    RunOutcome outcome = RunUntilStop([this] { ReadNumberNames(TestNumberNames(), directory_.FilePath("noms.txt"), ""); });
+    ASSERT_FALSE(outcome.stopped) << Report();
   }
 
   // Scans `logLines` as the run of a breakdown does and writes it out, as CSV or as the
@@ -99,7 +113,11 @@ class BreakdownTest : public ::testing::Test {
     EXPECT_FALSE(outcome.stopped);
     const std::vector<std::string> list = WrittenLines();
     std::int64_t listCost = 0;
-    for (std::size_t row = 1; row < list.size(); ++row) listCost += std::stoll(list[row].substr(list[row].rfind(';') + 1));
+    // The cost is the field before the last, the name, which holds no ";" here.
+    for (std::size_t row = 1; row < list.size(); ++row) {
+      const std::string beforeName = list[row].substr(0, list[row].rfind(';'));
+      listCost += std::stoll(beforeName.substr(beforeName.rfind(';') + 1));
+    }
     const std::string& totalsRow = months.back();
     std::size_t costAt = 0;
     for (int field = 0; field < 8; ++field) costAt = totalsRow.find(';', costAt) + 1;
@@ -138,11 +156,13 @@ std::vector<std::string> Fields(const std::string& line) {
 }
 
 // Each of the nine figures of the rows between the header and the totals row adds up to
-// the totals row's, but the amount with VAT, which each row rounds on its own.
+// the totals row's, but the amount with VAT, which each row rounds on its own. The
+// label and the ten figures, and in the numbers' CSV the name after them.
 void ExpectRowsAddUpToTheTotals(const std::vector<std::string>& csv) {
   ASSERT_GE(csv.size(), 2u);
   std::vector<std::string> totalsRow = Fields(csv.back());
-  ASSERT_EQ(totalsRow.size(), 10u);
+  ASSERT_EQ(totalsRow.size(), Fields(csv.front()).size());
+  ASSERT_EQ(totalsRow.size(), csv.front().starts_with("numéro") ? 11u : 10u);
   for (std::size_t field = 1; field < 9; ++field) {
     std::int64_t sum = 0;
     for (std::size_t row = 1; row + 1 < csv.size(); ++row) sum += std::stoll(Fields(csv[row]).at(field));
@@ -236,14 +256,69 @@ TEST_F(BreakdownTest, MonthsInCalendarOrderWhateverOrderTheCallsCome) {
   }
 }
 
+// Year by year, each year its months added up, every year from the first call's to the
+// last's; each row rounds its own amount with VAT. With a period of real dates the months
+// and years run from 1999 into 2000, the calls outside it on no row.
+TEST_F(BreakdownTest, YearByYearTheMonthsAddedUp) {
+  std::vector<std::string> csv = Breakdown(kQuarterLog, OutputKind::YearTable, true);
+  EXPECT_EQ(csv, (std::vector<std::string>{kYearHeader, "1992;4;3;1;5;2;1;1304;13;15", kQuarterTotals}));
+  EXPECT_EQ(csv.back(), MonthCsvTotals(kQuarterLog));
+
+  // 20/12/91 (Fri) 10:00 5123456 00:06:00: 1 unit, 2 frs (1.5); then 1992's three calls of
+  // 11 frs, 13.046 with VAT, 13.
+  const std::vector<std::string> log = {
+      ConnectionLine("12/03/92"), NumberLine("015 12 34 56"), EndLine("00:03:01", "12/03/92"),
+      ConnectionLine("20/12/91"), NumberLine("5123456"), EndLine("00:06:00", "20/12/91"),
+      ConnectionLine("15/01/92"), NumberLine("51 23 45 6"), EndLine("00:06:01", "15/01/92"),
+      ConnectionLine("10/03/92"), NumberLine("5123456"), EndLine("00:12:01"),
+  };
+  settings.startDate = PeriodDayOf("01/12/91");
+  csv = Breakdown(log, OutputKind::YearTable, true);
+  EXPECT_EQ(csv, (std::vector<std::string>{kYearHeader, "1991;1;1;0;1;0;0;360;2;2", "1992;3;3;0;5;2;0;1263;11;13",
+                                           "total;4;4;0;6;2;0;1623;13;15"}));
+  ExpectRowsAddUpToTheTotals(csv);
+  EXPECT_EQ(csv.back(), MonthCsvTotals(log));
+  // The table: the year in the first column, the dearest year's bar the 16 columns that
+  // 71 leaves, 1991's 2 francs of 11 taking 2.9, to the nearest half 3.
+  EXPECT_EQ(Breakdown(log, OutputKind::YearTable, false),
+            (std::vector<std::string>{
+                "Note ZRK par année du 01/12/91 au 31/03/92 (francs, TVA 18,6%)",
+                "",
+                "Année  Comm.     Durée  Zon.  Int.A  Int.B  Coût  TTC",
+                "1991       1  00:06:00     1      0      0     2    2  ███",
+                "1992       3  00:21:03     5      2      0    11   13  ████████████████",
+                Rule(53),
+                "Total      4  00:27:03     6      2      0    13   15",
+            }));
+
+  // From 01/12/1999 to 31/01/2000 by the real dates: 31/12/99, a Friday, 361 s, 2 units,
+  // 3 frs (3.558, 4 with VAT); 01/01/00, a Saturday and New Year's Day, 361 s at double
+  // durée, 1 unit, 2 frs (1.5; 2.372, 2). The calls of 1992 and of February 2000 are out.
+  const std::vector<std::string> across2000 = {
+      ConnectionLine("15/01/92"), NumberLine("5123456"), EndLine("00:06:01", "15/01/92"),
+      ConnectionLine("31/12/99"), NumberLine("5123456"), EndLine("00:06:01", "31/12/99"),
+      ConnectionLine("01/01/00"), NumberLine("5123456"), EndLine("00:06:01", "01/01/00"),
+      ConnectionLine("01/02/00"), NumberLine("5123456"), EndLine("00:06:01", "01/02/00"),
+  };
+  settings.startDate = PeriodDayOf("01/12/1999");
+  settings.endDate = PeriodDayOf("31/01/2000");
+  settings.realDates = true;
+  EXPECT_EQ(Breakdown(across2000, OutputKind::YearTable, true),
+            (std::vector<std::string>{kYearHeader, "1999;1;1;0;2;0;0;361;3;4", "2000;1;0;1;1;0;0;361;2;2",
+                                      "total;2;1;1;3;0;0;722;5;6"}));
+  EXPECT_EQ(Breakdown(across2000, OutputKind::MonthTable, true),
+            (std::vector<std::string>{kMonthHeader, "1999-12;1;1;0;2;0;0;361;3;4", "2000-01;1;0;1;1;0;0;361;2;2",
+                                      "total;2;1;1;3;0;0;722;5;6"}));
+}
+
 // Number by number, the dearest first: a number dialled in two months has one row; the
 // free numbers and the call of no unit have none.
 TEST_F(BreakdownTest, NumberByNumberTheDearestFirst) {
   const std::vector<std::string> csv = Breakdown(kQuarterLog, OutputKind::NumberTable, true);
   EXPECT_EQ(csv, (std::vector<std::string>{kNumberHeader,
-                                           "\"5123456\";2;2;0;5;0;0;1082;8;9",
-                                           "\"015123456\";1;1;0;0;2;0;181;3;4",
-                                           "\"016123456\";1;0;1;0;0;1;41;2;2",
+                                           "\"5123456\";2;2;0;5;0;0;1082;8;9;",
+                                           "\"015123456\";1;1;0;0;2;0;181;3;4;",
+                                           "\"016123456\";1;0;1;0;0;1;41;2;2;",
                                            kQuarterNumberTotals}));
   ExpectRowsAddUpToTheTotals(csv);
   EXPECT_EQ(kQuarterTotals, MonthCsvTotals(kQuarterLog));
@@ -259,6 +334,55 @@ TEST_F(BreakdownTest, NumberByNumberTheDearestFirst) {
                 Rule(57),
                 "Total          4  00:21:44     5      2      1    13   15",
             }));
+}
+
+// The numbers' names, a column after the number: as wide as the longest name, but cut
+// with "…" so that the table, the shortest bar of 4 included, stays within 80 columns; the
+// bar then takes what is left of 80. A number without a name, and the totals row, leave
+// the column blank. In the CSV the name is the last field, in full.
+TEST_F(BreakdownTest, NumberByNumberWithTheirNames) {
+  // The columns but the names take 57; 80 - 57 - 2 x 2 - 4 leaves 15 for the names.
+  UseNames("51 23 45 6  Mairie\n015-12-34-56 Club télématique de la vallée du Loir\n"
+           "(016) 12 34 56\tLe club du coin\n078 12 34 56 Vert\n");
+  EXPECT_EQ(Breakdown(kQuarterLog, OutputKind::NumberTable, false),
+            (std::vector<std::string>{
+                "Note ZRK par numéro du 01/01/92 au 31/03/92 (francs, TVA 18,6%)",
+                "",
+                "Numéro     Nom              Comm.     Durée  Zon.  Int.A  Int.B  Coût  TTC",
+                "5123456    Mairie               2  00:18:02     5      0      0     8    9  ████",
+                "015123456  Club télématiq…      1  00:03:01     0      2      0     3    4  █▌",
+                "016123456  Le club du coin      1  00:00:41     0      0      1     2    2  █",
+                Rule(74),
+                "Total                           4  00:21:44     5      2      1    13   15",
+            }));
+  const std::vector<std::string> csv = Breakdown(kQuarterLog, OutputKind::NumberTable, true);
+  EXPECT_EQ(csv, (std::vector<std::string>{kNumberHeader,
+                                           "\"5123456\";2;2;0;5;0;0;1082;8;9;Mairie",
+                                           "\"015123456\";1;1;0;0;2;0;181;3;4;Club télématique de la vallée du Loir",
+                                           "\"016123456\";1;0;1;0;0;1;41;2;2;Le club du coin",
+                                           kQuarterNumberTotals}));
+  ExpectRowsAddUpToTheTotals(csv);
+
+  // Short names: the column as wide as the longest, 6, and the bar 80 - 57 - 2 - 6 - 2 =
+  // 13 columns, 3 francs of 8 taking 4.875 (5), 2 francs 3.25 (3 and a half).
+  UseNames("5123456 Mairie\n016123456 Club\n");
+  EXPECT_EQ(Breakdown(kQuarterLog, OutputKind::NumberTable, false),
+            (std::vector<std::string>{
+                "Note ZRK par numéro du 01/01/92 au 31/03/92 (francs, TVA 18,6%)",
+                "",
+                "Numéro     Nom     Comm.     Durée  Zon.  Int.A  Int.B  Coût  TTC",
+                "5123456    Mairie      2  00:18:02     5      0      0     8    9  █████████████",
+                "015123456              1  00:03:01     0      2      0     3    4  █████",
+                "016123456  Club        1  00:00:41     0      0      1     2    2  ███▌",
+                Rule(65),
+                "Total                  4  00:21:44     5      2      1    13   15",
+            }));
+
+  // The other tables have no names.
+  const std::vector<std::string> months = Breakdown(kQuarterLog, OutputKind::MonthTable, true);
+  ASSERT_FALSE(months.empty());
+  EXPECT_EQ(months.front(), kMonthHeader);
+  EXPECT_EQ(months.back(), kQuarterTotals);
 }
 
 // A month-first log: the month comes from its first field. Two calls of 99 hours widen
@@ -301,7 +425,7 @@ TEST_F(BreakdownTest, WithoutAChargedCallOnlyTheTotalsRow) {
     SCOPED_TRACE(kind == OutputKind::MonthTable ? "by month" : "by number");
     std::vector<std::string> csv = Breakdown(log, kind, true);
     ASSERT_EQ(csv.size(), 2u);
-    EXPECT_EQ(csv[1], kind == OutputKind::MonthTable ? "total;0;0;0;0;0;0;0;0;0" : "\"total\";0;0;0;0;0;0;0;0;0");
+    EXPECT_EQ(csv[1], kind == OutputKind::MonthTable ? "total;0;0;0;0;0;0;0;0;0" : "\"total\";0;0;0;0;0;0;0;0;0;");
     std::vector<std::string> table = Breakdown(log, kind, false);
     ASSERT_EQ(table.size(), 5u);  // the title, a blank line, the header, the rule, the totals
     EXPECT_EQ(table.back().substr(table.back().find("0  ")), "0  00:00:00     0      0      0     0    0");
@@ -314,7 +438,7 @@ TEST_F(BreakdownTest, ANumberWithoutDigitsHasItsRow) {
   const std::vector<std::string> log = {ConnectionLine("10/03/92"), "short", EndLine("00:06:00")};
   std::vector<std::string> csv = Breakdown(log, OutputKind::NumberTable, true);
   ASSERT_EQ(csv.size(), 3u);
-  EXPECT_EQ(csv[1], "\"\";1;1;0;1;0;0;360;2;2");
+  EXPECT_EQ(csv[1], "\"\";1;1;0;1;0;0;360;2;2;");
   std::vector<std::string> table = Breakdown(log, OutputKind::NumberTable, false);
   ASSERT_EQ(table.size(), 6u);
   EXPECT_EQ(table[3].substr(0, 10), "(aucun)   ");
@@ -363,10 +487,10 @@ TEST_F(BreakdownTest, PastTheCapacityTheOtherNumbersShareOneRow) {
   // 31,437 frs; with VAT 31,437 x 1.186 = 37,284.282, 37,284.
   const std::vector<std::string> csv = Breakdown(log, OutputKind::NumberTable, true);
   ASSERT_EQ(csv.size(), 1 + 4096 + 1 + 1u);
-  EXPECT_EQ(csv[1], "\"1000006\";2;2;0;14;0;0;5040;22;26");  // 22 frs x 1.186 = 26.092
-  EXPECT_EQ(csv[2], "\"1000013\";1;1;0;7;0;0;2520;11;13");   // 11 frs x 1.186 = 13.046
-  EXPECT_EQ(csv[csv.size() - 2], "\"autres numéros\";906;904;2;3617;0;0;1302481;5684;6741");
-  EXPECT_EQ(csv.back(), "\"total\";5003;5001;2;20005;0;0;7202161;31437;37284");
+  EXPECT_EQ(csv[1], "\"1000006\";2;2;0;14;0;0;5040;22;26;");  // 22 frs x 1.186 = 26.092
+  EXPECT_EQ(csv[2], "\"1000013\";1;1;0;7;0;0;2520;11;13;");   // 11 frs x 1.186 = 13.046
+  EXPECT_EQ(csv[csv.size() - 2], "\"autres numéros\";906;904;2;3617;0;0;1302481;5684;6741;");
+  EXPECT_EQ(csv.back(), "\"total\";5003;5001;2;20005;0;0;7202161;31437;37284;");
   EXPECT_EQ(Report(),
             "zentik : plus de 4096 numéros différents : les 906 communications des numéros suivants sont "
             "comptées ensemble sur la ligne « autres numéros »\n");
@@ -380,7 +504,8 @@ TEST_F(BreakdownTest, PastTheCapacityTheOtherNumbersShareOneRow) {
   }
   ExpectRowsAddUpToTheTotals(csv);
   // The month table's totals: the same figures after the label.
-  EXPECT_EQ(csv.back().substr(std::string("\"total\"").size()), MonthCsvTotals(log).substr(std::string("total").size()));
+  EXPECT_EQ(csv.back().substr(std::string("\"total\"").size()),
+            MonthCsvTotals(log).substr(std::string("total").size()) + ";");
 
   ClearReport();
   const std::vector<std::string> table = Breakdown(log, OutputKind::NumberTable, false);

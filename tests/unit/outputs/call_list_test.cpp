@@ -18,7 +18,8 @@
 
 namespace {
 
-const std::string kHeader = "date;heure;numéro;durée;secondes;période;zone;unités;coût";
+// The header: the nine fields of a call, then the name of its number (empty without one).
+const std::string kHeader = "date;heure;numéro;durée;secondes;période;zone;unités;coût;nom";
 
 // Unit price 1.5, VAT 18.6 %, zones 03 and 015; March 1992.
 class CallListTest : public ::testing::Test {
@@ -79,8 +80,11 @@ class CallListTest : public ::testing::Test {
   int listFd_ = -1;
 };
 
-// The cost of a row: its last field.
-std::int64_t CostOf(const std::string& row) { return std::stoll(row.substr(row.rfind(';') + 1)); }
+// The cost of a row: its field before the name, the last, which is empty here.
+std::int64_t CostOf(const std::string& row) {
+  const std::string beforeName = row.substr(0, row.rfind(';'));
+  return std::stoll(beforeName.substr(beforeName.rfind(';') + 1));
+}
 
 // Each call passed to the charging has its row, in the log's order, and nothing follows
 // them: the bill's figures are the month table's totals row, with which the costs of the
@@ -101,23 +105,23 @@ TEST_F(CallListTest, EachCallHasItsRowAndNothingElse) {
         ConnectionLine("10/03/92"), NumberLine("5123456"), EndLine("00:00:00"),
         ConnectionLine("01/04/92"), NumberLine("5123456"), EndLine("00:06:01")},
        false,
-       {"1992-03-10;10:00:00;\"5123456\";00:06:01;361;normale;zonale;2;3",
-        "1992-03-10;19:00:00;\"016123456\";00:00:41;41;double durée;interzonale B;1;2",
-        "1992-03-14;10:00:00;\"015123456\";00:03:01;181;double durée;interzonale A;1;2",
-        "1992-03-10;10:00:00;\"078123456\";xx:yy:zz;;;;;0",
-        "1992-03-10;10:00:00;\"5123456\";00:00:00;0;;;;0"},
+       {"1992-03-10;10:00:00;\"5123456\";00:06:01;361;normale;zonale;2;3;",
+        "1992-03-10;19:00:00;\"016123456\";00:00:41;41;double durée;interzonale B;1;2;",
+        "1992-03-14;10:00:00;\"015123456\";00:03:01;181;double durée;interzonale A;1;2;",
+        "1992-03-10;10:00:00;\"078123456\";xx:yy:zz;;;;;0;",
+        "1992-03-10;10:00:00;\"5123456\";00:00:00;0;;;;0;"},
        "total;3;1;2;2;1;1;583;7;8"},
       {"month-first: the day and month in the log's own order",
        {ConnectionLine("03/14/92"), NumberLine("5123456"), EndLine("00:06:01")},
        true,
-       {"1992-03-14;10:00:00;\"5123456\";00:06:01;361;double durée;zonale;1;2"},
+       {"1992-03-14;10:00:00;\"5123456\";00:06:01;361;double durée;zonale;1;2;"},
        "total;1;0;1;1;0;0;361;2;2"},
       {"the first 20 digits; no digit at all",
        {ConnectionLine("10/03/92"), NumberLine("0 1234567890 1234567890 123"), EndLine("00:00:40"),
         ConnectionLine("10/03/92"), "short", EndLine("00:06:00")},
        false,
-       {"1992-03-10;10:00:00;\"01234567890123456789\";00:00:40;40;normale;interzonale B;1;2",
-        "1992-03-10;10:00:00;\"\";00:06:00;360;normale;zonale;1;2"},
+       {"1992-03-10;10:00:00;\"01234567890123456789\";00:00:40;40;normale;interzonale B;1;2;",
+        "1992-03-10;10:00:00;\"\";00:06:00;360;normale;zonale;1;2;"},
        "total;2;2;0;1;0;1;400;4;5"},
       {"no call: the header alone", {"10:00:00  10/03/92  Qmodem started"}, false, {}, "total;0;0;0;0;0;0;0;0;0"},
   };
@@ -195,7 +199,7 @@ TEST_F(CallListTest, FileBytesAreGlyphsAndFieldsAreQuotedWhereNeeded) {
                                         outcome);
   ASSERT_FALSE(outcome.stopped);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[1], "1992-03-10;\"10:00;00\";\"5123456\";\"00\"\"06←01\";361;normale;zonale;2;3");
+  EXPECT_EQ(lines[1], "1992-03-10;\"10:00;00\";\"5123456\";\"00\"\"06←01\";361;normale;zonale;2;3;");
   for (const std::string& line : lines)
     for (unsigned char byte : line) EXPECT_FALSE(byte < 32 || byte == 127) << line;
 }
@@ -210,7 +214,7 @@ TEST_F(CallListTest, RowsListedBeforeAStopStay) {
   EXPECT_TRUE(outcome.stopped);
   EXPECT_EQ(outcome.status, kStatusFatalMessage);
   EXPECT_EQ(lines,
-            (std::vector<std::string>{kHeader, "1992-03-10;10:00:00;\"5123456\";00:06:01;361;normale;zonale;2;3"}));
+            (std::vector<std::string>{kHeader, "1992-03-10;10:00:00;\"5123456\";00:06:01;361;normale;zonale;2;3;"}));
 }
 
 // A call that adds nothing to the bill (a price of zero or below) shows cost 0, so that
@@ -221,7 +225,7 @@ TEST_F(CallListTest, ACallThatAddsNothingShowsCostZero) {
   std::vector<std::string> lines =
       List(CrLfLines({ConnectionLine("10/03/92"), NumberLine("5123456"), EndLine("00:06:01")}), outcome);
   ASSERT_FALSE(outcome.stopped);
-  EXPECT_EQ(lines, (std::vector<std::string>{kHeader, "1992-03-10;10:00:00;\"5123456\";00:06:01;361;;;;0"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{kHeader, "1992-03-10;10:00:00;\"5123456\";00:06:01;361;;;;0;"}));
   EXPECT_EQ(totals.totalCost, 0);
   CloseLog();
   EXPECT_EQ(MonthCsvTotals(CrLfLines({ConnectionLine("10/03/92"), NumberLine("5123456"), EndLine("00:06:01")})),
