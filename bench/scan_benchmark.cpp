@@ -16,7 +16,7 @@
 
 #include "bill/call_charging.h"
 #include "bill/log_scanner.h"
-#include "outputs/chosen_output.h"
+#include "scan_totals.h"
 #include "bill/totals.h"
 #include "config/settings.h"
 #include "console/console.h"
@@ -25,19 +25,6 @@
 #include "run/line_reader.h"
 
 namespace {
-
-// The scan as the run of the text result does it: the totals, nothing written.
-Writer unusedOutput;
-constinit MonthSums unusedMonths;
-constinit NumberSums unusedNumbers;
-constinit PageCalls unusedPageCalls;
-constinit NumberNames unusedNames;
-void ScanTheLog() {
-  OutputChoice choice;
-  choice.kind = OutputKind::TextResult;
-  OutputRun run{choice, unusedOutput, unusedMonths, unusedNumbers, unusedPageCalls, unusedNames};
-  ScanLog(run);
-}
 
 // The logs written so far, by size in MiB, in one directory that is the current one.
 struct LogStore {
@@ -95,7 +82,7 @@ void SetThroughput(benchmark::State& state) {
 void RunScans(benchmark::State& state) {
   for (auto _ : state) {
     OpenLog();
-    ScanTheLog();
+    ScanForTotalsOnly();
     CloseLog();
     benchmark::DoNotOptimize(totals);
   }

@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "bill/log_scanner.h"
-#include "outputs/chosen_output.h"
+#include "scan_totals.h"
 #include "bill/totals.h"
 #include "run/run_end.h"
 #include "config/config_reader.h"
@@ -18,19 +18,6 @@
 #include "support/console_test_hooks.h"
 
 namespace {
-
-// The scan as the run of the text result does it: the totals, nothing written.
-Writer unusedOutput;
-constinit MonthSums unusedMonths;
-constinit NumberSums unusedNumbers;
-constinit PageCalls unusedPageCalls;
-constinit NumberNames unusedNames;
-void ScanTheLog() {
-  OutputChoice choice;
-  choice.kind = OutputKind::TextResult;
-  OutputRun run{choice, unusedOutput, unusedMonths, unusedNumbers, unusedPageCalls, unusedNames};
-  ScanLog(run);
-}
 
 std::int64_t NowNanoseconds() {
   timespec now{};
@@ -50,7 +37,7 @@ int main(int argc, char** argv) {
     for (int run = 0; run < runs; ++run) {
       std::int64_t start = NowNanoseconds();
       OpenLog();
-      ScanTheLog();
+      ScanForTotalsOnly();
       CloseLog();
       std::int64_t elapsed = NowNanoseconds() - start;
       std::printf("%lld lines %d cost %d units %d seconds %d zonal %d A %d B %d normal %d double %d\n",
