@@ -116,19 +116,20 @@ std::vector<std::string_view> LinesOf(std::string_view text) {
 std::int64_t NumberOf(std::string_view field) { return std::atoll(std::string(field).c_str()); }
 
 // The checks of the list: only line feeds among the control characters; every line the
-// header's nine fields, the number in quotes and digits only; and after the whole list,
-// rows whose costs add up to the scan's, and nothing else.
+// header's ten fields, the number in quotes and digits only, no name (the fuzzer gives no
+// file of names); and after the whole list, rows whose costs add up to the scan's, and
+// nothing else.
 void CheckList(const std::string& list, bool listEnded) {
   for (unsigned char byte : list)
     if ((byte < 32 && byte != '\n') || byte == 127) std::abort();
   // A stopped run leaves whole rows: its writer holds no half of one.
   const std::vector<std::string_view> lines = LinesOf(list);
   if (lines.empty()) return;  // a stop before the header was written out
-  if (lines.front() != "date;heure;numéro;durée;secondes;période;zone;unités;coût") std::abort();
+  if (lines.front() != "date;heure;numéro;durée;secondes;période;zone;unités;coût;nom") std::abort();
   std::int64_t sum = 0;
   for (std::size_t row = 1; row < lines.size(); ++row) {
     const std::vector<CsvField> fields = CsvFieldsOf(lines[row]);
-    if (fields.size() != 9) std::abort();
+    if (fields.size() != 10 || !fields[9].value.empty()) std::abort();
     if (!fields[2].quoted || fields[2].value.find_first_not_of("0123456789") != std::string::npos) std::abort();
     if (fields[8].quoted || fields[8].value.empty() ||
         fields[8].value.find_first_not_of("0123456789") != std::string::npos)
@@ -139,9 +140,10 @@ void CheckList(const std::string& list, bool listEnded) {
 }
 
 // The checks of a breakdown: only line feeds among the control characters; once it is
-// written whole, as CSV, the header, rows of ten fields whose figures add up to the
-// totals row's (all but the amount with VAT, which each row rounds on its own), the
-// numbers' labels in quotes, and that totals row the scan's figures.
+// written whole, as CSV, the header, rows of ten fields (eleven by number, the last an
+// empty name) whose figures add up to the totals row's (all but the amount with VAT,
+// which each row rounds on its own), the numbers' labels in quotes, and that totals row
+// the scan's figures.
 void CheckBreakdown(const std::string& written, bool csv, bool ended, bool byNumber) {
   for (unsigned char byte : written)
     if ((byte < 32 && byte != '\n') || byte == 127) std::abort();
@@ -151,7 +153,8 @@ void CheckBreakdown(const std::string& written, bool csv, bool ended, bool byNum
   std::vector<std::vector<CsvField>> rows;
   for (std::string_view line : lines) {
     rows.push_back(CsvFieldsOf(line));
-    if (rows.back().size() != 10) std::abort();
+    if (rows.back().size() != (byNumber ? 11u : 10u)) std::abort();
+    if (byNumber && rows.size() > 1 && !rows.back()[10].value.empty()) std::abort();
     if (rows.size() > 1 && rows.back()[0].quoted != byNumber) std::abort();
   }
   const std::vector<CsvField>& totalsRow = rows.back();
