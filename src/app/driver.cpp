@@ -17,7 +17,7 @@
 #include "config/settings.h"
 #include "console/console.h"
 #include "outputs/chosen_output.h"
-#include "run/output.h"
+#include "run/writer.h"
 #include "run/report.h"
 #include "run/run_end.h"
 #include "run/signal_actions.h"
@@ -49,8 +49,8 @@ constexpr int kFewestColors = 8;
 // The colours of the screen on a terminal: none when the user asks for none (NO_COLOR set
 // and not empty) or when TERM's terminfo entry has fewer than 8 colours; a TERM without
 // an entry keeps them. Only a run that draws on a terminal reads the entry.
-ConsoleColors ColorsFor(ConsoleOutput way) {
-  if (way != ConsoleOutput::Terminal) return ConsoleColors::Shown;
+ConsoleColors ColorsFor(ScreenWay way) {
+  if (way != ScreenWay::Terminal) return ConsoleColors::Shown;
   if (NoColorAsked()) return ConsoleColors::None;
   TerminfoColors entry = ReadTerminfoColors();
   return entry.found && entry.colors < kFewestColors ? ConsoleColors::None : ConsoleColors::Shown;
@@ -74,10 +74,10 @@ OutputChoice OutputFor(const Options& options) {
     choice.kind = OutputKind::CallList;
   } else if (!IsTerminal(1)) {
     choice.kind = OutputKind::TextResult;
-    choice.screenWay = ConsoleOutput::Text;
+    choice.screenWay = ScreenWay::Text;
   } else {
     choice.kind = OutputKind::Screen;
-    choice.screenWay = TerminalAddressable() ? ConsoleOutput::Terminal : ConsoleOutput::TextOnTerminal;
+    choice.screenWay = TerminalAddressable() ? ScreenWay::Terminal : ScreenWay::TextOnTerminal;
     choice.colors = ColorsFor(choice.screenWay);
   }
   return choice;
@@ -114,7 +114,7 @@ void WriteReport() {
 int WriteInformation(const Options& options) {
   int status = kStatusNormal;
   try {
-    OpenOutputs();
+    OpenStandardOutputs();
     if (options.help)
       WriteUsage(standardOutput);
     else
@@ -146,11 +146,11 @@ void WriteMessageLine(const MessageLine& line) {
 // screen, its rows go out as text: on standard output with the screen's text, alone on
 // standard error where the output is the list of calls or a table.
 void ShowFatalMessage(const RunEnded& end, const OutputChoice& choice) {
-  if (!ShownByConsole(choice.kind)) InitConsole(ConsoleOutput::Text, ConsoleColors::Shown, standardError);
+  if (!ShownByConsole(choice.kind)) InitConsole(ScreenWay::Text, ConsoleColors::Shown, standardError);
   UseTerminalColors();
   ClearScreen();
   for (std::size_t i = 0; i < end.lineCount; ++i) WriteMessageLine(end.lines[i]);
-  const bool drawn = ShownByConsole(choice.kind) && choice.screenWay == ConsoleOutput::Terminal;
+  const bool drawn = ShownByConsole(choice.kind) && choice.screenWay == ScreenWay::Terminal;
   if (!drawn) WriteScreenText(LastWrittenRow());
 }
 
@@ -160,7 +160,7 @@ RunEnded RunToItsEnd(const OutputChoice& choice, std::string_view namesPath) {
   RunEnded end;
   OutputRun run{choice, standardOutput, monthSums, numberSums, pageCalls, numberNames};
   try {
-    OpenOutputs();
+    OpenStandardOutputs();
     if (ShownByConsole(choice.kind)) InitConsole(choice.screenWay, choice.colors, standardOutput);
     RunPhases(run, namesPath);
   } catch (const RunEnded& early) {

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "screen/version.h"
-#include "run/output.h"
+#include "run/writer.h"
 #include "text/bounded_string.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // (StopOnWriteFailure).
 #pragma once
 
-#include "run/output.h"
+#include "run/writer.h"
 
 // Writes the usage.
 void WriteUsage(Writer& out);

@@ -3,7 +3,7 @@
 // a real terminal) presents what changed; the colour operations only set the colours.
 #include "console/console_internal.h"
 #include "run/report.h"
-#include "run/output.h"
+#include "run/wait.h"
 
 namespace {
 
@@ -11,11 +11,11 @@ bool started = false;
 
 }  // namespace
 
-void InitConsole(ConsoleOutput output, ConsoleColors colors, Writer& out) {
+void InitConsole(ScreenWay output, ConsoleColors colors, Writer& out) {
   ShowConsoleOn(output, out);
   ResetConsoleModel();
   started = true;
-  if (output == ConsoleOutput::Terminal) StartTerminal(colors);
+  if (output == ScreenWay::Terminal) StartTerminal(colors);
 }
 
 void ShutdownConsole(ConsoleEnd end) {

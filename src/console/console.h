@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "run/output.h"
+#include "run/writer.h"
 #include "text/bounded_string.h"
 
 constexpr int kScreenColumns = 80;
@@ -57,7 +57,7 @@ constexpr std::size_t kKeyboardLineCapacity = 126;
 using KeyboardLine = BoundedString<kKeyboardLineCapacity>;
 
 // Where the screen is shown.
-enum class ConsoleOutput : std::uint8_t {
+enum class ScreenWay : std::uint8_t {
   Terminal,  // standard output is a terminal: the screen is drawn on it as it changes
   // A terminal that cannot place its cursor (TERM unset, empty or dumb): nothing is sent
   // and nothing paused while the run goes on; the 25 rows are written as text when the
@@ -80,7 +80,7 @@ enum class ConsoleColors : std::uint8_t {
 // without echo, and autowrap off with the first picture) and draws in `colors`; in the
 // other two ways the terminal's modes are never touched and no colour is ever sent.
 // Called once, first, once the driver has caught the signals.
-void InitConsole(ConsoleOutput output, ConsoleColors colors, Writer& out);
+void InitConsole(ScreenWay output, ConsoleColors colors, Writer& out);
 
 // How a run's end lets the console give the terminal back.
 struct ConsoleEnd {

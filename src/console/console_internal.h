@@ -7,11 +7,11 @@
 
 #include "console/console.h"
 
-// ---- Where the screen goes (console_output.cpp) ----
+// ---- Where the screen goes (console_destination.cpp) ----
 // The way the console shows its screen and the writer it writes through, from
 // InitConsole on (Terminal and no writer before it).
-void ShowConsoleOn(ConsoleOutput output, Writer& out);
-ConsoleOutput ConsoleShownOn();
+void ShowConsoleOn(ScreenWay output, Writer& out);
+ScreenWay ConsoleShownOn();
 Writer& ConsoleWriter();
 
 // ---- Model (console_model.cpp): change `console` only, never the terminal ----

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "console/console_internal.h"
-#include "run/output.h"
+#include "run/wait.h"
 #include "run/signal_actions.h"
 #include "system/clock.h"
 #include "system/input.h"
@@ -151,14 +151,14 @@ void EraseKeys(KeyboardLine& line, std::size_t count) {
 
 KeyboardLine ReadKeyboardLine() {
   KeepUpWithSignals();
-  const ConsoleOutput output = ConsoleShownOn();
-  if (output == ConsoleOutput::Text || output == ConsoleOutput::TextOnTerminal) WriteScreenText(kScreenRows);
+  const ScreenWay output = ConsoleShownOn();
+  if (output == ScreenWay::Text || output == ScreenWay::TextOnTerminal) WriteScreenText(kScreenRows);
   KeyboardLine line;
   endedWithoutEnter = false;
-  if (output == ConsoleOutput::Text) return line;
+  if (output == ScreenWay::Text) return line;
   for (;;) {
     int byte = NextByte(kWaitForever);
-    if (byte == kEndOfInput) endedWithoutEnter = output == ConsoleOutput::Terminal;
+    if (byte == kEndOfInput) endedWithoutEnter = output == ScreenWay::Terminal;
     if (byte == kEndOfInput || byte == kEnter || byte == kLineFeed) break;
     if (byte == kEscape) {
       if (!SkipKeySequence()) EraseKeys(line, line.Length());

@@ -2,7 +2,7 @@
 // time asked, which a signal cuts short only to be acted on, and none when no terminal
 // shows the screen, for nobody would see what the pause is for.
 #include "console/console_internal.h"
-#include "run/output.h"
+#include "run/wait.h"
 #include "system/clock.h"
 
 void SleepMs(std::uint16_t milliseconds) {

@@ -29,7 +29,8 @@
 #include <cstdio>
 
 #include "console/console_internal.h"
-#include "run/output.h"
+#include "run/wait.h"
+#include "run/writer.h"
 #include "run/report.h"
 #include "run/signal_actions.h"
 #include "system/terminal.h"

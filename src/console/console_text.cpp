@@ -4,7 +4,7 @@
 
 #include "console/console_internal.h"
 #include "text/cp437.h"
-#include "run/output.h"
+#include "run/writer.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "bill/number_sums.h"
 #include "config/number_names.h"
 #include "outputs/output_choice.h"
-#include "run/output.h"
+#include "run/writer.h"
 
 // Write the table, or its CSV, of the sums given, and flush. A row's amount with VAT
 // that does not fit 32 bits ends the run before anything is written (StopOnLimitExceeded).

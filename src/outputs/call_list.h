@@ -9,7 +9,7 @@
 #pragma once
 
 #include "bill/call_charging.h"
-#include "run/output.h"
+#include "run/writer.h"
 
 // The header line.
 void StartCallList(Writer& out);

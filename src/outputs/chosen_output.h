@@ -13,7 +13,7 @@
 #include "config/number_names.h"
 #include "outputs/html_page.h"
 #include "outputs/output_choice.h"
-#include "run/output.h"
+#include "run/writer.h"
 
 // The chosen output and what it writes into: standard output's writer, and the sums of
 // the tables and the page's calls it keeps (held by the driver, so that a table nobody

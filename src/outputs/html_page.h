@@ -19,7 +19,7 @@
 #include "bill/month_sums.h"
 #include "bill/number_sums.h"
 #include "config/number_names.h"
-#include "run/output.h"
+#include "run/writer.h"
 
 constexpr std::size_t kPageCallCapacity = 500;
 constexpr std::size_t kPageNumberCapacity = 100;

@@ -23,7 +23,7 @@ struct OutputChoice {
   OutputKind kind = OutputKind::Screen;
   OutputForm form = OutputForm::Text;
   // The screen's and the text result's: where the console shows it, and its colours.
-  ConsoleOutput screenWay = ConsoleOutput::Terminal;
+  ScreenWay screenWay = ScreenWay::Terminal;
   ConsoleColors colors = ConsoleColors::Shown;
 };
 

@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "run/run_end.h"
-#include "run/output.h"
+#include "run/wait.h"
 #include "run/signal_actions.h"
 #include "system/terminal.h"
 

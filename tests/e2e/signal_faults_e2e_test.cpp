@@ -291,9 +291,8 @@ int BytesInPipe(int fd) {
 // /proc; or no /proc at all) writes on the descriptor it was given; with the pipe full
 // and its reader taking nothing, the write waits beside the signals, and SIGTERM ends it
 // by SIGTERM within half a second. When the reader has taken one page, the wait says the
-// pipe has room and the write that follows, far bigger than a page, blocks inside
-// write() once the page is filled: only the blocking guard gets the run out of it to see
-// the signal. The terminal, stderr only, is left alone.
+// pipe has room and the run writes whole lines into it, then waits again beside the
+// signals. The terminal, stderr only, is left alone.
 TEST(SignalFaultsEndToEnd, AStuckCsvRunEndsOnSigtermAsAnotherUserOrWithoutProc) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root: another user through setpriv, a mount namespace through unshare";
   struct Case {
@@ -358,8 +357,10 @@ TEST(SignalFaultsEndToEnd, AStuckCsvRunEndsOnSigtermAsAnotherUserOrWithoutProc) 
       const int full = BytesInPipe(reader.fd);
       char taken[4096];
       ASSERT_EQ(read(reader.fd, taken, sizeof taken), static_cast<ssize_t>(sizeof taken));
-      // The run's write filled the page again: it is in write(), or back in its wait.
-      ASSERT_TRUE(h.WaitWithoutReading([&] { return BytesInPipe(reader.fd) == full && StuckOnItsOutput(h.Pid()); }))
+      // The run's write took the page's room again, with whole lines: it is back in its
+      // wait, or in write().
+      ASSERT_TRUE(h.WaitWithoutReading(
+          [&] { return BytesInPipe(reader.fd) > full - 4096 && StuckOnItsOutput(h.Pid()); }))
           << BytesInPipe(reader.fd) << " of " << full << " bytes in the pipe" << Diagnosis(h);
     }
     if (NeedsAnotherUser(c.confinement)) {
@@ -469,8 +470,8 @@ std::string WhereItLeaves(const std::string& written, const std::string& whole) 
 // the output a run without a signal writes, from its start to the end of a line, never
 // into one; an output the run had formatted whole (the program formats up to 256 KiB
 // before it writes) arrives whole. An output small enough for the pipe finds the FIFO
-// full already. One list run also has a page taken before the signal, so that its write
-// is cut short by the blocking guard and the rest of its block waits beside the signals.
+// full already. One list run also has a page taken before the signal, so that it writes
+// whole lines into that room and the rest of its block waits beside the signals.
 TEST(SignalFaultsEndToEnd, WhatAnOutputHeldWhenASignalCameGoesOutToTheEndOfALine) {
   struct Case {
     const char* name;
@@ -527,8 +528,8 @@ TEST(SignalFaultsEndToEnd, WhatAnOutputHeldWhenASignalCameGoesOutToTheEndOfALine
       // waits beside the signals for the rest to be taken.
       arrived.resize(4096);
       ASSERT_EQ(read(reader.fd, arrived.data(), arrived.size()), static_cast<ssize_t>(arrived.size()));
-      ASSERT_TRUE(
-          h.WaitWithoutReading([&] { return BytesInPipe(reader.fd) == filler && e2e::WaitingToWrite(h.Pid()); }))
+      ASSERT_TRUE(h.WaitWithoutReading(
+          [&] { return BytesInPipe(reader.fd) > filler - 4096 && e2e::WaitingToWrite(h.Pid()); }))
           << Diagnosis(h);
     }
 

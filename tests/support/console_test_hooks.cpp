@@ -28,7 +28,7 @@ void InitConsoleModelOnly() {
   ShutdownConsole();
   // A test that showed the screen as text leaves the console writing through its own
   // writer, perhaps on a closed descriptor: back to the model alone.
-  ShowConsoleOn(ConsoleOutput::Terminal, modelOnlyWriter);
+  ShowConsoleOn(ScreenWay::Terminal, modelOnlyWriter);
   ResetConsoleModel();
   consolePauses = ConsolePauses{};
 }

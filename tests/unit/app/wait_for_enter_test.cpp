@@ -44,11 +44,11 @@ TEST(WaitForEnterTest, PromptStandsInColumns31To47OfRow24) {
                                std::string(30, ' ') + "APPUYEZ SUR ENTER\n" + "\n";
   const struct Case {
     const char* name;
-    ConsoleOutput output;
+    ScreenWay output;
     std::string keysLeft;
   } cases[] = {
-      {"text on a terminal: Enter is read", ConsoleOutput::TextOnTerminal, "more"},
-      {"no terminal: no key is read", ConsoleOutput::Text, "typed\rmore"},
+      {"text on a terminal: Enter is read", ScreenWay::TextOnTerminal, "more"},
+      {"no terminal: no key is read", ScreenWay::Text, "typed\rmore"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,7 +88,7 @@ TEST(WaitForEnterTest, PromptIsLightMagentaOnTheNormalBackground) {
   InitConsoleModelOnly();
   SetModelKeys("");  // the end of input counts as Enter
   RunOutcome outcome = RunUntilStop([&] {
-    InitConsole(ConsoleOutput::Terminal, ConsoleColors::Shown, writer);
+    InitConsole(ScreenWay::Terminal, ConsoleColors::Shown, writer);
     WaitForEnter();
     ShutdownConsole();
   });

@@ -63,7 +63,7 @@ TEST_F(ConsoleModelTest, TheEllipsisIsAGlyphOfItsOwn) {
   ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
   static Writer writer;
   StartWriter(writer, ends[1]);
-  InitConsole(ConsoleOutput::Text, ConsoleColors::Shown, writer);
+  InitConsole(ScreenWay::Text, ConsoleColors::Shown, writer);
   MoveCursor(77, 2);
   SetTextColor(14);
   WriteText("ab\xff");

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "system/clock.h"
-#include "system/output.h"
+#include "system/descriptor_write.h"
 #include "system/signals.h"
 
 namespace {

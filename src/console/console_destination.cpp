@@ -5,18 +5,18 @@
 namespace {
 
 struct ConsoleOutputWay {
-  ConsoleOutput shownOn = ConsoleOutput::Terminal;
+  ScreenWay shownOn = ScreenWay::Terminal;
   Writer* writer = nullptr;
 };
 ConsoleOutputWay way;
 
 }  // namespace
 
-void ShowConsoleOn(ConsoleOutput output, Writer& out) {
+void ShowConsoleOn(ScreenWay output, Writer& out) {
   way.shownOn = output;
   way.writer = &out;
 }
 
-ConsoleOutput ConsoleShownOn() { return way.shownOn; }
+ScreenWay ConsoleShownOn() { return way.shownOn; }
 
 Writer& ConsoleWriter() { return *way.writer; }

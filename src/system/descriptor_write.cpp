@@ -1,7 +1,6 @@
 // One write() at a time, on an output that is no regular file under the blocking guard.
-#include "system/output.h"
+#include "system/descriptor_write.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,9 +31,7 @@ WriteOutcome WriteSome(int fd, std::string_view bytes) {
   return {0, error};
 }
 
-bool FillClosedStandardDescriptors() {
-  const bool outputOpen = fcntl(1, F_GETFD) >= 0;
-  for (int fd = 0; fd <= 2; ++fd)
-    if (fcntl(fd, F_GETFD) < 0) open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-  return outputOpen;
+bool IsPipe(int fd) {
+  struct stat status;
+  return fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode);
 }

@@ -1,6 +1,6 @@
 // Writing bytes to an output on the descriptor given: standard output (a terminal, a
 // pipe, a file, a socket), standard error, or a test's. One write() at a time; the wait
-// for the output beside the signals comes before it and is the run's (run/output.h).
+// for the output beside the signals comes before it and is the run's (run/wait.h).
 // An output that is no regular file may still block inside write() after that wait said
 // it had room (a terminal stopped by Ctrl-S, a pipe that takes fewer bytes than it is
 // given), so its write() runs under the blocking guard, which cuts it short within
@@ -10,11 +10,16 @@
 // terminal), and the flag belongs to a description the shell shares. A description the
 // parent left non-blocking is written the same way. This floor only says what a write
 // did; it never acts on it.
-// May touch: the descriptor written to; descriptors 0 to 2 (FillClosedStandardDescriptors).
+// May touch: the descriptor written to; reads its kind (fstat).
 #pragma once
+
+#include <limits.h>
 
 #include <cstddef>
 #include <string_view>
+
+// The most bytes a write to a pipe or FIFO that the system writes whole or not at all.
+constexpr std::size_t kAtomicPipeWrite = PIPE_BUF;
 
 // What one write did: `written` bytes went out (0 when it was cut short before any, or
 // another writer took the room first: wait and write again), or it failed with `error`
@@ -27,7 +32,5 @@ struct WriteOutcome {
 // One write() of `bytes` to `fd`, under the blocking guard where the output may block.
 WriteOutcome WriteSome(int fd, std::string_view bytes);
 
-// Opens /dev/null in place of each standard descriptor the caller closed, so that no file
-// the program opens later can take its place (and be read as the keyboard, say). Returns
-// false when standard output was one of them.
-bool FillClosedStandardDescriptors();
+// True when `fd` is a pipe or a FIFO.
+bool IsPipe(int fd);
