@@ -56,30 +56,21 @@ ConsoleColors ColorsFor(ScreenWay way) {
   return entry.found && entry.colors < kFewestColors ? ConsoleColors::None : ConsoleColors::Shown;
 }
 
-// The output the command line and the terminal ask for: the page, a table (as CSV with
-// --csv), the list of calls, or the screen: drawn on a terminal that can place its cursor, as text on
-// one that cannot (still waiting for Enter), and as the text result anywhere else.
+// The output the command line asks for, or the screen: drawn on a terminal that can
+// place its cursor, as text on one that cannot (still waiting for Enter), and as the
+// text result anywhere else.
 OutputChoice OutputFor(const Options& options) {
   OutputChoice choice;
-  choice.form = options.csv ? OutputForm::Csv : OutputForm::Text;
-  if (options.html) {
-    choice.kind = OutputKind::HtmlPage;
-  } else if (options.byMonth) {
-    choice.kind = OutputKind::MonthTable;
-  } else if (options.byYear) {
-    choice.kind = OutputKind::YearTable;
-  } else if (options.byNumber) {
-    choice.kind = OutputKind::NumberTable;
-  } else if (options.csv) {
-    choice.kind = OutputKind::CallList;
-  } else if (!IsTerminal(1)) {
+  choice.kind = options.output;
+  choice.form = options.form;
+  if (choice.kind != OutputKind::Screen) return choice;
+  if (!IsTerminal(1)) {
     choice.kind = OutputKind::TextResult;
     choice.screenWay = ScreenWay::Text;
-  } else {
-    choice.kind = OutputKind::Screen;
-    choice.screenWay = TerminalAddressable() ? ScreenWay::Terminal : ScreenWay::TextOnTerminal;
-    choice.colors = ColorsFor(choice.screenWay);
+    return choice;
   }
+  choice.screenWay = TerminalAddressable() ? ScreenWay::Terminal : ScreenWay::TextOnTerminal;
+  choice.colors = ColorsFor(choice.screenWay);
   return choice;
 }
 

@@ -1,6 +1,6 @@
 // The command line read in one pass, argument by argument; the first fault found is the
-// one reported. What concerns both dates or "/A" with them, and the two breakdowns
-// together, is checked once all is read.
+// one reported. What concerns both dates or "/A" with them, and the outputs together,
+// is checked once all is read.
 #include "app/options.h"
 
 #include <cerrno>
@@ -110,17 +110,10 @@ ReportLine StartAfterEnd(std::string_view start, std::string_view end) {
   return line;
 }
 
-ReportLine TwoBreakdowns(std::string_view first, std::string_view second) {
+ReportLine TwoOutputs(std::string_view first, std::string_view second) {
   ReportLine line = Begun(first);
   line.Append(" et ");
   line.Append(second);
-  line.Append(" ne vont pas ensemble : un seul tableau à la fois");
-  return line;
-}
-
-ReportLine PageBeside(std::string_view name) {
-  ReportLine line = Begun("--html et ");
-  line.Append(name);
   line.Append(" ne vont pas ensemble : une seule sortie à la fois");
   return line;
 }
@@ -220,21 +213,56 @@ void CheckDates(Options& options) {
     Fail(options, StartAfterEnd(options.startDate.text.View(), options.endDate.text.View()));
 }
 
-// The breakdowns: one table a run; and the page, which is an output of its own.
-void CheckBreakdowns(Options& options) {
-  if (options.byMonth && options.byNumber) Fail(options, TwoBreakdowns("--par-mois", "--par-numero"));
-  if (options.byYear && options.byMonth) Fail(options, TwoBreakdowns("--par-an", "--par-mois"));
-  if (options.byYear && options.byNumber) Fail(options, TwoBreakdowns("--par-an", "--par-numero"));
-  if (options.html && options.csv) Fail(options, PageBeside("--csv"));
-  if (options.html && options.byMonth) Fail(options, PageBeside("--par-mois"));
-  if (options.html && options.byYear) Fail(options, PageBeside("--par-an"));
-  if (options.html && options.byNumber) Fail(options, PageBeside("--par-numero"));
+// ---- Outputs ----
+
+// The outputs the command line asks for, in their order: the first one other than
+// --csv, the first that differs from it (a third changes nothing: the fault is named
+// already), and --csv, which is the list of calls alone and a table's form beside one.
+struct AskedOutputs {
+  const OutputRow* first = nullptr;
+  const OutputRow* second = nullptr;
+  bool csv = false;
+  bool csvBeforeFirst = false;
+};
+
+// The row of the table of outputs whose option `argument` is; nullptr for none.
+const OutputRow* OutputOption(std::string_view argument) {
+  for (const OutputRow& row : kOutputTable)
+    if (!row.option.empty() && row.option == argument) return &row;
+  return nullptr;
+}
+
+void Ask(AskedOutputs& asked, const OutputRow& row) {
+  if (row.option == kCsvOption) {
+    asked.csvBeforeFirst |= !asked.csv && asked.first == nullptr;
+    asked.csv = true;
+  } else if (asked.first == nullptr) {
+    asked.first = &row;
+  } else if (asked.second == nullptr && asked.first != &row) {
+    asked.second = &row;
+  }
+}
+
+// One output a run: two asked at once are named both, in their order; --csv goes only
+// beside an output that takes it as its form.
+void ChooseOutput(Options& options, const AskedOutputs& asked) {
+  if (asked.second != nullptr) return Fail(options, TwoOutputs(asked.first->option, asked.second->option));
+  if (asked.first != nullptr && asked.csv && !asked.first->takesCsv) {
+    const std::string_view other = asked.first->option;
+    return Fail(options, asked.csvBeforeFirst ? TwoOutputs(kCsvOption, other) : TwoOutputs(other, kCsvOption));
+  }
+  if (asked.first != nullptr)
+    options.output = asked.first->kind;
+  else if (asked.csv)
+    options.output = OutputKind::CallList;
+  options.form = asked.csv ? OutputForm::Csv : OutputForm::Text;
 }
 
 }  // namespace
 
 Options ReadOptions(int argc, char** argv) {
   Options options;
+  AskedOutputs asked;
   bool optionsEnded = false;
   bool ordinarySeen = false;
   for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
@@ -246,16 +274,8 @@ Options ReadOptions(int argc, char** argv) {
       ordinarySeen = true;
     } else if (argument == "--") {
       optionsEnded = true;
-    } else if (argument == "--csv") {
-      options.csv = true;
-    } else if (argument == "--par-mois") {
-      options.byMonth = true;
-    } else if (argument == "--par-an") {
-      options.byYear = true;
-    } else if (argument == "--par-numero") {
-      options.byNumber = true;
-    } else if (argument == "--html") {
-      options.html = true;
+    } else if (const OutputRow* output = OutputOption(argument)) {
+      Ask(asked, *output);
     } else if (argument == "--help" || argument == "-h") {
       options.help = true;
     } else if (argument == "--version" || argument == "-V") {
@@ -273,6 +293,6 @@ Options ReadOptions(int argc, char** argv) {
     }
   }
   CheckDates(options);
-  CheckBreakdowns(options);
+  ChooseOutput(options, asked);
   return options;
 }

@@ -1,29 +1,29 @@
-// The options of the command line, as Linux users expect them: --csv, --par-mois,
-// --par-numero, --html, --help (-h), --version (-V), --du, --au, --config and --log in any
-// position, the value of an option that takes one as the next argument or after "="
-// (--du 01/03/92, --du=01/03/92, --log=/var/log/qmodem.log); "--" ends the options, so
-// that every argument after it is an ordinary one; any other argument that begins with
-// "--", or with "-" and anything after it, is a mistyped option. A lone "-" is an
-// ordinary argument. Of the ordinary arguments, the first one counts as the "/A" switch
-// when it is written exactly "/A" or "/a"; the rest are ignored. A wrong command line (a
-// mistyped option, an option without its value or given twice, a date that is no
-// DD/MM/YY date, a --du after the --au, "/A" beside a date option, --par-mois beside
-// --par-numero, --html beside --csv or a table, a path longer than the system takes) stops the run before anything is
-// read or drawn.
+// The options of the command line, as Linux users expect them: the outputs of the table
+// of outputs (--csv, --par-mois, --par-an, --par-numero, --html), --help (-h), --version
+// (-V), --du, --au, --config, --log and --noms in any position, the value of an option
+// that takes one as the next argument or after "=" (--du 01/03/92, --du=01/03/92,
+// --log=/var/log/qmodem.log); "--" ends the options, so that every argument after it is
+// an ordinary one; any other argument that begins with "--", or with "-" and anything
+// after it, is a mistyped option. A lone "-" is an ordinary argument. Of the ordinary
+// arguments, the first one counts as the "/A" switch when it is written exactly "/A" or
+// "/a"; the rest are ignored. A wrong command line (a mistyped option, an option without
+// its value or given twice, a date that is no DD/MM/YY or DD/MM/YYYY date, a --du after
+// the --au, "/A" beside a date option, two outputs at once, a path longer than the
+// system takes) stops the run before anything is read or drawn.
 // May touch: nothing.
 #pragma once
 
 #include "calendar/period.h"
+#include "outputs/output_table.h"
 #include "run/report.h"
 #include "system/c_path.h"
 #include "text/bounded_string.h"
 
 struct Options {
-  bool csv = false;           // every call priced, as CSV on standard output, no screen
-  bool byMonth = false;       // --par-mois: the bill month by month on standard output, no screen
-  bool byYear = false;        // --par-an: the bill year by year, likewise
-  bool byNumber = false;      // --par-numero: the bill number by number, likewise
-  bool html = false;          // --html: the bill as one HTML page on standard output, no screen
+  // The output its option asks for (kOutputTable), in the form --csv gives it; Screen
+  // when no option asks for one, so that the terminal decides.
+  OutputKind output = OutputKind::Screen;
+  OutputForm form = OutputForm::Text;
   bool help = false;          // the usage on standard output
   bool version = false;       // the version on standard output
   bool analyseToday = false;  // "/A": today's calls only

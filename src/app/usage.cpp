@@ -45,7 +45,7 @@ constexpr std::string_view kUsage =
     "                   les totaux ; avec --csv, les mêmes lignes en CSV\n"
     "  --par-an         de même, année par année\n"
     "  --par-numero     de même, numéro par numéro, le plus cher d'abord\n"
-    "                   (un seul tableau à la fois)\n"
+    "                   (une seule sortie à la fois)\n"
     "  --html           n'affiche pas d'écran : écrit sur la sortie standard la note\n"
     "                   en une page HTML à lire, imprimer ou envoyer (seule, sans\n"
     "                   --csv, --par-mois, --par-an ni --par-numero)\n"

@@ -154,13 +154,6 @@ std::string_view TitleOf(const Rows& rows) {
 
 bool ByNumber(const Rows& rows) { return rows.kind == RowKind::Numbers; }
 
-// Every row's amount with VAT, worked out once before anything is written, so that one
-// beyond 32 bits ends the run (StopOnLimitExceeded) with no half-written table.
-void CheckAmounts(const Rows& rows) {
-  for (std::size_t row = 0; row < RowCount(rows); ++row) AmountWithVat(FiguresOfRow(rows, row).totalCost);
-  AmountWithVat(totals.totalCost);
-}
-
 // `line` and a line feed, handed to the writer at once: what a signal leaves held is then
 // whole lines.
 void Emit(Writer& out, std::string_view line) {
@@ -172,7 +165,8 @@ void Emit(Writer& out, std::string_view line) {
 // ---- CSV ----
 
 // A row: its label (in double quotes in the column of the numbers, so that a spreadsheet
-// keeps their leading zeros), then its figures; in the numbers' CSV, last, the name.
+// keeps their leading zeros), then its figures; in the numbers' CSV, last, the name. The
+// whole row goes to the writer in one piece.
 void EmitCsvRow(Writer& out, const Rows& rows, std::string_view label, const Totals& figures,
                 std::string_view name) {
   Line line;
@@ -183,13 +177,11 @@ void EmitCsvRow(Writer& out, const Rows& rows, std::string_view label, const Tot
     line.Append(';');
     line.Append(FormatInteger(figure, 0).View());
   }
-  Put(out, line.View());
   if (ByNumber(rows)) {
-    char field[CsvFieldRoom(NumberName{}.name.Capacity()) + 1];
-    field[0] = ';';
-    Put(out, std::string_view(field, static_cast<std::size_t>(PutCsvField(field + 1, name) - field)));
+    line.Append(';');
+    AppendCsvField(line, name);
   }
-  Put(out, "\n");
+  Emit(out, line.View());
 }
 
 void EmitCsv(Writer& out, const Rows& rows) {
@@ -342,9 +334,8 @@ void EmitTable(Writer& out, const Rows& rows) {
   Emit(out, TableLine(TextCells(Cell(kTextTotalLabel), totals), {}, layout).View());
 }
 
-// The checks first, then the table or its CSV, all written out.
+// The table or its CSV, all written out.
 void WriteTable(Writer& out, const Rows& rows, OutputForm form) {
-  CheckAmounts(rows);
   if (form == OutputForm::Csv)
     EmitCsv(out, rows);
   else
@@ -380,8 +371,7 @@ void WriteYearTable(Writer& out, const MonthSums& sums, OutputForm form) {
   WriteTable(out, rows, form);
 }
 
-void WriteNumberTable(Writer& out, NumberSums& sums, const NumberNames& names, OutputForm form) {
-  SortNumberSums(sums);
+void WriteNumberTable(Writer& out, const NumberSums& sums, const NumberNames& names, OutputForm form) {
   Rows rows;
   rows.kind = RowKind::Numbers;
   rows.numbers = &sums;

@@ -4,21 +4,22 @@
 // figures (a column widens only for a larger number), one row per month or per number
 // with a bar of its cost, then the totals, the screen's bill; or, as CSV, the same rows,
 // ending with the totals row, the same figures as the text result's.
+// Each line goes to the writer whole, with its line feed.
 // May touch: the writer given, the report (the note of the numbers past the table's
-// capacity), the numbers' table (sorted); reads totals, settings.startDate, endDate and
-// vatRate.
+// capacity); reads the sums (closed: the numbers in their order, every amount checked),
+// totals, settings.startDate, endDate and vatRate.
 #pragma once
 
 #include "bill/month_sums.h"
 #include "bill/number_sums.h"
 #include "config/number_names.h"
-#include "outputs/output_choice.h"
+#include "outputs/output_table.h"
 #include "run/writer.h"
 
-// Write the table, or its CSV, of the sums given, and flush. A row's amount with VAT
-// that does not fit 32 bits ends the run before anything is written (StopOnLimitExceeded).
+// Write the table, or its CSV, of the sums given, once the bill is closed (CloseBill),
+// and flush.
 void WriteMonthTable(Writer& out, const MonthSums& sums, OutputForm form);
 void WriteYearTable(Writer& out, const MonthSums& sums, OutputForm form);
 // The numbers' table shows their names, when a file gave some: a column after the
 // number, cut with "…" to stay within 80 columns; their CSV, a last column `nom`.
-void WriteNumberTable(Writer& out, NumberSums& sums, const NumberNames& names, OutputForm form);
+void WriteNumberTable(Writer& out, const NumberSums& sums, const NumberNames& names, OutputForm form);

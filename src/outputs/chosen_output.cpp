@@ -1,5 +1,8 @@
+// The chosen output as the table of outputs describes it: what the scan keeps of each
+// call is the row's, and at the end the output's writer is called.
 #include "outputs/chosen_output.h"
 
+#include "bill/bill_close.h"
 #include "bill/log_scanner.h"
 #include "bill/totals.h"
 #include "outputs/bill_table.h"
@@ -8,71 +11,28 @@
 
 namespace {
 
-void StartOutput(OutputRun& run) {
+void StartKept(OutputRun& run, const KeptOfCalls& kept) {
+  if (kept.list) StartCallList(run.out);
+  if (kept.months) StartMonthSums(run.months);
+  if (kept.numbers) StartNumberSums(run.numbers);
+  if (kept.pageCalls) StartPageCalls(run.pageCalls);
+}
+
+// The list shows every call and the page lists them; only a call the bill adds up (its
+// cost above zero) goes into the sums.
+void Keep(OutputRun& run, const KeptOfCalls& kept, const CallRecord& call, const ChargeResult& result) {
+  if (kept.list) ListCall(run.out, call, result, NameOf(run.names, call.numberText.View()));
+  if (kept.months && result.cost > 0) AddToMonthSums(run.months, result);
+  if (kept.numbers && result.cost > 0) AddToNumberSums(run.numbers, call, result);
+  if (kept.pageCalls) KeepForPage(run.pageCalls, call, result);
+}
+
+void WriteOutput(OutputRun& run) {
   switch (run.choice.kind) {
-    case OutputKind::CallList:
-      StartCallList(run.out);
-      return;
-    case OutputKind::MonthTable:
-    case OutputKind::YearTable:
-      StartMonthSums(run.months);
-      return;
-    case OutputKind::NumberTable:
-      StartNumberSums(run.numbers);
-      return;
-    case OutputKind::HtmlPage:
-      StartMonthSums(run.months);
-      StartNumberSums(run.numbers);
-      StartPageCalls(run.pageCalls);
-      return;
     case OutputKind::Screen:
     case OutputKind::TextResult:
+      ShowResults();
       return;
-  }
-}
-
-// Only a call the bill adds up (its cost above zero) goes into a table; the list shows
-// every call.
-void HandCall(OutputRun& run, const CallRecord& call, const ChargeResult& result) {
-  switch (run.choice.kind) {
-    case OutputKind::CallList:
-      ListCall(run.out, call, result, NameOf(run.names, call.numberText.View()));
-      return;
-    case OutputKind::MonthTable:
-    case OutputKind::YearTable:
-      if (result.cost > 0) AddToMonthSums(run.months, result);
-      return;
-    case OutputKind::NumberTable:
-      if (result.cost > 0) AddToNumberSums(run.numbers, call, result);
-      return;
-    case OutputKind::HtmlPage:
-      if (result.cost > 0) {
-        AddToMonthSums(run.months, result);
-        AddToNumberSums(run.numbers, call, result);
-      }
-      KeepForPage(run.pageCalls, call, result);
-      return;
-    case OutputKind::Screen:
-    case OutputKind::TextResult:
-      return;
-  }
-}
-
-}  // namespace
-
-void ScanLog(OutputRun& run) {
-  StartScan();
-  StartOutput(run);
-  CallRecord call;
-  while (ScanToNextCall(call)) {
-    const ChargeResult result = ChargeCall(call);
-    RecordCall(result);
-    HandCall(run, call, result);
-  }
-}
-
-void EndOutput(OutputRun& run) {
-  switch (run.choice.kind) {
     case OutputKind::CallList:
       EndCallList(run.out);
       return;
@@ -88,9 +48,25 @@ void EndOutput(OutputRun& run) {
     case OutputKind::HtmlPage:
       WriteHtmlPage(run.out, run.months, run.numbers, run.pageCalls, run.names);
       return;
-    case OutputKind::Screen:
-    case OutputKind::TextResult:
-      ShowResults();
-      return;
   }
+}
+
+}  // namespace
+
+void ScanLog(OutputRun& run) {
+  const KeptOfCalls& kept = RowOf(run.choice.kind).kept;
+  StartScan();
+  StartKept(run, kept);
+  CallRecord call;
+  while (ScanToNextCall(call)) {
+    const ChargeResult result = ChargeCall(call);
+    RecordCall(result);
+    Keep(run, kept, call, result);
+  }
+}
+
+void EndOutput(OutputRun& run) {
+  const OutputRow& row = RowOf(run.choice.kind);
+  CloseBill(row.showsBill, row.kept.months ? &run.months : nullptr, row.kept.numbers ? &run.numbers : nullptr);
+  WriteOutput(run);
 }

@@ -1,10 +1,10 @@
-// The output the driver chose, while the scan goes and once it is over: each charged
-// call handed to it (the list of calls writes its row, a table adds it into its sums,
-// the page into both and into its list), and at the end what it writes of the bill (the
-// results on the screen, the table, the page). The screen and the text result take nothing from a call: they
-// show the totals.
-// May touch: the log (through the scan), totals, the writer, the sums and the console
-// given by `run`.
+// The output the driver chose, while the scan goes and once it is over, as its row of
+// the table of outputs says: each charged call handed to the bill's totals and to what
+// the row keeps (the list of calls writes its row, the sums add it, the page keeps it
+// for its list), and at the end the bill closed (CloseBill) and the output's writer
+// called (the results on the screen, the list's end, a table, the page).
+// May touch: the log (through the scan), totals, the writer, the sums and the page's
+// calls given by `run`; through the writers, the console and the report.
 #pragma once
 
 #include "bill/call_charging.h"
@@ -12,7 +12,7 @@
 #include "bill/number_sums.h"
 #include "config/number_names.h"
 #include "outputs/html_page.h"
-#include "outputs/output_choice.h"
+#include "outputs/output_table.h"
 #include "run/writer.h"
 
 // The chosen output and what it writes into: standard output's writer, and the sums of
@@ -27,10 +27,10 @@ struct OutputRun {
   const NumberNames& names;  // the names of the numbers, none without a file of names
 };
 
-// The scan of the open log: the list's header or the table's sums emptied first, then
-// every call of the period charged and handed to the bill's totals, then to the chosen
-// output. One record holds the texts of each call in turn.
+// The scan of the open log: what the output keeps emptied first (the list's header
+// written), then every call of the period charged and handed to the bill's totals, then
+// to what the output keeps. One record holds the texts of each call in turn.
 void ScanLog(OutputRun& run);
 
-// After the scan: the results, the list's totals row, or the table, written out.
+// After the scan: the bill closed, then the output written out.
 void EndOutput(OutputRun& run);

@@ -1,11 +1,12 @@
 // The page of the bill, section after section: the head with its styles, the bill, the
 // configuration, the figures, the months, the numbers and the calls. Texts of the program
 // are written as they stand (UTF-8 without markup characters); every text that comes from
-// a file goes through PutHtmlText.
+// a file goes through AppendHtmlText.
 #include "outputs/html_page.h"
 
 #include <string_view>
 
+#include "bill/bill_sentence.h"
 #include "bill/totals.h"
 #include "config/log_path.h"
 #include "config/settings.h"
@@ -56,124 +57,141 @@ constexpr std::string_view kStyle =
 
 constexpr std::string_view kEnd = "</body>\n</html>\n";
 
-// ---- Pieces ----
+// ---- Pieces: a line of the page is put together in place, then handed to the writer
+// whole, with its line feed ----
+
+using PageLine = BoundedString<4096>;
 
 // Program text, as it stands.
-void Text(Writer& out, std::string_view text) { Put(out, text); }
+void Text(PageLine& line, std::string_view text) { line.Append(text); }
 
 // Text from a file (code page 437), escaped for HTML.
-void FileText(Writer& out, std::string_view bytes) {
-  char* at = Room(out, HtmlTextRoom(bytes.size()));
-  Taken(out, PutHtmlText(at, bytes));
-}
+void FileText(PageLine& line, std::string_view bytes) { AppendHtmlText(line, bytes); }
 
-void Number(Writer& out, std::int64_t value) { Put(out, FormatInteger(value, 0).View()); }
+void Number(PageLine& line, std::int64_t value) { line.Append(FormatInteger(value, 0).View()); }
 
 // The time on line as the screen shows it, without the blanks before the hours.
-void Duration(Writer& out, std::int32_t seconds) {
+void Duration(PageLine& line, std::int32_t seconds) {
   const BoundedString<16> text = DurationText(seconds);
   std::string_view view = text.View();
   view.remove_prefix(view.find_first_not_of(' '));
-  Put(out, view);
+  line.Append(view);
 }
 
 // "<td>value</td>" for a figure.
-void NumberCell(Writer& out, std::int64_t value) {
-  Text(out, "<td>");
-  Number(out, value);
-  Text(out, "</td>");
+void NumberCell(PageLine& line, std::int64_t value) {
+  Text(line, "<td>");
+  Number(line, value);
+  Text(line, "</td>");
+}
+
+// The line, ended, to the writer; `line` is emptied for the next one.
+void Emit(Writer& out, PageLine& line) {
+  line.Append('\n');
+  Put(out, line.View());
+  line.Clear();
 }
 
 // The period as zentik.cfg or the command line writes its dates: "du 01/03/92 au
 // 31/05/92".
-void Period(Writer& out) {
-  Text(out, "du ");
-  FileText(out, settings.startDate.text.View());
-  Text(out, " au ");
-  FileText(out, settings.endDate.text.View());
+void Period(PageLine& line) {
+  Text(line, "du ");
+  FileText(line, settings.startDate.text.View());
+  Text(line, " au ");
+  FileText(line, settings.endDate.text.View());
 }
 
 // ---- Sections ----
 
 void Title(Writer& out) {
-  Text(out, "<title>Note ZRK ");
-  Period(out);
-  Text(out, "</title>\n");
+  PageLine line("<title>Note ZRK ");
+  Period(line);
+  Text(line, "</title>");
+  Emit(out, line);
 }
 
 // The bill in one line, as the screen's row 22 says it.
 void Bill(Writer& out) {
-  Text(out, "<h1>Note ZRK ");
-  Period(out);
-  Text(out, "</h1>\n<p class=\"bill\">Note ZRK: ");
-  Number(out, totals.totalCost);
-  Text(out, " frs (");
-  Number(out, AmountWithVat(totals.totalCost));
-  Text(out, " frs TVA ");
-  Put(out, VatText(settings.vatRate).View());
-  Text(out, "% comprise)</p>\n");
+  PageLine line("<h1>Note ZRK ");
+  Period(line);
+  Text(line, "</h1>");
+  Emit(out, line);
+  Text(line, "<p class=\"bill\">");
+  Text(line, BillSentenceOf(totals).View());
+  Text(line, "</p>");
+  Emit(out, line);
 }
 
 // One entry of the configuration: its label as on the screen, then its value.
-void Entry(Writer& out, std::string_view label) {
-  Text(out, "<dt>");
-  Text(out, label);
-  Text(out, "</dt><dd>");
+void Entry(PageLine& line, std::string_view label) {
+  Text(line, "<dt>");
+  Text(line, label);
+  Text(line, "</dt><dd>");
+}
+
+// An entry whose value is a text from a file.
+void FileEntry(Writer& out, std::string_view label, std::string_view value) {
+  PageLine line;
+  Entry(line, label);
+  FileText(line, value);
+  Text(line, "</dd>");
+  Emit(out, line);
 }
 
 void Configuration(Writer& out) {
-  Text(out, "<h2>Configuration</h2>\n<dl>\n");
-  Entry(out, "Dernière modification du fichier ZENTIK.CFG");
-  Text(out, "le ");
-  FileText(out, settings.cfgDateText.View());
-  Text(out, " à ");
-  FileText(out, settings.cfgTimeText.View());
-  Text(out, "</dd>\n");
-  Entry(out, "Fichier \u201Clog\u201D");
-  FileText(out, ShownLogPath(kPathCapacity).text.View());
-  Text(out, "</dd>\n");
-  Entry(out, "Format de la date dans le \u201CLOG\u201D");
-  Text(out, settings.usDateFormat ? "MM/JJ/AA" : "JJ/MM/AA");
-  Text(out, "</dd>\n");
-  Entry(out, "Date de début");
-  FileText(out, settings.startDate.text.View());
-  Text(out, "</dd>\n");
-  Entry(out, "Date de fin");
-  FileText(out, settings.endDate.text.View());
-  Text(out, "</dd>\n");
-  Entry(out, "Votre préfixe");
-  FileText(out, settings.prefix.View());
-  Text(out, "</dd>\n");
-  Entry(out, "Unité");
-  Put(out, FormatFixed(settings.unitPrice, 0, 2).View());
-  Text(out, " frs</dd>\n");
-  Entry(out, "Tva");
-  Put(out, FormatFixed(settings.vatRate, 0, 2).View());
-  Text(out, " %</dd>\n");
-  Entry(out, "Zones contiguës");
+  Put(out, "<h2>Configuration</h2>\n<dl>\n");
+  PageLine line;
+  Entry(line, "Dernière modification du fichier ZENTIK.CFG");
+  Text(line, "le ");
+  FileText(line, settings.cfgDateText.View());
+  Text(line, " à ");
+  FileText(line, settings.cfgTimeText.View());
+  Text(line, "</dd>");
+  Emit(out, line);
+  FileEntry(out, "Fichier \u201Clog\u201D", ShownLogPath(kPathCapacity).text.View());
+  Entry(line, "Format de la date dans le \u201CLOG\u201D");
+  Text(line, settings.usDateFormat ? "MM/JJ/AA" : "JJ/MM/AA");
+  Text(line, "</dd>");
+  Emit(out, line);
+  FileEntry(out, "Date de début", settings.startDate.text.View());
+  FileEntry(out, "Date de fin", settings.endDate.text.View());
+  FileEntry(out, "Votre préfixe", settings.prefix.View());
+  Entry(line, "Unité");
+  Text(line, FormatFixed(settings.unitPrice, 0, 2).View());
+  Text(line, " frs</dd>");
+  Emit(out, line);
+  Entry(line, "Tva");
+  Text(line, FormatFixed(settings.vatRate, 0, 2).View());
+  Text(line, " %</dd>");
+  Emit(out, line);
+  Entry(line, "Zones contiguës");
   for (const BoundedString<3>& entry : zoneTable.entries) {
     if (entry.Empty()) break;
-    FileText(out, entry.View());
-    Text(out, " ");
+    FileText(line, entry.View());
+    Text(line, " ");
   }
-  Text(out, "</dd>\n</dl>\n");
+  Text(line, "</dd>");
+  Emit(out, line);
+  Put(out, "</dl>\n");
 }
 
 // One row of the figures: its label as on the screen, its value.
 void FigureRow(Writer& out, std::string_view label, std::int64_t value) {
-  Text(out, "<tr><td>");
-  Text(out, label);
-  Text(out, "</td>");
-  NumberCell(out, value);
-  Text(out, "</tr>\n");
+  PageLine line("<tr><td>");
+  Text(line, label);
+  Text(line, "</td>");
+  NumberCell(line, value);
+  Text(line, "</tr>");
+  Emit(out, line);
 }
 
 void Figures(Writer& out) {
-  Text(out, "<h2>Analyse</h2>\n<table class=\"figures\">\n");
+  Put(out, "<h2>Analyse</h2>\n<table class=\"figures\">\n");
   FigureRow(out, "Nombre de lignes lues", totals.linesRead);
-  Text(out, "<tr><td>Durée totale on line</td><td>");
-  Duration(out, totals.totalSeconds);
-  Text(out, "</td></tr>\n");
+  PageLine line("<tr><td>Durée totale on line</td><td>");
+  Duration(line, totals.totalSeconds);
+  Text(line, "</td></tr>");
+  Emit(out, line);
   FigureRow(out, "Nombre de communications", ChargedCalls(totals));
   FigureRow(out, "dont \u201Cnormales\u201D", totals.normalCalls);
   FigureRow(out, "dont \u201Cdouble durée\u201D", totals.doubleDurationCalls);
@@ -182,49 +200,54 @@ void Figures(Writer& out) {
   FigureRow(out, "Unités interzonales B", totals.interzonalBUnits);
   FigureRow(out, "Note ZRK hors taxes (frs)", totals.totalCost);
   FigureRow(out, "Note ZRK TVA comprise (frs)", AmountWithVat(totals.totalCost));
-  Text(out, "</table>\n");
+  Put(out, "</table>\n");
 }
 
 // ---- The tables of the months and the numbers ----
 
 void TableHead(Writer& out, std::string_view title, std::string_view firstColumn) {
-  Text(out, "<h2>");
-  Text(out, title);
-  Text(out, "</h2>\n<table>\n<tr><th>");
-  Text(out, firstColumn);
-  Text(out, "</th><th>Comm.</th><th>Durée</th><th>Zon.</th><th>Int.A</th><th>Int.B</th><th>Coût</th>"
-            "<th>TTC</th><th></th></tr>\n");
+  PageLine line("<h2>");
+  Text(line, title);
+  Text(line, "</h2>");
+  Emit(out, line);
+  Put(out, "<table>\n");
+  Text(line, "<tr><th>");
+  Text(line, firstColumn);
+  Text(line, "</th><th>Comm.</th><th>Durée</th><th>Zon.</th><th>Int.A</th><th>Int.B</th><th>Coût</th>"
+             "<th>TTC</th><th></th></tr>");
+  Emit(out, line);
 }
 
 // The figures of a row after its label, and its bar: the share of `dearest`, a row that
 // costs anything at least a sliver.
-void RowFigures(Writer& out, const Totals& figures, std::int32_t dearest) {
-  Text(out, "</td>");
-  NumberCell(out, ChargedCalls(figures));
-  Text(out, "<td>");
-  Duration(out, figures.totalSeconds);
-  Text(out, "</td>");
-  NumberCell(out, figures.zonalUnits);
-  NumberCell(out, figures.interzonalAUnits);
-  NumberCell(out, figures.interzonalBUnits);
-  NumberCell(out, figures.totalCost);
-  NumberCell(out, AmountWithVat(figures.totalCost));
-  Text(out, "<td class=\"bar\">");
+void RowFigures(PageLine& line, const Totals& figures, std::int32_t dearest) {
+  Text(line, "</td>");
+  NumberCell(line, ChargedCalls(figures));
+  Text(line, "<td>");
+  Duration(line, figures.totalSeconds);
+  Text(line, "</td>");
+  NumberCell(line, figures.zonalUnits);
+  NumberCell(line, figures.interzonalAUnits);
+  NumberCell(line, figures.interzonalBUnits);
+  NumberCell(line, figures.totalCost);
+  NumberCell(line, AmountWithVat(figures.totalCost));
+  Text(line, "<td class=\"bar\">");
   if (figures.totalCost > 0 && dearest > 0) {
     std::int64_t tenths = static_cast<std::int64_t>(figures.totalCost) * 1000 / dearest;
     if (tenths == 0) tenths = 1;
-    Text(out, "<span style=\"width:");
-    Number(out, tenths / 10);
-    Text(out, ".");
-    Number(out, tenths % 10);
-    Text(out, "%\"></span>");
+    Text(line, "<span style=\"width:");
+    Number(line, tenths / 10);
+    Text(line, ".");
+    Number(line, tenths % 10);
+    Text(line, "%\"></span>");
   }
-  Text(out, "</td></tr>\n");
+  Text(line, "</td></tr>");
 }
 
 void TotalsRow(Writer& out, bool beforeNames = false) {
-  Text(out, beforeNames ? "<tr class=\"total\"><td>Total</td><td>" : "<tr class=\"total\"><td>Total");
-  RowFigures(out, totals, 0);
+  PageLine line(beforeNames ? "<tr class=\"total\"><td>Total</td><td>" : "<tr class=\"total\"><td>Total");
+  RowFigures(line, totals, 0);
+  Emit(out, line);
 }
 
 void Months(Writer& out, const MonthSums& months) {
@@ -234,44 +257,46 @@ void Months(Writer& out, const MonthSums& months) {
   TableHead(out, "Par mois", "Mois");
   for (std::size_t row = 0; row < MonthRowCount(months); ++row) {
     const std::uint8_t month = MonthRowMonth(months, row);
-    Text(out, "<tr><td>");
-    Text(out, month < 10 ? "0" : "");
-    Number(out, month);
-    Text(out, "/");
-    Number(out, MonthRowYear(months, row));
-    RowFigures(out, MonthRowFigures(months, row), dearest);
+    PageLine line("<tr><td>");
+    Text(line, month < 10 ? "0" : "");
+    Number(line, month);
+    Text(line, "/");
+    Number(line, MonthRowYear(months, row));
+    RowFigures(line, MonthRowFigures(months, row), dearest);
+    Emit(out, line);
   }
   TotalsRow(out);
-  Text(out, "</table>\n");
+  Put(out, "</table>\n");
 }
 
-void Numbers(Writer& out, NumberSums& numbers, const NumberNames& names) {
-  SortNumberSums(numbers);
+void Numbers(Writer& out, const NumberSums& numbers, const NumberNames& names) {
   const std::size_t rows = NumberRowCount(numbers);
   const std::size_t shown = rows < kPageNumberCapacity ? rows : kPageNumberCapacity;
   const std::int32_t dearest = rows > 0 ? NumberRowFigures(numbers, 0).totalCost : 0;
   TableHead(out, "Par numéro, le plus cher d'abord", AnyNames(names) ? "Numéro</th><th class=\"text\">Nom" : "Numéro");
   for (std::size_t row = 0; row < shown; ++row) {
-    Text(out, "<tr><td class=\"text\">");
+    PageLine line("<tr><td class=\"text\">");
     const bool other = IsOtherNumbersRow(numbers, row);
     if (other)
-      Text(out, "autres numéros");
+      Text(line, "autres numéros");
     else if (numbers.numbers[row].number.Empty())
-      Text(out, "(aucun)");
+      Text(line, "(aucun)");
     else
-      FileText(out, numbers.numbers[row].number.View());
+      FileText(line, numbers.numbers[row].number.View());
     if (AnyNames(names)) {
-      Text(out, "</td><td class=\"text\">");
-      if (!other) FileText(out, NameOf(names, numbers.numbers[row].number.View()));
+      Text(line, "</td><td class=\"text\">");
+      if (!other) FileText(line, NameOf(names, numbers.numbers[row].number.View()));
     }
-    RowFigures(out, NumberRowFigures(numbers, row), dearest < 1 ? 1 : dearest);
+    RowFigures(line, NumberRowFigures(numbers, row), dearest < 1 ? 1 : dearest);
+    Emit(out, line);
   }
   TotalsRow(out, AnyNames(names));
-  Text(out, "</table>\n");
+  Put(out, "</table>\n");
   if (shown < rows) {
-    Text(out, "<p class=\"note\">");
-    Number(out, static_cast<std::int64_t>(rows - shown));
-    Text(out, " autres lignes ne sont pas listées ici : <code>zentik --par-numero</code> les donne toutes.</p>\n");
+    PageLine line("<p class=\"note\">");
+    Number(line, static_cast<std::int64_t>(rows - shown));
+    Text(line, " autres lignes ne sont pas listées ici : <code>zentik --par-numero</code> les donne toutes.</p>");
+    Emit(out, line);
   }
 }
 
@@ -279,53 +304,49 @@ void CallRow(Writer& out, const PageCall& page, const NumberNames& names) {
   const CallRecord& call = page.call;
   const ChargeResult& result = page.result;
   const bool charged = result.cost > 0;
-  Text(out, "<tr><td class=\"text\">");
-  FileText(out, CallDate(call, result).View());
-  Text(out, "</td><td class=\"text\">");
-  FileText(out, call.timeText.View());
-  Text(out, "</td><td class=\"text\">");
-  FileText(out, call.numberText.View());
-  Text(out, "</td><td class=\"text\">");
-  FileText(out, call.durationText.View());
-  Text(out, "</td><td>");
-  if (!result.neverCharged) Number(out, result.seconds);
-  Text(out, "</td><td class=\"text\">");
-  if (charged) Text(out, PeriodName(result.period));
-  Text(out, "</td><td class=\"text\">");
-  if (charged) Text(out, ZoneName(result.zoneClass));
-  Text(out, "</td><td>");
-  if (charged) Number(out, result.units);
-  Text(out, "</td>");
-  NumberCell(out, charged ? result.cost : 0);
+  PageLine line("<tr><td class=\"text\">");
+  FileText(line, CallDate(call, result).View());
+  Text(line, "</td><td class=\"text\">");
+  FileText(line, call.timeText.View());
+  Text(line, "</td><td class=\"text\">");
+  FileText(line, call.numberText.View());
+  Text(line, "</td><td class=\"text\">");
+  FileText(line, call.durationText.View());
+  Text(line, "</td><td>");
+  if (!result.neverCharged) Number(line, result.seconds);
+  Text(line, "</td><td class=\"text\">");
+  if (charged) Text(line, PeriodName(result.period));
+  Text(line, "</td><td class=\"text\">");
+  if (charged) Text(line, ZoneName(result.zoneClass));
+  Text(line, "</td><td>");
+  if (charged) Number(line, result.units);
+  Text(line, "</td>");
+  NumberCell(line, charged ? result.cost : 0);
   if (AnyNames(names)) {
-    Text(out, "<td class=\"text\">");
-    FileText(out, NameOf(names, call.numberText.View()));
-    Text(out, "</td>");
+    Text(line, "<td class=\"text\">");
+    FileText(line, NameOf(names, call.numberText.View()));
+    Text(line, "</td>");
   }
-  Text(out, "</tr>\n");
+  Text(line, "</tr>");
+  Emit(out, line);
 }
 
 void Calls(Writer& out, const PageCalls& calls, const NumberNames& names) {
-  Text(out, "<h2>Communications</h2>\n<table>\n<tr><th>Date</th><th class=\"text\">Heure</th>"
-            "<th class=\"text\">Numéro</th><th class=\"text\">Durée</th><th>Secondes</th>"
-            "<th class=\"text\">Période</th><th class=\"text\">Zone</th><th>Unités</th><th>Coût</th>");
-  Text(out, AnyNames(names) ? "<th class=\"text\">Nom</th></tr>\n" : "</tr>\n");
+  Put(out, "<h2>Communications</h2>\n<table>\n");
+  PageLine line("<tr><th>Date</th><th class=\"text\">Heure</th>"
+                "<th class=\"text\">Numéro</th><th class=\"text\">Durée</th><th>Secondes</th>"
+                "<th class=\"text\">Période</th><th class=\"text\">Zone</th><th>Unités</th><th>Coût</th>");
+  Text(line, AnyNames(names) ? "<th class=\"text\">Nom</th></tr>" : "</tr>");
+  Emit(out, line);
   for (std::size_t i = 0; i < calls.count; ++i) CallRow(out, calls.calls[i], names);
-  Text(out, "</table>\n");
+  Put(out, "</table>\n");
   if (calls.leftOut > 0) {
-    Text(out, "<p class=\"note\">");
-    Number(out, calls.leftOut);
-    Text(out, calls.leftOut == 1 ? " communication n'est pas listée" : " communications ne sont pas listées");
-    Text(out, " ici : <code>zentik --csv</code> les donne toutes.</p>\n");
+    Text(line, "<p class=\"note\">");
+    Number(line, calls.leftOut);
+    Text(line, calls.leftOut == 1 ? " communication n'est pas listée" : " communications ne sont pas listées");
+    Text(line, " ici : <code>zentik --csv</code> les donne toutes.</p>");
+    Emit(out, line);
   }
-}
-
-// Every amount with VAT of the page, worked out before anything is written, so that one
-// beyond 32 bits ends the run with no half-written page.
-void CheckAmounts(const MonthSums& months, const NumberSums& numbers) {
-  for (std::size_t row = 0; row < MonthRowCount(months); ++row) AmountWithVat(MonthRowFigures(months, row).totalCost);
-  for (std::size_t row = 0; row < NumberRowCount(numbers); ++row) AmountWithVat(NumberRowFigures(numbers, row).totalCost);
-  AmountWithVat(totals.totalCost);
 }
 
 }  // namespace
@@ -343,18 +364,17 @@ void KeepForPage(PageCalls& calls, const CallRecord& call, const ChargeResult& r
   calls.calls[calls.count++] = PageCall{call, result};
 }
 
-void WriteHtmlPage(Writer& out, const MonthSums& months, NumberSums& numbers, const PageCalls& calls,
+void WriteHtmlPage(Writer& out, const MonthSums& months, const NumberSums& numbers, const PageCalls& calls,
                    const NumberNames& names) {
-  CheckAmounts(months, numbers);
-  Text(out, kHead);
+  Put(out, kHead);
   Title(out);
-  Text(out, kStyle);
+  Put(out, kStyle);
   Bill(out);
   Configuration(out);
   Figures(out);
   Months(out, months);
   Numbers(out, numbers, names);
   Calls(out, calls, names);
-  Text(out, kEnd);
+  Put(out, kEnd);
   Flush(out);
 }

@@ -7,8 +7,9 @@
 // from a file is written as HTML text of its glyphs (text/file_text.h): no byte of the
 // log or of the configuration can add markup. Memory stays what the fixed tables take,
 // whatever the size of the log.
-// May touch: the writer and the sums given (the numbers sorted), the page's calls; reads
-// totals and settings, zoneTable.
+// Each line of the page goes to the writer whole.
+// May touch: the writer given, the page's calls; reads the sums (closed: the numbers in
+// their order, every amount checked), totals, settings and zoneTable.
 #pragma once
 
 #include <array>
@@ -44,7 +45,6 @@ void StartPageCalls(PageCalls& calls);
 // left out after that.
 void KeepForPage(PageCalls& calls, const CallRecord& call, const ChargeResult& result);
 
-// The page, written out. An amount with VAT that does not fit 32 bits ends the run
-// before anything is written (StopOnLimitExceeded).
-void WriteHtmlPage(Writer& out, const MonthSums& months, NumberSums& numbers, const PageCalls& calls,
+// The page, written out, once the bill is closed (CloseBill).
+void WriteHtmlPage(Writer& out, const MonthSums& months, const NumberSums& numbers, const PageCalls& calls,
                    const NumberNames& names);

@@ -1,10 +1,11 @@
 // The results summary. Texts are built in place and written at the positions of the
-// screen layout; the figures of the bill (the charged calls, the amount with VAT) come
-// from totals.h.
+// screen layout; the figures of the bill come from totals.h, its sentence from
+// bill_sentence.h.
 #include "outputs/results_display.h"
 
 #include <string_view>
 
+#include "bill/bill_sentence.h"
 #include "bill/totals.h"
 #include "config/settings.h"
 #include "console/console.h"
@@ -39,14 +40,7 @@ void WriteCountRow(std::uint8_t column, std::uint8_t row, std::string_view label
 void WriteBill() {
   MoveCursor(18, 22);
   SetTextColor(kBillColor);
-  std::int32_t amount = AmountWithVat(totals.totalCost);
-  WriteText("Note ZRK: ");
-  WriteText(FormatInteger(totals.totalCost, 0).View());
-  WriteText(" frs (");
-  WriteText(FormatInteger(amount, 0).View());
-  WriteText(" frs TVA ");
-  WriteText(VatText(settings.vatRate).View());
-  WriteLine("% comprise)");
+  WriteLine(BillSentenceOf(totals).View());
 }
 
 }  // namespace

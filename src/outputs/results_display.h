@@ -2,7 +2,6 @@
 // on row 16, the calls in the left inner frame, the units in the right one, and the bill
 // without and with VAT on row 22.
 // May touch: the console (cursor, colours, text); reads totals and settings.vatRate.
-// Ends the run through StopOnLimitExceeded when the amount with VAT does not fit 32 bits.
 #pragma once
 
 

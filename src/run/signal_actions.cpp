@@ -53,6 +53,4 @@ void BeginEnding(bool hurried) {
   if (hurried) Hurry();
 }
 
-bool RunEnding() { return actions.ending; }
-
 std::int64_t LastWritesDeadline() { return actions.lastWritesDeadline; }

@@ -29,7 +29,6 @@ void MakeRedrawDue();
 // The run is ending: from now on signals only hurry it. `hurried` when a signal or the
 // interrupt key ended it.
 void BeginEnding(bool hurried);
-bool RunEnding();
 
 // The deadline of the last writes on the steady clock: kNoDeadline while the run goes on
 // or until a signal hurries its end.

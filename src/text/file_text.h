@@ -5,8 +5,9 @@
 // quoting, with the spreadsheets' guard against formulas; for HTML, the same glyphs with
 // the four characters of markup as entities. (The report's own escaping of outside text
 // is the report's: run/report.h.)
-// Each is written in place from `out` on and gives back where it ended; the caller keeps
-// the room the text may take.
+// The Put forms write in place from `out` on and give back where they ended (the caller
+// keeps the room the text may take); the Append forms add to a line held in a
+// BoundedString, as much as it has room for.
 // May touch: nothing.
 #pragma once
 
@@ -16,10 +17,6 @@
 
 #include "text/bounded_string.h"
 #include "text/cp437.h"
-
-// The most bytes the glyphs of `length` file bytes take, and one more, which a glyph's
-// copy may touch beyond its end.
-constexpr std::size_t GlyphsRoom(std::size_t length) { return 3 * length + 1; }
 
 // The most bytes a CSV field of `length` file bytes takes: each glyph, a double quote
 // doubled, the two quotes around it, the apostrophe of a formula's guard, and the byte a
@@ -66,24 +63,24 @@ inline char* PutCsvField(char* out, std::string_view bytes, bool quoted = false)
   return out;
 }
 
-// The most bytes the HTML text of `length` file bytes takes: "&quot;" is the longest.
-constexpr std::size_t HtmlTextRoom(std::size_t length) { return 6 * length + 1; }
+// The CSV field of `bytes` after the text of `line`, when the line has room for the
+// longest it can be; else the line is left as it is.
+template <std::size_t N>
+void AppendCsvField(BoundedString<N>& line, std::string_view bytes, bool quoted = false) {
+  if (N - line.length < CsvFieldRoom(bytes.size())) return;
+  line.length = static_cast<std::size_t>(PutCsvField(line.chars.data() + line.length, bytes, quoted) - line.chars.data());
+}
 
-// HTML text of `bytes`: each byte as its glyph, "<", ">", "&" and the double quote as
-// their entities, so that no byte of a file adds markup, in an element or an attribute.
-inline char* PutHtmlText(char* out, std::string_view bytes) {
+// The HTML text of `bytes` after the text of `line` (as much as it has room for): each
+// byte as its glyph, "<", ">", "&" and the double quote as their entities, so that no
+// byte of a file adds markup, in an element or an attribute.
+template <std::size_t N>
+void AppendHtmlText(BoundedString<N>& line, std::string_view bytes) {
   for (char byte : bytes) {
-    std::string_view entity;
-    if (byte == '<') entity = "&lt;";
-    else if (byte == '>') entity = "&gt;";
-    else if (byte == '&') entity = "&amp;";
-    else if (byte == '"') entity = "&quot;";
-    if (entity.empty()) {
-      out = PutGlyphs(out, std::string_view(&byte, 1));
-    } else {
-      std::memcpy(out, entity.data(), entity.size());
-      out += entity.size();
-    }
+    if (byte == '<') line.Append("&lt;");
+    else if (byte == '>') line.Append("&gt;");
+    else if (byte == '&') line.Append("&amp;");
+    else if (byte == '"') line.Append("&quot;");
+    else line.Append(kCp437Utf8[static_cast<unsigned char>(byte)].View());
   }
-  return out;
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bill/totals.h"
-#include "outputs/output_choice.h"
+#include "outputs/output_table.h"
 #include "console/console.h"
 #include "support/console_test_hooks.h"
 #include "run/report.h"

@@ -83,7 +83,7 @@ TEST(OptionsTest, EachCommandLineAndWhatItAsks) {
   for (const OptionsCase& c : cases) {
     const std::string what = Shown(c.arguments);
     Options options = Read(c.arguments);
-    EXPECT_EQ(options.csv, c.csv) << what;
+    EXPECT_EQ(options.form == OutputForm::Csv, c.csv) << what;
     EXPECT_EQ(options.help, c.help) << what;
     EXPECT_EQ(options.version, c.version) << what;
     EXPECT_EQ(options.analyseToday, c.analyseToday) << what;
@@ -196,88 +196,108 @@ TEST(OptionsTest, TheDatesOfTheCommandLine) {
   }
 }
 
-// --par-mois, --par-an and --par-numero anywhere, each with --csv, "/A" and the dates;
-// two of them together are two answers to one question, and the report names both.
-// --html is an output of its own: with the dates and "/A", but beside no other output,
-// --csv included.
-TEST(OptionsTest, OneBreakdownOrThePageAtATime) {
-  const auto twoTables = [](const std::string& first, const std::string& second) {
-    return first + " et " + second + " ne vont pas ensemble : un seul tableau à la fois";
+// The outputs of the table of outputs, one a run: each alone, with the dates and "/A";
+// --csv alone the list of calls, beside a table its form; any two outputs at once, or
+// --csv beside one that takes no CSV, are refused by one rule whose message names both
+// options in the order given. The same option twice is one answer. A mistyped option
+// or a date fault is found first.
+TEST(OptionsTest, OneOutputAtATime) {
+  const auto two = [](const std::string& first, const std::string& second) {
+    return first + " et " + second + " ne vont pas ensemble : une seule sortie à la fois";
   };
-  const std::string kBoth = twoTables("--par-mois", "--par-numero");
-  const auto pageBeside = [](const std::string& option) {
-    return "--html et " + option + " ne vont pas ensemble : une seule sortie à la fois";
-  };
+  constexpr OutputKind kScreen = OutputKind::Screen;
+  constexpr OutputKind kList = OutputKind::CallList;
+  constexpr OutputKind kMonths = OutputKind::MonthTable;
+  constexpr OutputKind kYears = OutputKind::YearTable;
+  constexpr OutputKind kNumbers = OutputKind::NumberTable;
+  constexpr OutputKind kPage = OutputKind::HtmlPage;
   struct Case {
     std::vector<const char*> arguments;
-    bool byMonth, byNumber, html, csv, analyseToday;
+    OutputKind output;
+    bool csv, analyseToday;
     std::string error;
-    bool byYear = false;
   } cases[] = {
-      {{"--par-mois"}, true, false, false, false, false, ""},
-      {{"--par-numero"}, false, true, false, false, false, ""},
-      {{"/A", "--csv", "--par-mois"}, true, false, false, true, true, ""},
-      {{"--par-numero", "/a", "--du", "01/03/92", "--csv"}, false, true, false, true, true,
+      {{}, kScreen, false, false, ""},
+      {{"--csv"}, kList, true, false, ""},
+      {{"--csv", "--csv"}, kList, true, false, ""},
+      {{"--par-mois"}, kMonths, false, false, ""},
+      {{"--par-an"}, kYears, false, false, ""},
+      {{"--par-numero"}, kNumbers, false, false, ""},
+      {{"--html"}, kPage, false, false, ""},
+      {{"/A", "--csv", "--par-mois"}, kMonths, true, true, ""},
+      {{"--par-numero", "--csv"}, kNumbers, true, false, ""},
+      {{"--csv", "--par-an", "--au", "31/12/2000"}, kYears, true, false, ""},
+      {{"--du", "01/03/92", "--par-numero", "--au=31/03/92"}, kNumbers, false, false, ""},
+      {{"--par-mois", "--par-mois"}, kMonths, false, false, ""},  // the same answer twice
+      {{"/A", "--par-an", "--par-an"}, kYears, false, true, ""},
+      {{"/A", "--html"}, kPage, false, true, ""},
+      {{"--html", "--du=01/03/92", "--au", "31/03/92"}, kPage, false, false, ""},
+      {{"--html", "--html"}, kPage, false, false, ""},
+      // Every pair of outputs, each order, both named as given.
+      {{"--par-mois", "--par-numero"}, kScreen, false, false, two("--par-mois", "--par-numero")},
+      {{"--par-numero", "--par-mois"}, kScreen, false, false, two("--par-numero", "--par-mois")},
+      {{"--par-an", "--par-mois"}, kScreen, false, false, two("--par-an", "--par-mois")},
+      {{"--par-mois", "--csv", "--par-an"}, kScreen, true, false, two("--par-mois", "--par-an")},
+      {{"--par-numero", "--par-an"}, kScreen, false, false, two("--par-numero", "--par-an")},
+      {{"--html", "--csv"}, kScreen, true, false, two("--html", "--csv")},
+      {{"--csv", "--html"}, kScreen, true, false, two("--csv", "--html")},
+      {{"--par-mois", "--html"}, kScreen, false, false, two("--par-mois", "--html")},
+      {{"--html", "--par-numero"}, kScreen, false, false, two("--html", "--par-numero")},
+      {{"--par-an", "--html"}, kScreen, false, false, two("--par-an", "--html")},
+      {{"--help", "--html", "--par-mois"}, kScreen, false, false, two("--html", "--par-mois")},
+      // Of three, the first two that differ; --csv only where the others agree.
+      {{"--html", "--par-numero", "--par-mois"}, kScreen, false, false, two("--html", "--par-numero")},
+      {{"--par-mois", "--html", "--csv"}, kScreen, true, false, two("--par-mois", "--html")},
+      {{"--html", "--csv", "--par-an"}, kScreen, true, false, two("--html", "--par-an")},
+      {{"--par-numero", "--csv", "--par-mois"}, kScreen, true, false, two("--par-numero", "--par-mois")},
+      // A date fault or a mistyped option first.
+      {{"--par-numero", "/a", "--du", "01/03/92", "--csv"}, kNumbers, true, true,
        "/A et --du ne vont pas ensemble : /A analyse la journée d'aujourd'hui seulement"},
-      {{"--du", "01/03/92", "--par-numero", "--au=31/03/92"}, false, true, false, false, false, ""},
-      {{"--par-mois", "--par-mois"}, true, false, false, false, false, ""},  // the same answer twice
-      {{"--par-mois", "--par-numero"}, true, true, false, false, false, kBoth},
-      {{"--par-numero", "--csv", "--par-mois"}, true, true, false, true, false, kBoth},
-      {{"--help", "--par-numero", "--par-mois"}, true, true, false, false, false, kBoth},
-      // The page, alone or with what it goes with; beside any other output, refused.
-      {{"--html"}, false, false, true, false, false, ""},
-      {{"/A", "--html"}, false, false, true, false, true, ""},
-      {{"--html", "--du=01/03/92", "--au", "31/03/92"}, false, false, true, false, false, ""},
-      {{"--html", "--html"}, false, false, true, false, false, ""},
-      {{"--html", "--csv"}, false, false, true, true, false, pageBeside("--csv")},
-      {{"--csv", "--html"}, false, false, true, true, false, pageBeside("--csv")},
-      {{"--par-mois", "--html"}, true, false, true, false, false, pageBeside("--par-mois")},
-      {{"--html", "--par-numero"}, false, true, true, false, false, pageBeside("--par-numero")},
-      {{"--help", "--html", "--par-mois"}, true, false, true, false, false, pageBeside("--par-mois")},
-      // Several faults: the first found is named, the two tables before the page, --csv
-      // before a table, a date or a mistyped option before any of them.
-      {{"--html", "--par-numero", "--par-mois"}, true, true, true, false, false, kBoth},
-      {{"--par-mois", "--html", "--csv"}, true, false, true, true, false, pageBeside("--csv")},
-      {{"--html", "/A", "--du", "01/03/92"}, false, false, true, false, true,
+      {{"--html", "/A", "--du", "01/03/92"}, kPage, false, true,
        "/A et --du ne vont pas ensemble : /A analyse la journée d'aujourd'hui seulement"},
-      {{"--html", "--csv", "--htlm"}, false, false, true, true, false,
-       "option inconnue « --htlm » (zentik --help pour l'aide)"},
-      {{"--html=1"}, false, false, false, false, false, "option inconnue « --html=1 » (zentik --help pour l'aide)"},
-      {{"--HTML"}, false, false, false, false, false, "option inconnue « --HTML » (zentik --help pour l'aide)"},
-      // A mistyped option is found first; after "--", ordinary arguments.
-      {{"--par-numero", "--par-moi", "--par-mois"}, true, true, false, false, false,
+      {{"--html", "--csv", "--htlm"}, kScreen, true, false, "option inconnue « --htlm » (zentik --help pour l'aide)"},
+      {{"--par-numero", "--par-moi", "--par-mois"}, kScreen, false, false,
        "option inconnue « --par-moi » (zentik --help pour l'aide)"},
-      {{"--par-mois=1"}, false, false, false, false, false,
-       "option inconnue « --par-mois=1 » (zentik --help pour l'aide)"},
-      {{"--par-numéro"}, false, false, false, false, false,
-       "option inconnue « --par-numéro » (zentik --help pour l'aide)"},
-      {{"--par-mois", "--", "--par-numero"}, true, false, false, false, false, ""},
-      {{"--", "--par-mois", "/A"}, false, false, false, false, false, ""},
-      {{"--csv", "--", "--html"}, false, false, false, true, false, ""},
-      // --par-an, year by year: with what goes with --par-mois, beside no other table.
-      {{"--par-an"}, false, false, false, false, false, "", true},
-      {{"--csv", "--par-an", "--au", "31/12/2000"}, false, false, false, true, false, "", true},
-      {{"/A", "--par-an", "--par-an"}, false, false, false, false, true, "", true},
-      {{"--par-an", "--par-mois"}, true, false, false, false, false, twoTables("--par-an", "--par-mois"), true},
-      {{"--par-mois", "--csv", "--par-an"}, true, false, false, true, false, twoTables("--par-an", "--par-mois"), true},
-      {{"--par-numero", "--par-an"}, false, true, false, false, false, twoTables("--par-an", "--par-numero"), true},
-      {{"--par-an", "--html"}, false, false, true, false, false, pageBeside("--par-an"), true},
-      {{"--html", "--csv", "--par-an"}, false, false, true, true, false, pageBeside("--csv"), true},
-      {{"--par-an=1"}, false, false, false, false, false,
-       "option inconnue « --par-an=1 » (zentik --help pour l'aide)"},
-      {{"--par-annee"}, false, false, false, false, false,
-       "option inconnue « --par-annee » (zentik --help pour l'aide)"},
+      {{"--html=1"}, kScreen, false, false, "option inconnue « --html=1 » (zentik --help pour l'aide)"},
+      {{"--HTML"}, kScreen, false, false, "option inconnue « --HTML » (zentik --help pour l'aide)"},
+      {{"--par-mois=1"}, kScreen, false, false, "option inconnue « --par-mois=1 » (zentik --help pour l'aide)"},
+      {{"--par-numéro"}, kScreen, false, false, "option inconnue « --par-numéro » (zentik --help pour l'aide)"},
+      {{"--par-an=1"}, kScreen, false, false, "option inconnue « --par-an=1 » (zentik --help pour l'aide)"},
+      {{"--par-annee"}, kScreen, false, false, "option inconnue « --par-annee » (zentik --help pour l'aide)"},
+      // After "--", ordinary arguments.
+      {{"--par-mois", "--", "--par-numero"}, kMonths, false, false, ""},
+      {{"--", "--par-mois", "/A"}, kScreen, false, false, ""},
+      {{"--csv", "--", "--html"}, kList, true, false, ""},
   };
   for (const Case& c : cases) {
     const std::string what = Shown(c.arguments);
     Options options = Read(c.arguments);
-    EXPECT_EQ(options.byMonth, c.byMonth) << what;
-    EXPECT_EQ(options.byYear, c.byYear) << what;
-    EXPECT_EQ(options.byNumber, c.byNumber) << what;
-    EXPECT_EQ(options.html, c.html) << what;
-    EXPECT_EQ(options.csv, c.csv) << what;
-    EXPECT_EQ(options.analyseToday, c.analyseToday) << what;
     EXPECT_EQ(options.error.View(), c.error) << what;
+    if (!c.error.empty()) continue;
+    EXPECT_EQ(static_cast<int>(options.output), static_cast<int>(c.output)) << what;
+    EXPECT_EQ(options.form == OutputForm::Csv, c.csv) << what;
+    EXPECT_EQ(options.analyseToday, c.analyseToday) << what;
+  }
+}
+
+// Every two outputs of the table at once: refused, whatever else the line holds, by the
+// one message naming both in the order given.
+TEST(OptionsTest, EveryPairOfOutputsIsRefusedWithBothNames) {
+  for (const OutputRow& first : kOutputTable) {
+    for (const OutputRow& second : kOutputTable) {
+      if (first.option.empty() || second.option.empty() || &first == &second) continue;
+      const bool csvForm = (first.option == "--csv" && second.takesCsv) || (second.option == "--csv" && first.takesCsv);
+      const std::string a(first.option);
+      const std::string b(second.option);
+      const Options options = Read({a.c_str(), "--du", "01/03/92", b.c_str()});
+      const std::string what = a + " " + b;
+      if (csvForm) {
+        EXPECT_TRUE(options.error.Empty()) << what << ": " << options.error.View();
+        EXPECT_EQ(options.form, OutputForm::Csv) << what;
+      } else {
+        EXPECT_EQ(options.error.View(), a + " et " + b + " ne vont pas ensemble : une seule sortie à la fois") << what;
+      }
+    }
   }
 }
 
