@@ -1,23 +1,43 @@
 #!/usr/bin/env bash
-# Checks at link time that no call runs up a floor: for each folder of src/, the symbols
-# its objects leave undefined (nm -u) and the folder whose objects define them. A folder
-# may use only the folders on the floors below its own; a use of its own floor or of a
-# higher one fails the check. The ground floor (text/, calendar/) also calls no system
-# function: what it needs from outside the program is pure computation of the C and C++
-# libraries (listed below), or the sanitizers' instrumentation. The system's edge
-# (system/) only reports: none of its objects throws.
+# Checks that no folder of src/ uses one on its own floor or above it, in two ways. In
+# the sources: every include of a file of another folder ("folder/file.h") names a
+# folder on a floor below. At link time: for each folder, the symbols its objects leave
+# undefined (nm -u) and the folder whose objects define them. The two pure floors
+# (calendar/, text/) also call no system function: what they need from outside the
+# program is pure computation of the C and C++ libraries (listed below), or the
+# sanitizers' instrumentation. The system's edge (system/) only reports: none of its
+# objects throws.
 # Usage: scripts/check-layers.sh BUILD_DIRECTORY   (a build of the program, any type)
 set -euo pipefail
 build=${1:?usage: scripts/check-layers.sh BUILD_DIRECTORY}
 
 # The floors, from the top down.
-declare -A floor=([app]=7 [outputs]=6 [bill]=5 [config]=4 [screen]=4 [console]=3 [run]=2 [system]=1 [text]=0 [calendar]=0)
-# What the ground floor may take from outside the program: memory and text helpers,
+declare -A floor=([app]=8 [outputs]=7 [bill]=6 [config]=5 [screen]=5 [console]=4 [run]=3 [system]=2 [calendar]=1 [text]=0)
+sources=$(cd "$(dirname "$0")/.." && pwd)/src
+# What the pure floors may take from outside the program: memory and text helpers,
 # number conversion and rounding, the standard library's throws of its own errors, and
 # the compiler's and sanitizers' own.
 ground_allowed='^(mem(chr|cmp|cpy|move|set)|str(len|cmp|chr)|snprintf|__snprintf_chk|__memcpy_chk|__memmove_chk|ldexp|round|trunc|_ZSt10from_chars.*|_ZSt8to_chars.*|_ZSt[0-9]+__throw_[a-z_]+.*|__stack_chk_fail|__cxa_.*|__gxx_personality_v0|_Unwind_Resume|__asan_.*|__ubsan_.*|__sanitizer_.*|__tsan_.*)$'
 
 objects_of() { find "$build" -path "*/src/$1/*.o" -type f | sort; }
+
+failures=0
+
+# The includes: a file of src/F may include its own folder's files and those of the
+# folders on the floors below F.
+for folder in "${!floor[@]}"; do
+  while IFS=: read -r file included; do
+    used=${included%%/*}
+    [[ $used == "$folder" ]] && continue
+    if [[ -z ${floor[$used]:-} ]]; then
+      echo "check-layers: ${file#"$sources"/} includes $included, of no folder of src/" >&2
+      failures=$((failures + 1))
+    elif (( ${floor[$used]} >= ${floor[$folder]} )); then
+      echo "check-layers: ${file#"$sources"/} includes $included (src/$used is not below src/$folder)" >&2
+      failures=$((failures + 1))
+    fi
+  done < <(grep -o '^#include "[^"]*"' -r "$sources/$folder" | sed 's/#include "\(.*\)"$/\1/')
+done
 
 # symbol -> folder, from the strong definitions (weak ones are inline copies in every
 # object that uses them).
@@ -33,8 +53,7 @@ for folder in "${!floor[@]}"; do
   done < <(nm --defined-only "${objects[@]}" 2>/dev/null | grep -v ':$' | awk 'NF == 3')
 done
 
-failures=0
-for folder in app outputs bill config screen console run system text calendar; do
+for folder in app outputs bill config screen console run system calendar text; do
   mapfile -t objects < <(objects_of "$folder")
   declare -A uses=()
   while read -r symbol; do
@@ -48,7 +67,7 @@ for folder in app outputs bill config screen console run system text calendar; d
         echo "check-layers: src/$folder uses $(echo "$symbol" | c++filt), defined in src/$used (not below it)" >&2
         failures=$((failures + 1))
       fi
-    elif (( user_floor == 0 )) && ! [[ $symbol =~ $ground_allowed ]]; then
+    elif (( user_floor <= 1 )) && ! [[ $symbol =~ $ground_allowed ]]; then
       echo "check-layers: src/$folder calls $(echo "$symbol" | c++filt) from outside the program" >&2
       failures=$((failures + 1))
     fi
