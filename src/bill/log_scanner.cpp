@@ -136,25 +136,36 @@ void TakeStart(std::string_view line, CallRecord& call) {
   call.loggedDate.Assign(Columns(line, kDateColumn, kClockLength));
 }
 
+// The digits "0" to "9" of `text`.
+std::size_t DigitsIn(std::string_view text) {
+  std::size_t digits = 0;
+  for (char c : text) digits += c >= '0' && c <= '9';
+  return digits;
+}
+
+// The report's one note of a run that cut a number: two numbers that share their first
+// 20 digits are one number in the bill.
+void NoteNumberCut(const CallRecord& call) {
+  if (scan.numberCutNoted) return;
+  scan.numberCutNoted = true;
+  ReportLine note("un numéro de plus de 20 chiffres est coupé à ses 20 premiers (« ");
+  note.Append(call.numberText.View());
+  note.Append("… ») : deux numéros qui les partagent comptent comme un seul");
+  AddReportLine(note);
+}
+
 // The number dialled: the digits "0" to "9" from column 39 of the number line on, in
 // their order; every other character there is left out, and numberText keeps the first
-// 20 digits. A number cut so gets one note in the report, the first time in a run: two
-// numbers that share their first 20 digits are one number in the bill.
+// 20 digits. A number cut so gets one note in the report, the first time in a run; only
+// a number that filled its 20 digits can have been cut, so only its line is looked at
+// again.
 void TakeNumber(std::string_view line, CallRecord& call) {
   call.numberText.Clear();
-  std::size_t digits = 0;
-  for (char c : Columns(line, kNumberColumn, kLineCapacity))
-    if (c >= '0' && c <= '9') {
-      call.numberText.Append(c);
-      ++digits;
-    }
-  if (digits > call.numberText.Capacity() && !scan.numberCutNoted) {
-    scan.numberCutNoted = true;
-    ReportLine note("un numéro de plus de 20 chiffres est coupé à ses 20 premiers (« ");
-    note.Append(call.numberText.View());
-    note.Append("… ») : deux numéros qui les partagent comptent comme un seul");
-    AddReportLine(note);
-  }
+  const std::string_view dialled = Columns(line, kNumberColumn, kLineCapacity);
+  for (char c : dialled)
+    if (c >= '0' && c <= '9') call.numberText.Append(c);
+  if (call.numberText.Length() == call.numberText.Capacity() && DigitsIn(dialled) > call.numberText.Capacity())
+    NoteNumberCut(call);
 }
 
 // Seeking the end: reads lines up to the next end line and takes the duration from it.

@@ -40,18 +40,15 @@ struct PeriodDay {
   RealDateKey realKey;
 };
 
-namespace period_detail {
 // The two characters from 0-based `at` of `text` as a number, or -1 when they are not
 // two plain digits.
-inline int TwoDigitsAt(std::string_view text, std::size_t at) {
+inline int TwoPlainDigits(std::string_view text, std::size_t at) {
   if (text.size() < at + 2) return -1;
-  const std::string_view two = text.substr(at, 2);
-  const char tens = two.front();
-  const char ones = two.back();
+  const char tens = text[at];
+  const char ones = text[at + 1];
   if (tens < '0' || tens > '9' || ones < '0' || ones > '9') return -1;
   return (tens - '0') * 10 + (ones - '0');
 }
-}  // namespace period_detail
 
 // The days of `month` (1 to 12) of `year` in the Gregorian calendar.
 constexpr std::uint8_t DaysInMonth(std::int16_t year, std::uint8_t month) {
@@ -75,11 +72,11 @@ inline PeriodDay PeriodDayOf(std::string_view text) {
   day.text.Assign(text);
   day.fourDigitYear = text.size() == 10;
   if (!day.fourDigitYear) day.key = DayMonthYearKey(day.text.View());
-  const int dd = period_detail::TwoDigitsAt(text, 0);
-  const int mm = period_detail::TwoDigitsAt(text, 3);
-  const int yy = period_detail::TwoDigitsAt(text, 6);
-  const int centuries = day.fourDigitYear ? period_detail::TwoDigitsAt(text, 6) : 0;
-  const int years = day.fourDigitYear ? period_detail::TwoDigitsAt(text, 8) : yy;
+  const int dd = TwoPlainDigits(text, 0);
+  const int mm = TwoPlainDigits(text, 3);
+  const int yy = TwoPlainDigits(text, 6);
+  const int centuries = day.fourDigitYear ? TwoPlainDigits(text, 6) : 0;
+  const int years = day.fourDigitYear ? TwoPlainDigits(text, 8) : yy;
   if (dd >= 0 && mm >= 0 && centuries >= 0 && years >= 0) {
     day.day = static_cast<std::uint8_t>(dd);
     day.month = static_cast<std::uint8_t>(mm);

@@ -19,17 +19,18 @@ CallDateText CallDate(const CallRecord& call, const ChargeResult& result) {
   int month = result.month;
   int day = result.day;
   if (result.neverCharged) {
-    const PeriodDay date = PeriodDayOf(call.dateText.View());
-    if (date.day < 1 || date.day > 31 || date.month < 1 || date.month > 12) {
+    const std::string_view date = call.dateText.View();  // DD/MM/YY
+    day = TwoPlainDigits(date, 0);
+    month = TwoPlainDigits(date, 3);
+    const int yearField = TwoPlainDigits(date, 6);
+    if (day < 1 || day > 31 || month < 1 || month > 12 || yearField < 0) {
       const std::string_view logged = call.loggedDate.View();
       logged.copy(text.bytes.data(), text.bytes.size());
       text.length = logged.size() < text.bytes.size() ? logged.size() : text.bytes.size();
       text.fromLog = true;
       return text;
     }
-    year = date.year;
-    month = date.month;
-    day = date.day;
+    year = FourDigitYear(static_cast<std::int16_t>(yearField));
   }
   char* out = PutTwoDigits(text.bytes.data(), year / 100);
   out = PutTwoDigits(out, year % 100);

@@ -16,13 +16,15 @@
 
 namespace {
 
-// The next bytes to write: all that is held, or on a pipe at most PIPE_BUF of them,
-// ending after the last line feed among them (a line longer than that goes in pieces of
-// PIPE_BUF).
+// The next bytes to write: all that is held, or on a pipe as many as it takes whole
+// (WholePipeWrite), ending after the last line feed among them (a line longer than that
+// goes in pieces).
 std::string_view NextPiece(const Writer& writer) {
   const std::string_view held = Held(writer);
-  if (!writer.toPipe || held.size() <= kAtomicPipeWrite) return held;
-  const std::string_view most = held.substr(0, kAtomicPipeWrite);
+  if (!writer.toPipe) return held;
+  const std::size_t whole = WholePipeWrite(writer.fd);
+  if (held.size() <= whole) return held;
+  const std::string_view most = held.substr(0, whole);
   const std::size_t lastFeed = most.rfind('\n');
   return lastFeed == std::string_view::npos ? most : most.substr(0, lastFeed + 1);
 }

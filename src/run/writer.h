@@ -7,10 +7,10 @@
 // last writes send it within their deadline; a failed write is one report line and
 // kStatusSystemFailure, and the output takes nothing more.
 // Each row of an output comes to the writer whole, with its line feed. On a pipe or a
-// FIFO the writer writes pieces of at most PIPE_BUF bytes that end after a line feed,
-// which the system writes whole or not at all: whatever the pace of the reader, what a
-// signal leaves it is whole lines, and what the hurried end could not write is dropped
-// whole.
+// FIFO the writer writes pieces that end after a line feed and that the system writes
+// whole (as much as the pipe holds when it is empty, else at most PIPE_BUF bytes, which
+// the system writes whole or not at all): whatever the pace of the reader, what a signal
+// leaves it is whole lines, and what the hurried end could not write is dropped whole.
 // May touch: the descriptors written to, file descriptors 0 to 2 (OpenStandardOutputs),
 // the report; waits in run/wait.h.
 #pragma once

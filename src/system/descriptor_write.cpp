@@ -1,6 +1,8 @@
 // One write() at a time, on an output that is no regular file under the blocking guard.
 #include "system/descriptor_write.h"
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,4 +36,11 @@ WriteOutcome WriteSome(int fd, std::string_view bytes) {
 bool IsPipe(int fd) {
   struct stat status;
   return fstat(fd, &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+std::size_t WholePipeWrite(int fd) {
+  int held = 0;
+  const int size = fcntl(fd, F_GETPIPE_SZ);
+  if (size <= 0 || ioctl(fd, FIONREAD, &held) != 0 || held != 0) return kAtomicPipeWrite;
+  return static_cast<std::size_t>(size);
 }

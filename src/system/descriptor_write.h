@@ -10,7 +10,8 @@
 // terminal), and the flag belongs to a description the shell shares. A description the
 // parent left non-blocking is written the same way. This floor only says what a write
 // did; it never acts on it.
-// May touch: the descriptor written to; reads its kind (fstat).
+// May touch: the descriptor written to; reads its kind (fstat) and, for a pipe, its
+// size and what it holds.
 #pragma once
 
 #include <limits.h>
@@ -34,3 +35,8 @@ WriteOutcome WriteSome(int fd, std::string_view bytes);
 
 // True when `fd` is a pipe or a FIFO.
 bool IsPipe(int fd);
+
+// The most bytes one write to the pipe or FIFO `fd` puts in whole: all it holds when it
+// is empty, which such a write fills without waiting for the reader; else
+// kAtomicPipeWrite, which the system writes whole or not at all.
+std::size_t WholePipeWrite(int fd);
