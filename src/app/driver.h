@@ -1,4 +1,7 @@
 // The program's main sequence: every phase once, in a fixed order, and the exit status.
+// May touch: the whole run: configRequest, the signals, the console and the terminal,
+// standard output and standard error (the report last of all), and through the phases
+// every record of the program.
 #pragma once
 
 // Runs the program with main's arguments; returns the exit status (a run ended by a

@@ -10,7 +10,7 @@
 namespace {
 
 // The options that take a value: --du the first day, --au the last, --config the
-// configuration file, --log the log.
+// configuration file, --log the log, --noms the file of names.
 enum class ValueOption { Start, End, Config, Log, Names };
 
 constexpr ValueOption kValueOptions[] = {ValueOption::Start, ValueOption::End, ValueOption::Config, ValueOption::Log,

@@ -7,10 +7,10 @@
 // after it, is a mistyped option. A lone "-" is an ordinary argument. Of the ordinary
 // arguments, the first one counts as the "/A" switch when it is written exactly "/A" or
 // "/a"; the rest are ignored. A wrong command line (a mistyped option, an option without
-// its value or given twice, a date that is no DD/MM/YY or DD/MM/YYYY date, a --du after
-// the --au, "/A" beside a date option, two outputs at once, a path longer than the
-// system takes) stops the run before anything is read or drawn.
-// May touch: nothing.
+// its value or given twice, a date that is no DD/MM/YY or DD/MM/YYYY date, a --du date
+// after the --au date, "/A" beside a date option, two outputs at once, a path longer than
+// the system takes) stops the run before anything is read or drawn.
+// May touch: nothing; reads the system's words for a path too long (AppendReason).
 #pragma once
 
 #include "calendar/period.h"
@@ -27,7 +27,7 @@ struct Options {
   bool help = false;          // the usage on standard output
   bool version = false;       // the version on standard output
   bool analyseToday = false;  // "/A": today's calls only
-  PeriodDay startDate;  // --du: the first day analysed, DD/MM/YY; empty text: not given
+  PeriodDay startDate;  // --du: the first day analysed, DD/MM/YY or DD/MM/YYYY; empty text: not given
   PeriodDay endDate;    // --au: the last day analysed; empty text: not given
   BoundedString<kPathCapacity> configPath;  // --config: the configuration file; empty: not given
   BoundedString<kPathCapacity> logPath;     // --log: the log, a Linux path; empty: not given

@@ -1,6 +1,6 @@
 // What --help and --version print: the program's usage in French, and its version.
-// May touch: the writer given (standard output's); a failed write ends the run
-// (StopOnWriteFailure).
+// May touch: the writer given (standard output's); a failed write ends the run with its
+// report line (StopOnWriteFailure).
 #pragma once
 
 #include "run/writer.h"

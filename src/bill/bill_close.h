@@ -2,8 +2,8 @@
 // numbers put in the table's order, and every amount with VAT that an output shows
 // worked out once, so that one beyond 32 bits ends the run (StopOnLimitExceeded) with
 // nothing half written.
-// May touch: the numbers' rows (sorted); reads totals, the months' rows and
-// settings.vatRate.
+// May touch: the numbers' rows (sorted), the report (an amount past the limit, as the
+// run ends); reads totals, the months' rows and settings.vatRate.
 #pragma once
 
 #include "bill/month_sums.h"

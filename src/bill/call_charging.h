@@ -1,7 +1,9 @@
 // Charging one call of the log: its tariff period, zone class, units, cost and duration,
-// and the checks of its date and time fields. Reads settings.unitPrice, zoneTable and
-// the calendar rules; keeps nothing from one call to the next; stops the run through
-// FatalStop on a bad field.
+// and the checks of its date and time fields. Of one call the next keeps only the last
+// day's answer of the calendar, which depends on the date alone.
+// May touch: that answer; the report, on a cost beyond 32 bits; reads settings.unitPrice,
+// zoneTable and the calendar rules. Stops the run through FatalStop on a bad field, and
+// through StopOnLimitExceeded on a cost beyond 32 bits.
 #pragma once
 
 #include <cstdint>

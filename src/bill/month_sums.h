@@ -3,8 +3,9 @@
 // stays 0), so that the rows add up to the bill. The table holds the 1,200 months of the
 // years the century rule gives, 1981 to 2080, in place and never on the heap, so that
 // memory does not grow with the log, whatever order the calls come in.
-// May touch: the MonthSums given; ends the run (StopOnLimitExceeded) on a month outside
-// the table, which the charging's dates never give, or a sum past 32 bits.
+// May touch: the MonthSums given, the report; ends the run (StopOnLimitExceeded, with its
+// report line) on a month outside the table, which the charging's dates never give, or a
+// sum past 32 bits.
 #pragma once
 
 #include <array>

@@ -3,8 +3,8 @@
 // 0), so that the rows add up to the bill. The table holds 4,096 numbers in place, never
 // on the heap, each found in one look-up of an open-addressing index; the calls of every
 // number past the 4,096th go to one row, "autres numéros".
-// May touch: the NumberSums given; ends the run (StopOnLimitExceeded) on a sum past 32
-// bits.
+// May touch: the NumberSums given, the report; ends the run (StopOnLimitExceeded, with
+// its report line) on a sum past 32 bits.
 #pragma once
 
 #include <array>

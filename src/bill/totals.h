@@ -3,7 +3,8 @@
 // the bill afterwards. Every sum is checked: one that would pass the 32 bits of its
 // counter ends the run (StopOnLimitExceeded) with a report line naming that counter, so
 // that no total is ever shown wrapped into a wrong bill.
-// May touch: the record itself; reads settings.vatRate.
+// May touch: totals and the Totals records given, the report (a sum past its limit, as
+// the run ends); reads settings.vatRate.
 #pragma once
 
 #include <array>

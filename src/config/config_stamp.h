@@ -1,7 +1,8 @@
 // The stamp of the configuration file: the date and time of its last change, as the
 // configuration summary shows them (5/3/1992 and 9:05, local time).
-// May touch: settings.cfgDateText and settings.cfgTimeText; reads the file's time and
-// the time zone through the system's edge.
+// May touch: settings.cfgDateText and settings.cfgTimeText, the report (a file's time
+// that cannot be read, as the run ends); reads the file's time and the time zone through
+// the system's edge.
 #pragma once
 
 #include <ctime>
@@ -13,5 +14,6 @@
 // empty when the time has no local form.
 void StoreConfigStamp(std::time_t modified);
 
-// The same from the last modification of the open `file`.
+// The same from the last modification of the open `file`; a failure to read it ends the
+// run through StopOnFileFailure.
 void StoreConfigStamp(const TextFile& file);

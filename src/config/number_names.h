@@ -6,9 +6,10 @@
 // is kept as the screen would show it (each character as the CP437 byte of its glyph,
 // "?" for one that CP437 lacks or a control character), so that it goes out through the
 // same escaping as every text of a file. The table has a fixed size, held in place.
-// May touch: the NumberNames given, the file it reads, lineBuffer, the report; ends the
-// run (kStatusSystemFailure) on a line that cannot be read or a --noms file that cannot
-// be opened.
+// May touch: the NumberNames given, the file it reads, lineBuffer, the report; reads the
+// file system (whether zentik.noms is there). Ends the run (kStatusSystemFailure) on a
+// line that cannot be read, or on a file of names that cannot be opened or is a terminal
+// (that of --noms, or a zentik.noms that is there).
 #pragma once
 
 #include <array>

@@ -5,6 +5,10 @@
 // (console_terminal.cpp says how), and without one the screen goes out as text once the
 // prompt is reached (console_text.cpp).
 // Positions are (column, row) from (1, 1) at the top left.
+// May touch: `console`, the console's writer, the keyboard's modes and standard input (a
+// drawn screen), the terminal held for Ctrl-Z stops (run/wait.h), the report (a cut
+// screen); each operation acts on the signals that came, which may end the run, as does
+// a failed write (StopOnWriteFailure).
 #pragma once
 
 #include <cstdint>
@@ -77,9 +81,9 @@ enum class ConsoleColors : std::uint8_t {
 
 // Starts the console, with the normal colours, writing through `out` (standard output's
 // writer). On a terminal it also takes the terminal (the keyboard in non-canonical mode
-// without echo, and autowrap off with the first picture) and draws in `colors`; in the
-// other two ways the terminal's modes are never touched and no colour is ever sent.
-// Called once, first, once the driver has caught the signals.
+// without echo, held for Ctrl-Z stops, and autowrap off, sent at once) and draws in
+// `colors`; in the other two ways the terminal's modes are never touched and no colour is
+// ever sent. Called once, first, once the driver has caught the signals.
 void InitConsole(ScreenWay output, ConsoleColors colors, Writer& out);
 
 // How a run's end lets the console give the terminal back.
@@ -100,17 +104,28 @@ struct ConsoleEnd {
 // smaller than the screen during the run, adds a line saying so to the report.
 void ShutdownConsole(ConsoleEnd end = {});
 
+// Every cell blank in the current colours, the cursor at (1, 1).
 void ClearScreen();
+// The cursor to (column, row); a place off the screen is ignored.
 void MoveCursor(std::uint8_t column, std::uint8_t row);
+// The current colours, for the cells written next: a foreground of color % 16, blinking
+// from 16 on; a background of color & 7. Nothing is drawn.
 void SetTextColor(std::uint8_t color);
 void SetBackColor(std::uint8_t color);
+// The normal colours back as the current ones.
 void RestoreNormalColors();
 // The normal colours, and the current ones, become the terminal's own default colours:
 // for the screens that leave the run (the last clear, a fatal message), so that the
 // shell looks as it did. Only a clear shows it on cells already drawn.
 void UseTerminalColors();
+// The rows from the cursor's down move one row down, the last one lost; the cursor's row
+// becomes blank in the current colours.
 void InsertLine();
+// A pause beside the signals, only where a terminal draws the screen.
 void PauseMs(std::uint16_t milliseconds);
+// Each byte at the cursor in the current colours, the cursor moving on, wrapping after
+// column 80 and scrolling from row 25; bytes 7, 8, 10 and 13 act (a bell, one column
+// back, one row down, column 1). WriteLine then takes the cursor to the next row.
 void WriteText(std::string_view text);
 void WriteText(char character);
 void WriteLine(std::string_view text);

@@ -27,8 +27,8 @@ void ModelEraseBack();  // the cell before the cursor becomes blank, cursor on i
 
 // ---- Terminal mirror (console_terminal.cpp) ----
 bool TerminalActive();
-// The keyboard's modes taken, held for stops, window size read; the screen to be drawn
-// in `colors`.
+// The keyboard's modes taken, held for stops, window size read, autowrap off sent at
+// once; the screen to be drawn in `colors`.
 void StartTerminal(ConsoleColors colors);
 // The terminal back as found: the keyboard's modes at once; then what the model holds
 // and the terminal not yet (a "^C"), the cursor on a new line below the screen when

@@ -24,7 +24,7 @@
 // and each cell's glyph as UTF-8 (its CP437 glyph, or "…"), so a byte from a file never
 // reaches the terminal raw. A terminal larger than 80x25 shows the screen at its top
 // left; a smaller one is clipped. Each present is one write (or a few, for a whole new
-// picture), through the console's writer (run/output.h), which the end of the run holds
+// picture), through the console's writer (run/writer.h), which the end of the run holds
 // up only as long as the end allows.
 #include <cstdio>
 

@@ -1,6 +1,8 @@
-// The screen as text, for an output that is no terminal: each cell's glyph in UTF-8 (its
-// CP437 glyph or "…", so that no byte of a file goes out as a control character), rows
-// without their trailing blanks, a line feed after each, and no escape sequence.
+// The screen as text, where no terminal draws it (standard output no terminal, a terminal
+// that cannot place its cursor, a fatal message on standard error): each cell's glyph in
+// UTF-8 (its CP437 glyph or "…", so that no byte of a file goes out as a control
+// character), rows without their trailing blanks, a line feed after each, and no escape
+// sequence.
 
 #include "console/console_internal.h"
 #include "text/cp437.h"

@@ -1,7 +1,8 @@
-// The month table and the number table, as text or as CSV. All four go through the same
+// The month, year and number tables, as text or as CSV. All six go through the same
 // rows: the months from the first to the last one with a charged call (those between
-// without a call show zeros), or the numbers sorted, the dearest first, then "autres
-// numéros" when the table of numbers was full; and last the totals, the screen's bill.
+// without a call show zeros), the years in the same way (their months added up), or the
+// numbers sorted, the dearest first, then "autres numéros" when the table of numbers was
+// full; and last the totals, the screen's bill.
 // Lines are put together in place and handed to the writer.
 #include "outputs/bill_table.h"
 

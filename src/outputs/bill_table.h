@@ -7,7 +7,7 @@
 // Each line goes to the writer whole, with its line feed.
 // May touch: the writer given, the report (the note of the numbers past the table's
 // capacity); reads the sums (closed: the numbers in their order, every amount checked),
-// totals, settings.startDate, endDate and vatRate.
+// the names given, totals, settings.startDate, endDate and vatRate.
 #pragma once
 
 #include "bill/month_sums.h"

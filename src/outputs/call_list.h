@@ -1,6 +1,6 @@
 // Every call of the period priced, as CSV (--csv): a header line, then a row for each
 // call the scan passes to the charging, in the log's order, and nothing else, so that
-// every row has the header's nine fields (the totals are the last row of the month
+// every row has the header's ten fields (the totals are the last row of the month
 // table's CSV). Fields are separated by ";", in UTF-8, each line ended by a line feed;
 // every text taken from the log is written as a CSV field of its glyphs
 // (text/file_text.h), and the number in double quotes, so that it stays text. Rows are

@@ -3,8 +3,9 @@
 // the row keeps (the list of calls writes its row, the sums add it, the page keeps it
 // for its list), and at the end the bill closed (CloseBill) and the output's writer
 // called (the results on the screen, the list's end, a table, the page).
-// May touch: the log (through the scan), totals, the writer, the sums and the page's
-// calls given by `run`; through the writers, the console and the report.
+// May touch: the log and lineBuffer (through the scan), totals, the writer, the sums and
+// the page's calls given by `run`, the report (the scan's notes); through the writers,
+// the console and the report; reads settings, zoneTable and the names given.
 #pragma once
 
 #include "bill/call_charging.h"
@@ -27,9 +28,10 @@ struct OutputRun {
   const NumberNames& names;  // the names of the numbers, none without a file of names
 };
 
-// The scan of the open log: what the output keeps emptied first (the list's header
-// written), then every call of the period charged and handed to the bill's totals, then
-// to what the output keeps. One record holds the texts of each call in turn.
+// The scan of the open log: the bill's totals zeroed and what the output keeps emptied
+// first (the list's header written), then every call of the period charged and handed to
+// the bill's totals, then to what the output keeps. One record holds the texts of each
+// call in turn.
 void ScanLog(OutputRun& run);
 
 // After the scan: the bill closed, then the output written out.

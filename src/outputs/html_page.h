@@ -9,7 +9,7 @@
 // whatever the size of the log.
 // Each line of the page goes to the writer whole.
 // May touch: the writer given, the page's calls; reads the sums (closed: the numbers in
-// their order, every amount checked), totals, settings and zoneTable.
+// their order, every amount checked), the names given, totals, settings and zoneTable.
 #pragma once
 
 #include <array>

@@ -1,6 +1,6 @@
 // The results summary. Texts are built in place and written at the positions of the
-// screen layout; the figures of the bill come from totals.h, its sentence from
-// bill_sentence.h.
+// screen layout; the figures of the bill come from bill/totals.h, its sentence from
+// bill/bill_sentence.h.
 #include "outputs/results_display.h"
 
 #include <string_view>

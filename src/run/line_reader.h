@@ -7,10 +7,11 @@
 // into the TextFile's own buffer (system/input_file.h), and a line is looked at where it
 // lies in it: the next line feed is searched once per position in the block and kept,
 // and a carriage return only between the line's start and that line feed.
-// May touch: the TextFile given and its file, the line given. Before each block the
-// signals that came are acted on (run/output.h), so that one acts within a block on any
-// file, which may end the run; a FIFO is waited for in the one wait; a read or close
-// failure ends the run through StopOnFileFailure.
+// May touch: the TextFile given and its file, the line given, the report (a file that is
+// a terminal, a failure's line). Before each block the signals that came are acted on
+// (run/wait.h), so that one acts within a block on any file, which may end the run; a
+// FIFO is waited for in the one wait; a read, date or close failure ends the run through
+// StopOnFileFailure.
 #pragma once
 
 #include <array>
@@ -144,9 +145,10 @@ void SkipByteOrderMark(TextFile& file);
 std::time_t LastModified(const TextFile& file);
 
 // True when the open file is a terminal (--log /dev/stdin typed at the keyboard): the
-// report then says that a file is read from a file, and the caller refuses it, for the
-// screen takes the same terminal's keyboard.
+// report then says that zentik reads its files from files, not at the keyboard, and the
+// caller refuses it, for the screen takes the same terminal's keyboard.
 bool RefusedAsTerminal(const TextFile& file);
 
-// Closes the file; `file` can then be opened again. Does nothing when it is not open.
+// Closes the file; `file` can then be opened again. Does nothing when it is not open; a
+// failed close ends the run through StopOnFileFailure.
 void CloseTextFile(TextFile& file);

@@ -2,11 +2,12 @@
 // ending signal ends the run by that signal, the interrupt key ends it with
 // kStatusInterrupted, and a continue or a resize makes a redraw due. Ctrl-Z is told back
 // as a stop due: the stop itself gives the terminal back through its writer, which is
-// the one wait's to do (run/output.h). Once the run is ending (its last writes,
+// the one wait's to do (run/wait.h). Once the run is ending (its last writes,
 // BeginEnding), no signal ends it again: an ending signal or the interrupt key only
 // hurries the last writes, which then wait for a stuck output at most kHurriedWaitMs in
 // all. Nothing here writes or waits.
-// May touch: the run's end (run_end.h).
+// May touch: the run's end (run_end.h); its own redraw due and last writes' deadline;
+// reads the steady clock and the ending signal's number.
 #pragma once
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 // terminal is taken again with a redraw due.
 // May touch: the keyboard's modes and the process's stop (Ctrl-Z), the terminal's writer
 // held for the stop (its bytes written within kHurriedWaitMs); through the signals'
-// actions, the run's end.
+// actions, the run's end and the redraw due; reads the steady clock.
 #pragma once
 
 #include <cstdint>

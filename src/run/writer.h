@@ -1,7 +1,7 @@
 // The run's one way out. Every byte the program writes, to standard output or standard
 // error (or a test's descriptor), is formatted into a Writer and written from it: the
-// screen, the text result, the list of calls, the tables, the page, the mail, the
-// report, --help and --version. One rule for all: what is formatted is held until the
+// screen, the text result, the list of calls, the tables, the page, the fatal message,
+// the report, --help and --version. One rule for all: what is formatted is held until the
 // writer is flushed (or is full); a flush writes it all, acting on each signal that comes
 // meanwhile; a signal that ends the run leaves what was not written held, and the run's
 // last writes send it within their deadline; a failed write is one report line and
@@ -55,8 +55,9 @@ std::string_view Held(const Writer& writer);
 
 // Writes everything held. A signal that comes meanwhile is acted on; one that ends the
 // run leaves the rest held. A failure ends the run through StopOnWriteFailure; once the
-// hurried end's deadline has passed with the reader taking nothing, the rest is dropped
-// and the report says that the reader stopped reading.
+// hurried end's deadline has passed with the reader taking nothing, the rest is dropped,
+// the report says that the reader stopped reading and the run ends with
+// kStatusSystemFailure. A broken writer drops what it holds.
 void Flush(Writer& writer);
 
 // How a send of what is held ended.

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-// Which box characters the border uses: 2 is the double line, any other value the single.
+// Which box characters the border uses: DoubleLine the double line, SingleLine the single.
 enum class FrameStyle : std::uint8_t { SingleLine = 1, DoubleLine = 2 };
 
 // A title keeps at most its first 255 characters.

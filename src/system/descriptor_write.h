@@ -10,8 +10,8 @@
 // terminal), and the flag belongs to a description the shell shares. A description the
 // parent left non-blocking is written the same way. This floor only says what a write
 // did; it never acts on it.
-// May touch: the descriptor written to; reads its kind (fstat) and, for a pipe, its
-// size and what it holds.
+// May touch: the descriptor written to, the blocking guard's timer (armed around a write
+// that may block); reads its kind (fstat) and, for a pipe, its size and what it holds.
 #pragma once
 
 #include <limits.h>

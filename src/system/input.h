@@ -1,7 +1,7 @@
 // Standard input, byte by byte, for the keyboard: one read of one byte, under the
 // blocking guard; the wait for it beside the signals comes before it and is the run's
-// (run/output.h). Only says what it found.
-// May touch: standard input.
+// (run/wait.h). Only says what it found.
+// May touch: standard input, the blocking guard's timer (armed around the read).
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // A file read in blocks: the configuration file and the log. Opened read-only and never
 // created; a file that is no regular file (a FIFO, a device) is opened without blocking,
-// and the reader waits for it beside the signals before each read (run/output.h), so
+// and the reader waits for it beside the signals before each read (run/wait.h), so
 // that no read waits inside the system. Only says what it found.
 // May touch: the file named, through open, fstat, read and close.
 #pragma once

@@ -1,7 +1,8 @@
 // Finding a file name without regard to letter case, for names that DOS wrote in capitals
 // (ZENTIK.CFG, QMODEM.LOG) on a file system that tells cases apart; whether a name
 // exists; and the current directory's name.
-// May touch: the file system, only by listing the directory given, by lstat and getcwd.
+// May touch: the file system, only by listing the directory given, by lstat, stat
+// (IsDirectory) and getcwd.
 #pragma once
 
 #include <string_view>

@@ -14,8 +14,9 @@
 // (SIGINT); Ctrl-Z (SIGTSTP); continue (SIGCONT) and resize (SIGWINCH). A signal the
 // parent left ignored (nohup, a shell's "&") stays ignored. SIGURG is the blocking
 // guard's own (blocking_guard.h).
-// May touch: the process's signal dispositions and mask; the process's stop and end,
-// when the floor above asks for them.
+// May touch: the process's signal dispositions and mask, the blocking guard (prepared by
+// CatchSignals, released by ReleaseSignals); the process's stop and end, when the floor
+// above asks for them; reads the steady clock.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,8 @@
 // failed write, which the run then names, instead of ending the process without a word.
 void IgnoreWriteSignals();
 
+// Catches the signals above, blocked outside the waits from now on, and prepares the
+// blocking guard.
 void CatchSignals();
 // Gives back the dispositions and the signal mask found; a signal still pending then
 // acts as the parent would have it act.
