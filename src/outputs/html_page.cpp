@@ -61,12 +61,20 @@ constexpr std::string_view kEnd = "</body>\n</html>\n";
 // whole, with its line feed ----
 
 using PageLine = BoundedString<4096>;
+// A line that may hold a path of any length the system takes, each byte escaped.
+using LongPageLine = BoundedString<6 * kPathCapacity + 256>;
 
 // Program text, as it stands.
-void Text(PageLine& line, std::string_view text) { line.Append(text); }
+template <std::size_t N>
+void Text(BoundedString<N>& line, std::string_view text) {
+  line.Append(text);
+}
 
 // Text from a file (code page 437), escaped for HTML.
-void FileText(PageLine& line, std::string_view bytes) { AppendHtmlText(line, bytes); }
+template <std::size_t N>
+void FileText(BoundedString<N>& line, std::string_view bytes) {
+  AppendHtmlText(line, bytes);
+}
 
 void Number(PageLine& line, std::int64_t value) { line.Append(FormatInteger(value, 0).View()); }
 
@@ -86,7 +94,8 @@ void NumberCell(PageLine& line, std::int64_t value) {
 }
 
 // The line, ended, to the writer; `line` is emptied for the next one.
-void Emit(Writer& out, PageLine& line) {
+template <std::size_t N>
+void Emit(Writer& out, BoundedString<N>& line) {
   line.Append('\n');
   Put(out, line.View());
   line.Clear();
@@ -123,7 +132,8 @@ void Bill(Writer& out) {
 }
 
 // One entry of the configuration: its label as on the screen, then its value.
-void Entry(PageLine& line, std::string_view label) {
+template <std::size_t N>
+void Entry(BoundedString<N>& line, std::string_view label) {
   Text(line, "<dt>");
   Text(line, label);
   Text(line, "</dt><dd>");
@@ -131,7 +141,7 @@ void Entry(PageLine& line, std::string_view label) {
 
 // An entry whose value is a text from a file.
 void FileEntry(Writer& out, std::string_view label, std::string_view value) {
-  PageLine line;
+  LongPageLine line;
   Entry(line, label);
   FileText(line, value);
   Text(line, "</dd>");
@@ -272,7 +282,10 @@ void Months(Writer& out, const MonthSums& months) {
 void Numbers(Writer& out, const NumberSums& numbers, const NumberNames& names) {
   const std::size_t rows = NumberRowCount(numbers);
   const std::size_t shown = rows < kPageNumberCapacity ? rows : kPageNumberCapacity;
-  const std::int32_t dearest = rows > 0 ? NumberRowFigures(numbers, 0).totalCost : 0;
+  // "autres numéros", last, may cost more than the dearest number.
+  std::int32_t dearest = 0;
+  for (std::size_t row = 0; row < rows; ++row)
+    if (NumberRowFigures(numbers, row).totalCost > dearest) dearest = NumberRowFigures(numbers, row).totalCost;
   TableHead(out, "Par numéro, le plus cher d'abord", AnyNames(names) ? "Numéro</th><th class=\"text\">Nom" : "Numéro");
   for (std::size_t row = 0; row < shown; ++row) {
     PageLine line("<tr><td class=\"text\">");
