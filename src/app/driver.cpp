@@ -22,6 +22,7 @@
 #include "run/run_end.h"
 #include "run/signal_actions.h"
 #include "screen/title_screen.h"
+#include "system/character_width.h"
 #include "system/clock.h"
 #include "system/messages.h"
 #include "system/signals.h"
@@ -211,10 +212,11 @@ int RunZentik(int argc, char** argv) {
   // closed output or a file-size limit is then a failed write, named in the report.
   IgnoreWriteSignals();
   // What a later call could wait on is read now, while a signal still ends the process by
-  // its default action: the message catalogue and the time zone (and, below, the
-  // terminal's terminfo entry).
+  // its default action: the message catalogue, the time zone, the tables of character
+  // widths (and, below, the terminal's terminfo entry).
   UseTheUsersLanguage();
   ReadTimeZone();
+  ReadCharacterWidths();
   const Options options = ReadOptions(argc, argv);
   if (!options.error.Empty()) {
     AddReportLine(options.error);

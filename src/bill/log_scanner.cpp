@@ -14,17 +14,20 @@
 #include "config/settings.h"
 #include "run/dos_path.h"
 #include "run/run_end.h"
-#include "text/cp437.h"
 #include "calendar/period.h"
+#include "text/cp437.h"
 #include "text/date_key.h"
+#include "text/number_format.h"
 
 TextFile logFile;
 
 namespace {
 
-// What the scan notes once in a run.
+// What the scan has seen of the log for its notes.
 struct ScanNotes {
-  bool numberCutNoted = false;
+  bool numberCutNoted = false;  // a number cut to 20 digits: one note a run
+  bool connectionSeen = false;  // a line carried "Connected With" where the scan looks
+  NoteCount endsMissing;        // calls whose "Elapsed Online" came after the next connection
 };
 ScanNotes scan;
 
@@ -168,15 +171,46 @@ void TakeNumber(std::string_view line, CallRecord& call) {
     NoteNumberCut(call);
 }
 
+// "QMODEM.LOG, ligne 12" (the log as it is named in its failure reports).
+ReportLine WhereInLog(std::int32_t line) {
+  ReportLine where;
+  AppendName(where, logFile.name.View(), logFile.nameKind);
+  where.Append(", ligne ");
+  where.Append(FormatInteger(line, 0).View());
+  return where;
+}
+
+// The note of a call whose end line came only after the next connection line: the
+// bill pairs it with that end line, as the scan's rule says, and the user learns where.
+void NoteEndMissing(std::int32_t connectionLine, std::int32_t nextConnectionLine, std::int32_t endLine) {
+  if (!ListedNote(scan.endsMissing)) return;
+  ReportLine note = WhereInLog(connectionLine);
+  note.Append(" : pas de ligne « Elapsed Online » avant la connexion suivante (ligne ");
+  note.Append(FormatInteger(nextConnectionLine, 0).View());
+  note.Append(") ; la communication prend la durée de la ligne de fin suivante (ligne ");
+  note.Append(FormatInteger(endLine, 0).View());
+  note.Append("), et celle de la ligne ");
+  note.Append(FormatInteger(nextConnectionLine, 0).View());
+  note.Append(" n'est pas comptée");
+  AddReportLine(note);
+}
+
 // Seeking the end: reads lines up to the next end line and takes the duration from it.
-// A log that ends first stops the run.
-void SeekEnd(CallRecord& call) {
+// A log that ends first stops the run. A connection line met on the way is noted: its
+// call has no end of its own.
+void SeekEnd(CallRecord& call, std::int32_t connectionLine) {
+  std::int32_t nextConnectionLine = 0;
   std::string_view line = ReadCountedLine();
   while (!CarriesMarker(line, kEndMarker)) {
+    if (nextConnectionLine == 0 && CarriesMarker(line, kConnectionMarker)) {
+      nextConnectionLine = totals.linesRead;
+      scan.connectionSeen = true;
+    }
     if (!HasMoreData(logFile)) FatalStop(MessageWithPath(kAbnormalEndStart, kAbnormalEndEnd));
     line = ReadCountedLine();
   }
   call.durationText.Assign(Columns(line, kDurationColumn, kClockLength));
+  if (nextConnectionLine != 0) NoteEndMissing(connectionLine, nextConnectionLine, totals.linesRead);
 }
 
 }  // namespace
@@ -206,16 +240,44 @@ bool ScanToNextCall(CallRecord& call) {
   while (HasMoreData(logFile)) {
     // Searching: a connection line dated inside the period starts a call.
     const std::string_view line = ReadCountedLine();
-    if (!CarriesMarker(line, kConnectionMarker) || !DatedInPeriod(line)) continue;
+    if (!CarriesMarker(line, kConnectionMarker)) continue;
+    scan.connectionSeen = true;
+    if (!DatedInPeriod(line)) continue;
     // Call found. Its texts are taken first, for HasMoreData may read over the line.
+    const std::int32_t connectionLine = totals.linesRead;
     TakeStart(line, call);
     if (!HasMoreData(logFile)) return false;  // a connection line as the last line is dropped
     // Number: the very next line, whatever it holds.
     TakeNumber(ReadCountedLine(), call);
-    SeekEnd(call);
+    SeekEnd(call, connectionLine);
     return true;
   }
   return false;
+}
+
+// A log none of whose lines carries the connection marker is not what the scan reads
+// (another program's, its columns shifted): the user learns where the columns are
+// described. A quiet period, whose connections all fall outside it, is no such log.
+void EndScan() {
+  if (NotesLeftOut(scan.endsMissing)) {
+    ReportLine note;
+    AppendName(note, logFile.name.View(), logFile.nameKind);
+    note.Append(" : ");
+    note.Append(FormatInteger(scan.endsMissing.count, 0).View());
+    note.Append(" communications sans « Elapsed Online » avant la connexion suivante en tout, les ");
+    note.Append(FormatInteger(kNotesListed, 0).View());
+    note.Append(" premières ci-dessus");
+    AddReportLine(note);
+  }
+  if (scan.connectionSeen || totals.linesRead == 0) return;
+  ReportLine note;
+  AppendName(note, logFile.name.View(), logFile.nameKind);
+  note.Append(" : aucune des ");
+  note.Append(FormatInteger(totals.linesRead, 0).View());
+  note.Append(totals.linesRead == 1 ? " ligne lue" : " lignes lues");
+  note.Append(" ne porte « Connected With » en colonnes 21 à 34, où zentik cherche les connexions : aucune "
+              "communication n'est comptée (les colonnes du journal : man zentik, section JOURNAL DE QMODEM)");
+  AddReportLine(note);
 }
 
 void CloseLog() { CloseTextFile(logFile); }

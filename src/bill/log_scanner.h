@@ -31,5 +31,10 @@ void StartScan();
 // longer than 20 digits adds its note to the report.
 bool ScanToNextCall(CallRecord& call);
 
+// Once the last call is scanned: the count of the calls noted without their end line,
+// when more came than the report lists, and the note of a log none of whose lines
+// carried "Connected With" where the scan looks for it.
+void EndScan();
+
 // Closes the log; does nothing when it is not open.
 void CloseLog();

@@ -71,10 +71,15 @@ bool IsDataLine(const LineText& line) { return !line.Empty() && line.At(1) != '*
 
 // Reads up to the next data line, `field`. A data line that nothing but Ctrl-Z or the
 // end follows makes the file incomplete as well: the zone line must still come.
+// Reads the next line, counted.
+void ReadNextLine() {
+  ReadLineInto(configFile, lineBuffer);
+  ++lineNumber;
+}
+
 void ReadNextDataLine(std::string_view field) {
   do {
-    ReadLineInto(configFile, lineBuffer);
-    ++lineNumber;
+    ReadNextLine();
   } while (!IsDataLine(lineBuffer) && HasMoreData(configFile));
   if (HasMoreData(configFile)) return;
   ReportLine line = WhereInFile(lineNumber);
@@ -195,6 +200,28 @@ void CheckRequestedRange() {
   FatalStop(kRangeReversed);
 }
 
+// True when `date` is a day that exists: plain digits, a month from 01 to 12 and a day
+// that its month has.
+bool IsRealDay(const PeriodDay& date) {
+  return !date.realKey.Empty() && date.month >= 1 && date.month <= 12 && date.day >= 1 &&
+         date.day <= DaysInMonth(date.year, date.month);
+}
+
+// A date of the file that the run takes as a real date (a four-digit --du or --au beside
+// it) must be a day that exists: else the field's message, and the report names its line.
+void CheckRealDay(const PeriodDay& date, std::size_t line, std::string_view message, std::string_view field) {
+  if (IsRealDay(date)) return;
+  ReportLine report = WhereInFile(line);
+  report.Append(" : « ");
+  AppendCp437(report, date.text.View());
+  report.Append(" » : ");
+  report.Append(field);
+  report.Append(" sert de vraie date à côté d'une date de l'option en quatre chiffres, et ce n'est pas un jour "
+                "qui existe (attendu JJ/MM/AA, comme 01/03/92)");
+  AddReportLine(report);
+  FatalStop(message);
+}
+
 // ---- The "/A" switch ----
 
 // Today's date from the system clock, local time, as DD/MM/YY.
@@ -223,6 +250,10 @@ void ApplyRequestedDates() {
   settings.realDates = configRequest.startDate.fourDigitYear || configRequest.endDate.fourDigitYear;
   if (!configRequest.startDate.text.Empty()) settings.startDate = configRequest.startDate;
   if (!configRequest.endDate.text.Empty()) settings.endDate = configRequest.endDate;
+  if (settings.realDates && configRequest.startDate.text.Empty())
+    CheckRealDay(settings.startDate, startDateLine, kBadStartDate, "la date de début");
+  if (settings.realDates && configRequest.endDate.text.Empty())
+    CheckRealDay(settings.endDate, endDateLine, kBadEndDate, "la date de fin");
   CheckRequestedRange();
 }
 
@@ -230,10 +261,36 @@ void ApplyRequestedDates() {
 
 bool BeginsWithPrefix(const LineText& line) { return line.Copy(1, settings.prefix.Length()) == settings.prefix.View(); }
 
+// A code of the zone line that holds anything but digits (a doubled blank shifts the
+// codes after it, a letter is no code): the codes are kept as cut, and the note names
+// the line and shows them so.
+void NoteZoneCodes() {
+  bool allDigits = true;
+  for (const BoundedString<3>& entry : zoneTable.entries)
+    for (char c : entry.View()) allDigits &= c >= '0' && c <= '9';
+  if (allDigits) return;
+  ReportLine note = WhereInFile(lineNumber);
+  note.Append(" : « ");
+  AppendCp437(note, lineBuffer.View());
+  note.Append(" » : des codes de zones contiguës ne sont pas que des chiffres ; les codes lus sont ");
+  bool first = true;
+  for (const BoundedString<3>& entry : zoneTable.entries) {
+    if (entry.Empty()) break;
+    if (!first) note.Append(", ");
+    note.Append("« ");
+    AppendCp437(note, entry.View());
+    note.Append(" »");
+    first = false;
+  }
+  note.Append(" (un code a 2 chiffres quand son 2e est 2 ou 3, sinon 3, et un seul caractère le sépare du "
+              "suivant)");
+  AddReportLine(note);
+}
+
 // Reads up to the first line that begins with the prefix, comment or not, and cuts it.
 void ReadZoneLine() {
-  ReadLineInto(configFile, lineBuffer);
-  while (!BeginsWithPrefix(lineBuffer) && HasMoreData(configFile)) ReadLineInto(configFile, lineBuffer);
+  ReadNextLine();
+  while (!BeginsWithPrefix(lineBuffer) && HasMoreData(configFile)) ReadNextLine();
   if (!BeginsWithPrefix(lineBuffer)) {
     ReportLine line;
     AppendName(line, configFile.name.View(), configFile.nameKind);
@@ -244,6 +301,7 @@ void ReadZoneLine() {
     FatalStop(kNoZoneLine, kIncomplete);
   }
   StoreZoneCodes(lineBuffer.Copy(settings.prefix.Length() + 2, kLineCapacity));
+  NoteZoneCodes();
 }
 
 // Opens `name`; when it exists but cannot be opened, the report says so and why.
@@ -257,12 +315,16 @@ bool OpenNamed(std::string_view name) {
   return false;
 }
 
-// The path of `name` in `folder` (empty: the current folder).
-BoundedString<kPathCapacity> InFolder(std::string_view folder, std::string_view name) {
-  BoundedString<kPathCapacity> path(folder);
-  if (!folder.empty() && !folder.ends_with('/')) path.Append('/');
-  path.Append(name);
-  return path;
+// The report of a path that the system could not look at, or that is too long to be
+// one: "« D/zentik.cfg » ne peut pas être cherché : Permission denied".
+void ReportUnsearchable(std::string_view folder, std::string_view name, int error) {
+  ReportLine line("« ");
+  AppendOutsideText(line, folder);
+  if (!folder.empty() && !folder.ends_with('/')) line.Append("/");
+  AppendOutsideText(line, name);
+  line.Append(" » ne peut pas être cherché : ");
+  AppendReason(line, error);
+  AddReportLine(line);
 }
 
 // The report when no file of the name is in the folder: which folder was searched, and
@@ -285,15 +347,32 @@ void ReportNotFound(std::string_view folder) {
 // name "zentik.cfg": a zentik.cfg that cannot be opened (refused, a directory, a dangling
 // link) is never replaced by another file. The file found is then the one the command
 // line names, so that a relative log path is taken from its folder.
+// When the folder may not be searched or listed, or the path is too long, the report
+// gives the system's reason instead.
 bool OpenConfigIn(std::string_view folder) {
-  BoundedString<kPathCapacity> path = InFolder(folder, kConfigFileName);
-  FileName otherCase;
-  if (!NameExists(path.View())) {
+  LinuxPath path;
+  if (!JoinPath(folder, kConfigFileName, path)) {
+    ReportUnsearchable(folder, kConfigFileName, errno);
+    return false;
+  }
+  const NameLookup lookup = LookUpName(path.View());
+  if (lookup == NameLookup::Unknown) {
+    ReportUnsearchable(folder, kConfigFileName, errno);
+    return false;
+  }
+  if (lookup == NameLookup::Missing) {
+    FileName otherCase;
     if (!FindNameIgnoringCase(folder, kConfigFileName, otherCase)) {
-      ReportNotFound(folder);
+      if (errno == 0)
+        ReportNotFound(folder);
+      else
+        ReportUnsearchable(folder, "", errno);
       return false;
     }
-    path = InFolder(folder, otherCase.View());
+    if (!JoinPath(folder, otherCase.View(), path)) {
+      ReportUnsearchable(folder, otherCase.View(), errno);
+      return false;
+    }
   }
   if (!folder.empty()) configRequest.configPath = path;
   return OpenNamed(path.View());

@@ -1,15 +1,18 @@
 // Names for numbers: the optional file of names, zentik.noms in the configuration's
 // folder or the file --noms names. One number and its name a line: the number as the log
-// writes it (digits, with blanks, dashes, dots and parentheses allowed among them), then
-// the name, in UTF-8 (a name that begins with a digit after two blanks or a tab); a line
-// that begins with "*" and a blank line are comments. A name
-// is kept as the screen would show it (each character as the CP437 byte of its glyph,
-// "?" for one that CP437 lacks or a control character), so that it goes out through the
-// same escaping as every text of a file. The table has a fixed size, held in place.
-// May touch: the NumberNames given, the file it reads, lineBuffer, the report; reads the
-// file system (whether zentik.noms is there). Ends the run (kStatusSystemFailure) on a
-// line that cannot be read, or on a file of names that cannot be opened or is a terminal
-// (that of --noms, or a zentik.noms that is there).
+// writes it, its digits with separators between them (a single blank, "-", ".", "/",
+// parentheses, "(" also before the first digit and ")" after the last), then the name,
+// all the text after the blanks or tabs that end the number. A blank ends the number
+// unless a digit follows it (or "(" and a digit), so that a name may begin with any
+// character after one blank but a digit, and with a digit after two blanks or a tab. A
+// line that begins with "*" and a blank line are comments. Names are kept as the UTF-8
+// text the file holds, at most 60 characters; each output escapes them its own way. The
+// table has a fixed size, held in place.
+// May touch: the NumberNames given, the file it reads, lineBuffer, the report (the notes
+// of names cut); reads the file system (whether zentik.noms is there). Ends the run
+// (kStatusSystemFailure) on a line that cannot be read (a Ctrl-Z among them), or on a
+// file of names that cannot be opened or is a terminal (that of --noms, or a zentik.noms
+// that is there).
 #pragma once
 
 #include <array>
@@ -22,9 +25,12 @@
 constexpr std::size_t kNameCapacity = 1024;
 constexpr std::size_t kNameSlots = 2 * kNameCapacity;
 
+constexpr std::size_t kNameCharacters = 60;  // the most characters a name keeps
+constexpr std::size_t kNameBytes = 4 * kNameCharacters;
+
 struct NumberName {
-  BoundedString<20> number;  // the digits, as the log's numbers are kept
-  BoundedString<60> name;    // code page 437
+  BoundedString<20> number;        // the digits, as the log's numbers are kept
+  BoundedString<kNameBytes> name;  // UTF-8, whole characters
 };
 
 // The names read, and the index of their numbers (a name's position plus one in each

@@ -14,8 +14,10 @@
 #include "bill/totals.h"
 #include "config/settings.h"
 #include "run/report.h"
+#include "system/character_width.h"
 #include "text/file_text.h"
 #include "text/number_format.h"
+#include "text/outside_text.h"
 
 namespace {
 
@@ -42,15 +44,19 @@ constexpr std::size_t kGap = 2;  // blanks between two columns
 // shows whole on an 80-column terminal and also indented by 7 in the manual's 78.
 constexpr std::size_t kWidth = 71;
 constexpr std::size_t kLeastBar = 10;  // the bar's width when wide numbers leave less room
-// Beside a column of names the table may fill a whole 80-column line.
+// Beside names the table may fill a whole 80-column line, never more: the bar gives
+// way first, then a name is cut, never to fewer than kLeastName columns; with less room
+// than that, each name goes on the line under its number.
 constexpr std::size_t kLineWidthBesideNames = 80;
-constexpr std::size_t kLeastBarBesideNames = 4;
+constexpr std::size_t kLeastName = 6;
+constexpr std::size_t kNameBelowIndent = 2;
 constexpr std::string_view kNameHeader = "Nom";
+constexpr std::string_view kEllipsis = "…";
 constexpr std::string_view kFullBlock = "█";  // U+2588
 constexpr std::string_view kHalfBlock = "▌";  // U+258C, the left half
 constexpr std::string_view kRule = "─";       // U+2500, above the totals
 
-using Line = BoundedString<1024>;
+using Line = BoundedString<2048>;
 using Cell = BoundedString<32>;
 using RowCells = std::array<Cell, kFields>;
 
@@ -180,7 +186,7 @@ void EmitCsvRow(Writer& out, const Rows& rows, std::string_view label, const Tot
   }
   if (ByNumber(rows)) {
     line.Append(';');
-    AppendCsvField(line, name);
+    AppendCsvField<TextForm::Utf8>(line, name);
   }
   Emit(out, line.View());
 }
@@ -226,9 +232,10 @@ RowCells HeaderCells(const Rows& rows) {
 struct TableLayout {
   std::array<std::size_t, kFields> widths{};
   std::size_t nameWidth = 0;   // the column of names after the label; 0: none
+  bool namesBelow = false;     // each name on the line under its number
   std::size_t tableWidth = 0;  // every column and the gaps between them
-  std::size_t barWidth = 0;
-  std::int32_t dearest = 0;  // the highest cost of a row: its bar fills barWidth
+  std::size_t barWidth = 0;    // 0: no bar
+  std::int32_t dearest = 0;    // the highest cost of a row: its bar fills barWidth
 };
 
 void Widen(TableLayout& layout, const RowCells& cells) {
@@ -236,20 +243,70 @@ void Widen(TableLayout& layout, const RowCells& cells) {
     if (ColumnsOf(cells[field].View()) > layout.widths[field]) layout.widths[field] = ColumnsOf(cells[field].View());
 }
 
-// The column of names: as wide as the longest name and its header, within what the other
-// columns and the shortest bar leave of 80.
-std::size_t NameWidth(const Rows& rows, std::size_t others) {
-  if (!ShowsNames(rows)) return 0;
+// ---- Names, as a terminal shows them ----
+
+// The columns a character of a name takes as it shows: a character shown as its bytes
+// (\xNN) four for each, any other as the terminal gives it.
+std::size_t ColumnsShown(const ShownCharacter& shown) {
+  return shown.asBytes ? shown.text.Length() : static_cast<std::size_t>(ColumnsOfCharacter(shown.codePoint));
+}
+
+std::size_t NameColumns(std::string_view name) {
+  std::size_t columns = 0;
+  for (std::string_view rest = name; !rest.empty();) {
+    const ShownCharacter shown = ShowOutsideCharacter(rest);
+    columns += ColumnsShown(shown);
+    rest.remove_prefix(shown.consumed);
+  }
+  return columns;
+}
+
+// `name` as it shows in `width` columns: whole when it fits, else cut after the
+// characters that leave room for "…", then "…"; then blanks to the width when `padded`.
+void AppendNameIn(Line& line, std::string_view name, std::size_t width, bool padded) {
+  const bool cut = NameColumns(name) > width;
+  std::size_t used = 0;
+  for (std::string_view rest = name; !rest.empty();) {
+    const ShownCharacter shown = ShowOutsideCharacter(rest);
+    const std::size_t columns = ColumnsShown(shown);
+    if (cut && used + columns > width - 1) break;
+    line.Append(shown.text.View());
+    used += columns;
+    rest.remove_prefix(shown.consumed);
+  }
+  if (cut) {
+    line.Append(kEllipsis);
+    ++used;
+  }
+  if (padded) AppendRepeated(line, " ", width - used);
+}
+
+// ---- The layout ----
+
+// Beside names: the name column as wide as the longest name and its header when the
+// figures leave room, the bar on what is left of 80 (none when nothing is); cut names
+// when they leave less, down to kLeastName columns; below that, names under their
+// numbers and the bar on what the figures leave.
+void LayOutNames(TableLayout& layout, const Rows& rows) {
   std::size_t longest = kNameHeader.size();
   for (std::size_t row = 0; row < RowCount(rows); ++row)
-    if (NameOfRow(rows, row).size() > longest) longest = NameOfRow(rows, row).size();
-  const std::size_t room = kLineWidthBesideNames - others - 2 * kGap - kLeastBarBesideNames;
-  return longest < room ? longest : room;
+    if (NameColumns(NameOfRow(rows, row)) > longest) longest = NameColumns(NameOfRow(rows, row));
+  const long long left = static_cast<long long>(kLineWidthBesideNames) - static_cast<long long>(layout.tableWidth);
+  const long long nameRoom = left - static_cast<long long>(kGap);
+  if (nameRoom >= static_cast<long long>(kLeastName)) {
+    layout.nameWidth = static_cast<long long>(longest) < nameRoom ? longest : static_cast<std::size_t>(nameRoom);
+    layout.tableWidth += kGap + layout.nameWidth;
+  } else {
+    layout.namesBelow = true;
+  }
+  const long long barRoom = static_cast<long long>(kLineWidthBesideNames) -
+                            static_cast<long long>(layout.tableWidth) - static_cast<long long>(kGap);
+  layout.barWidth = barRoom > 0 ? static_cast<std::size_t>(barRoom) : 0;
 }
 
 // Each column as wide as its widest cell, header and totals included; the bar takes the
-// rest of the kWidth columns, but never fewer than kLeastBar (beside names, the rest of
-// 80, but never fewer than kLeastBarBesideNames).
+// rest of the kWidth columns, but never fewer than kLeastBar; beside names, as
+// LayOutNames says.
 TableLayout LayOut(const Rows& rows) {
   TableLayout layout;
   Widen(layout, HeaderCells(rows));
@@ -261,22 +318,19 @@ TableLayout LayOut(const Rows& rows) {
   Widen(layout, TextCells(Cell(kTextTotalLabel), totals));
   layout.tableWidth = layout.widths[0];
   for (std::size_t field = 1; field < kFields; ++field) layout.tableWidth += kGap + layout.widths[field];
-  layout.nameWidth = NameWidth(rows, layout.tableWidth);
-  if (layout.nameWidth > 0) layout.tableWidth += kGap + layout.nameWidth;
+  if (ShowsNames(rows)) {
+    LayOutNames(layout, rows);
+    return layout;
+  }
   const std::size_t used = layout.tableWidth + kGap;
-  const std::size_t width = layout.nameWidth > 0 ? kLineWidthBesideNames : kWidth;
-  const std::size_t leastBar = layout.nameWidth > 0 ? kLeastBarBesideNames : kLeastBar;
-  layout.barWidth = used + leastBar < width ? width - used : leastBar;
+  layout.barWidth = used + kLeastBar < kWidth ? kWidth - used : kLeastBar;
   return layout;
 }
 
-// A name in its column: its glyphs, cut with "…" to the column's width, then blanks.
+// A name in its column, after the gap.
 void AppendName(Line& line, std::string_view name, const TableLayout& layout) {
   AppendRepeated(line, " ", kGap);
-  const bool cut = name.size() > layout.nameWidth;
-  AppendGlyphs(line, cut ? name.substr(0, layout.nameWidth - 1) : name);
-  if (cut) line.Append("…");
-  AppendRepeated(line, " ", layout.nameWidth - (cut ? layout.nameWidth : name.size()));
+  AppendNameIn(line, name, layout.nameWidth, true);
 }
 
 // The label left-aligned, then the name in its column, every figure right-aligned in its
@@ -295,7 +349,7 @@ Line TableLine(const RowCells& cells, std::string_view name, const TableLayout& 
 // The bar of a row that costs `cost`, in half cells: the dearest row fills the bar's
 // width, and a row that costs anything shows at least a half cell.
 void AppendBar(Line& line, std::int32_t cost, const TableLayout& layout) {
-  if (cost <= 0 || layout.dearest <= 0) return;
+  if (cost <= 0 || layout.dearest <= 0 || layout.barWidth == 0) return;
   const std::int64_t fullHalves = 2 * static_cast<std::int64_t>(layout.barWidth);
   std::int64_t halves = (cost * fullHalves + layout.dearest / 2) / layout.dearest;
   if (halves == 0) halves = 1;
@@ -325,9 +379,16 @@ void EmitTable(Writer& out, const Rows& rows) {
   Emit(out, TableLine(HeaderCells(rows), kNameHeader, layout).View());
   for (std::size_t row = 0; row < RowCount(rows); ++row) {
     const Totals figures = FiguresOfRow(rows, row);
-    Line line = TableLine(TextCells(LabelOfRow(rows, row, OutputForm::Text), figures), NameOfRow(rows, row), layout);
+    const std::string_view name = NameOfRow(rows, row);
+    Line line = TableLine(TextCells(LabelOfRow(rows, row, OutputForm::Text), figures), name, layout);
     AppendBar(line, figures.totalCost, layout);
     Emit(out, line.View());
+    if (layout.namesBelow && !name.empty()) {
+      Line below;
+      AppendRepeated(below, " ", kNameBelowIndent);
+      AppendNameIn(below, name, kLineWidthBesideNames - kNameBelowIndent, false);
+      Emit(out, below.View());
+    }
   }
   Line rule;
   AppendRepeated(rule, kRule, layout.tableWidth);

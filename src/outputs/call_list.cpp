@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "config/number_names.h"
 #include "outputs/call_fields.h"
 #include "text/file_text.h"
 
@@ -12,7 +13,7 @@ constexpr std::string_view kHeader = "date;heure;numéro;durée;secondes;périod
 
 // The longest row: four texts of 8 bytes as CSV fields, 20 digits in quotes, numbers and
 // the longest names.
-constexpr std::size_t kLongestRow = 4 * CsvFieldRoom(8) + 22 + 4 * 21 + 40 + CsvFieldRoom(60) + 1;
+constexpr std::size_t kLongestRow = 4 * CsvFieldRoom(8) + 22 + 4 * 21 + 40 + CsvFieldRoom(kNameBytes) + 1;
 
 // ---- Writing in place ----
 // Each piece is written from `out` on, and gives back where it ended: the row is put
@@ -56,7 +57,7 @@ void ListCall(Writer& writer, const CallRecord& call, const ChargeResult& result
   if (charged) out = PutNumber(out, result.units);
   out = Put(out, ';');
   out = Put(PutNumber(out, charged ? result.cost : 0), ';');
-  out = PutCsvField(out, name);
+  out = PutCsvField<TextForm::Utf8>(out, name);
   Taken(writer, Put(out, '\n'));
 }
 

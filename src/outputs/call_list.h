@@ -20,7 +20,7 @@ void StartCallList(Writer& out);
 // duration and seconds, period, zone class, units and cost. A call that adds nothing to
 // the bill (cost 0 or below) shows cost 0 and leaves period, zone and units empty; the
 // seconds are left empty for a number that is never charged, whose fields are never read.
-// The last column, `nom`, holds `name` (code page 437), empty for a number without one.
+// The last column, `nom`, holds `name` (UTF-8), empty for a number without one.
 void ListCall(Writer& out, const CallRecord& call, const ChargeResult& result, std::string_view name);
 
 // Everything written out.

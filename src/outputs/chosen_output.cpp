@@ -3,6 +3,7 @@
 #include "outputs/chosen_output.h"
 
 #include "bill/bill_close.h"
+#include "bill/charged_years.h"
 #include "bill/log_scanner.h"
 #include "bill/totals.h"
 #include "outputs/bill_table.h"
@@ -56,13 +57,17 @@ void WriteOutput(OutputRun& run) {
 void ScanLog(OutputRun& run) {
   const KeptOfCalls& kept = RowOf(run.choice.kind).kept;
   StartScan();
+  StartChargedYears();
   StartKept(run, kept);
   CallRecord call;
   while (ScanToNextCall(call)) {
     const ChargeResult result = ChargeCall(call);
     RecordCall(result);
+    NoteChargedYear(result);
     Keep(run, kept, call, result);
   }
+  EndScan();
+  EndChargedYears();
 }
 
 void EndOutput(OutputRun& run) {

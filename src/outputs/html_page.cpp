@@ -11,6 +11,7 @@
 #include "config/log_path.h"
 #include "config/settings.h"
 #include "outputs/call_fields.h"
+#include "run/report.h"
 #include "text/file_text.h"
 #include "text/number_format.h"
 
@@ -298,7 +299,7 @@ void Numbers(Writer& out, const NumberSums& numbers, const NumberNames& names) {
       FileText(line, numbers.numbers[row].number.View());
     if (AnyNames(names)) {
       Text(line, "</td><td class=\"text\">");
-      if (!other) FileText(line, NameOf(names, numbers.numbers[row].number.View()));
+      if (!other) AppendHtmlText<TextForm::Utf8>(line, NameOf(names, numbers.numbers[row].number.View()));
     }
     RowFigures(line, NumberRowFigures(numbers, row), dearest < 1 ? 1 : dearest);
     Emit(out, line);
@@ -337,7 +338,7 @@ void CallRow(Writer& out, const PageCall& page, const NumberNames& names) {
   NumberCell(line, charged ? result.cost : 0);
   if (AnyNames(names)) {
     Text(line, "<td class=\"text\">");
-    FileText(line, NameOf(names, call.numberText.View()));
+    AppendHtmlText<TextForm::Utf8>(line, NameOf(names, call.numberText.View()));
     Text(line, "</td>");
   }
   Text(line, "</tr>");
@@ -360,6 +361,31 @@ void Calls(Writer& out, const PageCalls& calls, const NumberNames& names) {
     Text(line, " ici : <code>zentik --csv</code> les donne toutes.</p>");
     Emit(out, line);
   }
+}
+
+// The notes of the run, each a line of the report without its "zentik : ": what did not
+// read as the rules expect, and what the bill did with it. None: no section.
+void Notes(Writer& out) {
+  constexpr std::string_view kPrefix = "zentik : ";
+  std::string_view report = Report();
+  if (report.empty()) return;
+  Put(out, "<h2>Remarques</h2>\n<ul class=\"notes\">\n");
+  while (!report.empty()) {
+    const std::size_t end = report.find('\n');
+    std::string_view note = report.substr(0, end);
+    report.remove_prefix(end == std::string_view::npos ? report.size() : end + 1);
+    if (note.starts_with(kPrefix)) note.remove_prefix(kPrefix.size());
+    // A note longer than its line can hold, escaped, is cut after a whole character.
+    constexpr std::size_t kMost = (LongPageLine::Capacity() - 64) / 6;
+    const bool cut = note.size() > kMost;
+    std::size_t keep = cut ? kMost : note.size();
+    while (cut && keep > 0 && (static_cast<unsigned char>(note[keep]) & 0xC0) == 0x80) --keep;
+    LongPageLine line("<li>");
+    AppendHtmlText<TextForm::Utf8>(line, note.substr(0, keep));
+    Text(line, cut ? "…</li>" : "</li>");
+    Emit(out, line);
+  }
+  Put(out, "</ul>\n");
 }
 
 }  // namespace
@@ -388,6 +414,7 @@ void WriteHtmlPage(Writer& out, const MonthSums& months, const NumberSums& numbe
   Months(out, months);
   Numbers(out, numbers, names);
   Calls(out, calls, names);
+  Notes(out);
   Put(out, kEnd);
   Flush(out);
 }

@@ -47,6 +47,13 @@ bool InFolder(std::string_view folder, std::string_view path, LinuxPath& out) {
 
 }  // namespace
 
+bool JoinPath(std::string_view folder, std::string_view name, LinuxPath& path) {
+  path.Assign(folder);
+  if (path.Length() == folder.size() && AppendJoined(path, name)) return true;
+  errno = ENAMETOOLONG;
+  return false;
+}
+
 bool IsDosPath(std::string_view path) { return path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':'; }
 
 bool FindDosPath(std::string_view dosPath, std::string_view folder, LinuxPath& found) {

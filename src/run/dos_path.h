@@ -17,6 +17,10 @@
 
 using LinuxPath = BoundedString<kPathCapacity>;
 
+// The path of `name` in `folder` (empty: the current folder) into `path`; false, errno
+// ENAMETOOLONG, when it would be longer than a path can be: no cut of it is ever made.
+bool JoinPath(std::string_view folder, std::string_view name, LinuxPath& path);
+
 // True for a letter followed by ":", as in C:\QMODEM\QMODEM.LOG or C:QMODEM.LOG.
 bool IsDosPath(std::string_view path);
 

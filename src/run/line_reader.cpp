@@ -26,6 +26,10 @@ bool OpenTextFile(TextFile& file, std::string_view path) {
   file.filled = 0;
   file.readSize = file.buffer.size();
   file.dataEnded = false;
+  file.endedByCtrlZ = false;
+  file.ctrlZStartsALine = false;
+  file.lastDataByte = kLineFeed;
+  file.lineLength = 0;
   file.nextFeed = 0;
   return true;
 }
@@ -63,7 +67,11 @@ bool ReadBlockFrom(TextFile& file, std::size_t from) {
   if (endOfData != nullptr) {
     count = static_cast<std::size_t>(static_cast<const char*>(endOfData) - into);
     file.dataEnded = true;
+    file.endedByCtrlZ = true;
+    const char before = count > 0 ? into[count - 1] : file.lastDataByte;
+    file.ctrlZStartsALine = before == kLineFeed || before == kCarriageReturn;
   }
+  if (count > 0) file.lastDataByte = into[count - 1];
   file.filled = from + count;
   return count > 0;
 }

@@ -48,6 +48,10 @@ struct TextFile {
   std::size_t filled = 0;               // bytes of `buffer` holding data
   std::size_t readSize = kTextFileBufferSize;
   bool dataEnded = false;  // the end of the file or a Ctrl-Z was met: nothing more is read
+  bool endedByCtrlZ = false;     // a Ctrl-Z ended the data
+  bool ctrlZStartsALine = false;  // ... and stood at the start of a line
+  char lastDataByte = kLineFeed;  // the last byte of data read so far (a line end before any)
+  std::size_t lineLength = 0;    // the line last read, its bytes past the 80 kept included
   // The next line feed at or after a position in `buffer` (`filled` when the rest of it
   // holds none); looked for again once it has been passed.
   std::size_t nextFeed = 0;
@@ -111,12 +115,15 @@ inline std::string_view ReadLine(TextFile& file, LineText& spare) {
   // next block, or when a carriage return ends it as the block's last byte (the next
   // block tells whether a line feed follows).
   if (end + 1 < file.filled || (end < file.filled && file.buffer[end] == kLineFeed)) {
+    file.lineLength = piece.size();
     file.position = end;
     PassLineEnd(file);
     return piece.substr(0, kLineCapacity);
   }
+  file.lineLength = 0;
   for (;;) {
     spare.Append(piece);
+    file.lineLength += piece.size();
     file.position = end;
     if (end < file.filled) {
       PassLineEnd(file);

@@ -7,6 +7,7 @@
 
 #include "system/messages.h"
 #include "text/cp437.h"
+#include "text/outside_text.h"
 #include "text/utf8.h"
 
 namespace {
@@ -17,46 +18,6 @@ constexpr std::string_view kEllipsis = "…";
 // Room for every line a run can give (a lookup, a cut screen, a failure or two), each
 // whole; a line that would not fit is cut after a whole character and ended by "…".
 BoundedString<4 * kReportLineCapacity> report;
-
-// Characters of outside text shown as their bytes: the controls, the bidirectional
-// formatting characters and marks, which reorder the text around them on the terminal
-// (U+200E, U+200F, U+061C, U+202A to U+202E, U+2066 to U+2069), and the line and
-// paragraph separators, which split a line (U+2028, U+2029).
-bool ShownAsBytes(char32_t codePoint) {
-  return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F) || codePoint == 0x061C || codePoint == 0x200E ||
-         codePoint == 0x200F || codePoint == 0x2028 || codePoint == 0x2029 ||
-         (codePoint >= 0x202A && codePoint <= 0x202E) || (codePoint >= 0x2066 && codePoint <= 0x2069);
-}
-
-// How one character of a piece shows: its text (at most four \xNN) and the bytes of the
-// piece it stands for.
-struct ShownCharacter {
-  BoundedString<16> text;
-  std::size_t consumed = 0;
-};
-
-void AppendEscaped(BoundedString<16>& text, unsigned char byte) {
-  constexpr char kHex[] = "0123456789abcdef";
-  text.Append("\\x");
-  text.Append(kHex[byte >> 4]);
-  text.Append(kHex[byte & 0x0F]);
-}
-
-// The first character of outside text: as it is, or each of its bytes escaped; a byte
-// that begins no valid UTF-8 character alone.
-ShownCharacter ShowOutside(std::string_view bytes) {
-  ShownCharacter shown;
-  char32_t codePoint = 0;
-  const std::size_t length = DecodeUtf8(bytes, codePoint);
-  if (length > 0 && !ShownAsBytes(codePoint)) {
-    shown.text.Append(bytes.substr(0, length));
-    shown.consumed = length;
-    return shown;
-  }
-  shown.consumed = length == 0 ? 1 : length;
-  for (std::size_t i = 0; i < shown.consumed; ++i) AppendEscaped(shown.text, static_cast<unsigned char>(bytes[i]));
-  return shown;
-}
 
 // The first byte of code-page-437 text, as its glyph.
 ShownCharacter ShowCp437(std::string_view bytes) {
@@ -69,7 +30,7 @@ ShownCharacter ShowCp437(std::string_view bytes) {
 enum class PieceKind : bool { Cp437, Outside };
 
 ShownCharacter Show(std::string_view bytes, PieceKind kind) {
-  return kind == PieceKind::Cp437 ? ShowCp437(bytes) : ShowOutside(bytes);
+  return kind == PieceKind::Cp437 ? ShowCp437(bytes) : ShowOutsideCharacter(bytes);
 }
 
 // Appends `bytes` as their characters show, all of them when they show in

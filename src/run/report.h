@@ -31,13 +31,11 @@ using ReportLine = BoundedString<kReportLineCapacity>;
 void AppendCp437(ReportLine& line, std::string_view bytes);
 
 // Appends bytes that should be UTF-8 text but come from outside the program (the name of
-// a directory, an argument, the system's words) as they are where they are UTF-8 text;
-// a control character (C0, DEL, or C1 once decoded), a bidirectional formatting
-// character or mark (U+200E, U+200F, U+061C, U+202A to U+202E, U+2066 to U+2069, which
-// would turn the text around it), a line or paragraph separator (U+2028, U+2029, which
-// would split the line) and every byte that is not part of valid UTF-8 are shown as
-// \xNN, each byte on its own, so that nothing of them can drive the terminal or disguise
-// the line.
+// a directory, an argument, the system's words) as outside text shows
+// (text/outside_text.h): as they are where they are UTF-8 text, a control character, a
+// bidirectional formatting character or mark, a line or paragraph separator and every
+// byte that is not part of valid UTF-8 as \xNN, each byte on its own, so that nothing of
+// them can drive the terminal or disguise the line.
 void AppendOutsideText(ReportLine& line, std::string_view bytes);
 
 // How a file's name shows: as zentik.cfg writes it (code-page-437 bytes, each as its
@@ -54,6 +52,23 @@ void AppendReason(ReportLine& line, int errorNumber);
 
 // Keeps "zentik : " and `line` for the report, after the lines kept before it.
 void AddReportLine(const ReportLine& line);
+
+// ---- Notes that may come many times ----
+// A note of something that did not read as the rules expect, which a run may meet once
+// for each call or each line: the report lists the first kNotesListed of a kind, then
+// one line that says how many there were in all.
+constexpr std::uint32_t kNotesListed = 10;
+
+struct NoteCount {
+  std::uint32_t count = 0;
+};
+
+// One more note of the kind; true while it is among the first kNotesListed, whose line
+// the caller then adds.
+inline bool ListedNote(NoteCount& kind) { return kind.count++ < kNotesListed; }
+
+// True once more notes of the kind came than were listed: the line of their count is due.
+inline bool NotesLeftOut(const NoteCount& kind) { return kind.count > kNotesListed; }
 
 // Adds the line of an input or output failure, in the program's own words (UTF-8):
 // "zentik : <action> « <what> » impossible : <reason>".

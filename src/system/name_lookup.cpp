@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace {
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -32,6 +34,7 @@ bool FindNameIgnoringCase(std::string_view directory, std::string_view name, Fil
     any = true;
   }
   closedir(listing);
+  errno = 0;
   return any;
 }
 
@@ -39,6 +42,17 @@ bool NameExists(std::string_view path) {
   CPath cPath;
   struct stat status;
   return MakeCPath(path, cPath) && lstat(cPath.bytes, &status) == 0;
+}
+
+NameLookup LookUpName(std::string_view path) {
+  CPath cPath;
+  struct stat status;
+  if (!MakeCPath(path, cPath)) {
+    errno = path.size() > kPathCapacity ? ENAMETOOLONG : EINVAL;
+    return NameLookup::Unknown;
+  }
+  if (lstat(cPath.bytes, &status) == 0) return NameLookup::Exists;
+  return errno == ENOENT || errno == ENOTDIR ? NameLookup::Missing : NameLookup::Unknown;
 }
 
 bool IsDirectory(std::string_view path) {

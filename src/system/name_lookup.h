@@ -16,11 +16,16 @@ using FileName = BoundedString<255>;
 // The entry of `directory` (empty: the current one) that equals `name` apart from the
 // letter case of A-Z, into `found`; of several such entries the lowest byte by byte, so
 // that the choice does not depend on the order of the listing. False when there is none
-// or the directory cannot be listed.
+// (errno 0) or the directory cannot be listed (errno saying why).
 bool FindNameIgnoringCase(std::string_view directory, std::string_view name, FileName& found);
 
 // True when something, even a dangling link, has the name `path`.
 bool NameExists(std::string_view path);
+
+// Whether something has the name `path`: Unknown, errno saying why, when the system could
+// not tell (a folder on the way that may not be searched, say).
+enum class NameLookup : unsigned char { Exists, Missing, Unknown };
+NameLookup LookUpName(std::string_view path);
 
 // True when `path` names a directory (or a link to one).
 bool IsDirectory(std::string_view path);

@@ -153,6 +153,11 @@ const std::string kLastOf1999 = "1999-12-31;10:00:00;\"45678912\";00:14:10;850;n
 // A Saturday and New Year's Day: double durée, 2 units of 720 s, 1.46 francs, 1.
 const std::string kFirstOf2000 = "2000-01-01;10:00:00;\"45678912\";00:14:10;850;double durée;zonale;2;1;";
 
+// The note of a run that charges a call of 2000, whose Easter holidays are those of 1999.
+const std::string kEasterNoteOf2000 =
+    "zentik : des communications sont de 2000 : la table des dates de Pâques va de 1990 à 1999, et les autres "
+    "années prennent les jours fériés de Pâques de 1999 (lundi de Pâques, Ascension, lundi de Pentecôte)";
+
 // The columns a UTF-8 text takes on the screen: one a character.
 int ColumnsOf(const std::string& text) {
   int columns = 0;
@@ -181,7 +186,7 @@ TEST(CommandLineEndToEnd, DuAndAuChooseThePeriod) {
     int status;
     std::vector<std::string> rows;  // of --csv, after the header, then the last of --par-mois --csv
     std::string dates;              // row 10 of the screen from column 5; empty when nothing is shown
-    std::string message;            // standard error of the --csv run (UTF-8), or row 1 of a stop
+    std::string message;            // the notes of the --csv run (UTF-8), or row 1 of a stop
     std::string report = "";        // after the message of a stop
   } cases[] = {
       {"the file's quarter", {}, 0, {kJanuary, kFebruary, kMarch, "total;3;3;0;9;0;0;2550;6;7"},
@@ -201,18 +206,18 @@ TEST(CommandLineEndToEnd, DuAndAuChooseThePeriod) {
       // VAT, 4.
       {"four digits across 2000", {"--du", "01/12/1999", "--au", "31/01/2000"}, 0,
        {kLastOf1999, kFirstOf2000, "total;2;1;1;5;0;0;1700;3;4"},
-       "Date de début: 01/12/1999     Date de fin: 31/01/2000", ""},
+       "Date de début: 01/12/1999     Date de fin: 31/01/2000", kEasterNoteOf2000},
       {"four digits first, two after", {"--du", "31/12/1999", "--au", "01/01/00"}, 0,
        {kLastOf1999, kFirstOf2000, "total;2;1;1;5;0;0;1700;3;4"},
-       "Date de début: 31/12/1999     Date de fin: 01/01/00", ""},
+       "Date de début: 31/12/1999     Date de fin: 01/01/00", kEasterNoteOf2000},
       {"two digits first, four after", {"--du=31/12/99", "--au=01/01/2000"}, 0,
        {kLastOf1999, kFirstOf2000, "total;2;1;1;5;0;0;1700;3;4"},
-       "Date de début: 31/12/99       Date de fin: 01/01/2000", ""},
+       "Date de début: 31/12/99       Date de fin: 01/01/2000", kEasterNoteOf2000},
       // The file's 01/01/92 read as 1992: all five calls, 4 normal and 1 double, 14 units,
       // 4,250 s, 9 francs; 10.674 with VAT, 11.
       {"the last day the command line takes", {"--au", "31/12/2080"}, 0,
        {kJanuary, kFebruary, kMarch, kLastOf1999, kFirstOf2000, "total;5;4;1;14;0;0;4250;9;11"},
-       "Date de début: 01/01/92       Date de fin: 31/12/2080", ""},
+       "Date de début: 01/01/92       Date de fin: 31/12/2080", kEasterNoteOf2000},
       {"29 February of a leap year", {"--du", "29/02/1992"}, 0, {kMarch, "total;1;1;0;3;0;0;850;2;2"},
        "Date de début: 29/02/1992     Date de fin: 31/03/92", ""},
       // With two digits, the keys: no period runs from 96 into 03.
@@ -275,7 +280,7 @@ TEST(CommandLineEndToEnd, DuAndAuChooseThePeriod) {
       ASSERT_FALSE(lines.empty()) << Describe(csv);
       EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()),
                 std::vector<std::string>(c.rows.begin(), c.rows.end() - 1));
-      EXPECT_EQ(csv.standardError, "");
+      EXPECT_EQ(csv.standardError, c.message.empty() ? "" : c.message + "\n");
     } else {
       EXPECT_TRUE(lines.empty()) << Describe(csv);
       EXPECT_EQ(csv.standardError, standardError);
@@ -343,7 +348,7 @@ TEST(CommandLineEndToEnd, TheMonthsAndTheYearsOfAPeriodAcross2000) {
   const std::string kBill = "total;5;4;1;14;0;0;4250;9;11";
   CapturedRun years = RunCaptured(e2e::kZentikBinary, {"--csv", "--au=31/12/2080", "--par-an"}, root);
   ASSERT_TRUE(years.exited && years.status == 0) << Describe(years);
-  EXPECT_EQ(years.standardError, "");
+  EXPECT_EQ(years.standardError, kEasterNoteOf2000 + "\n");
   std::vector<std::string> expected = {"année;" + kFigures};
   expected.insert(expected.end(), kYearRows.begin(), kYearRows.end());
   expected.push_back(kBill);

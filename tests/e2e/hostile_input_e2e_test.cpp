@@ -72,12 +72,35 @@ std::string Configuration(const std::string& logPath, const std::string& zoneLin
 
 std::string ExampleLog() { return e2e::ReadBytes(e2e::kExamplesDir / "QMODEM.LOG"); }
 
-void EnterEndsTheRunNormally(TerminalHarness& h) {
+// The text of the terminal once the run is over: the cleared screen with the report's
+// notes from row 1, each line wrapped at 80 characters (every character here takes one
+// column), each row without its trailing blanks, then the blank rows.
+std::string ScreenOfNotes(const std::vector<std::string>& notes) {
+  std::string screen;
+  int rows = 0;
+  for (const std::string& note : notes) {
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < note.size();) {
+      const unsigned char lead = static_cast<unsigned char>(note[at]);
+      const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      screen += note.substr(at, length);
+      at += length;
+      if (++characters % 80 == 0 || at == note.size()) {
+        while (screen.ends_with(' ')) screen.pop_back();  // as the terminal's text has its rows
+        screen += '\n';
+        ++rows;
+      }
+    }
+  }
+  return screen + std::string(static_cast<std::size_t>(25 - rows), '\n');
+}
+
+void EnterEndsTheRunNormally(TerminalHarness& h, const std::vector<std::string>& notes = {}) {
   h.SendKeys(keys::kEnter);
   ExitResult result = h.WaitForExit();
   EXPECT_TRUE(result.exited) << result.Describe();
   EXPECT_EQ(result.status, 0) << result.Describe();
-  EXPECT_EQ(h.ScreenText(), std::string(25, '\n'));
+  EXPECT_EQ(h.ScreenText(), ScreenOfNotes(notes));
 }
 
 // ---- The configuration ----
@@ -107,7 +130,11 @@ TEST(HostileInput, EscapesAndHighBytesInTheConfigurationShowAsGlyphs) {
   // Every colour on the screen is one of the layout's; none came from the files.
   EXPECT_EQ(h.Cell(kLogPathColumn + 3, kLogPathRow).foreground, 7);
 
-  EnterEndsTheRunNormally(h);
+  // The note of codes that are not digits shows the zone line and the codes as glyphs too.
+  EnterEndsTheRunNormally(
+      h, {"zentik : zentik.cfg, ligne 10 : « 02 03 ←[31m←[2J Ç\u00A0 » : des codes de zones contiguës ne sont pas "
+          "que des chiffres ; les codes lus sont « 03 », « ←[3 », « m←[ », « J Ç » (un code a 2 chiffres quand son "
+          "2e est 2 ou 3, sinon 3, et un seul caractère le sépare du suivant)"});
   ExpectTerminalAsFound(h);
 }
 
@@ -297,8 +324,10 @@ std::size_t CountLines(const std::string& data) {
 }
 
 // Runs the example's configuration on `logName` in `directory`, waits for the prompt
-// (within `deadline`), checks the lines counted and the peak memory, and ends the run.
-void ExpectReadInFlatMemory(const ScratchDirectory& directory, std::size_t expectedLines, Milliseconds deadline) {
+// (within `deadline`), checks the lines counted and the peak memory, and ends the run,
+// with `notes` after it.
+void ExpectReadInFlatMemory(const ScratchDirectory& directory, std::size_t expectedLines, Milliseconds deadline,
+                            const std::vector<std::string>& notes = {}) {
   directory.WriteFile("zentik.cfg", Configuration("C:QMODEM.LOG", "02 03 015 016"));
   TerminalHarness h(ZentikIn(directory));
   ASSERT_TRUE(AtThePrompt(h, deadline));
@@ -308,7 +337,7 @@ void ExpectReadInFlatMemory(const ScratchDirectory& directory, std::size_t expec
   const std::string linesRead = "Nombre de lignes lues: " + std::to_string(expectedLines);
   EXPECT_EQ(h.RowText(16, 5, 4 + static_cast<int>(linesRead.size())), linesRead) << e2e::Diagnosis(h);
   EXPECT_EQ(h.RowText(18, 6, 36), "Nombre de COMMUNICATIONS:     0") << e2e::Diagnosis(h);
-  EnterEndsTheRunNormally(h);
+  EnterEndsTheRunNormally(h, notes);
   ExpectTerminalAsFound(h);
 }
 
@@ -338,7 +367,14 @@ TEST(HostileInput, TwentyMiBOfBinaryNoiseGoesByInFlatMemory) {
   }
   ScratchDirectory directory;
   directory.WriteFile("QMODEM.LOG", noise);
-  ExpectReadInFlatMemory(directory, CountLines(noise), Milliseconds(30000));
+  // No line of noise carries the connection marker: the note says so, and where the
+  // columns are described.
+  const std::size_t lines = CountLines(noise);
+  ExpectReadInFlatMemory(directory, lines, Milliseconds(30000),
+                         {"zentik : C:QMODEM.LOG : aucune des " + std::to_string(lines) +
+                          " lignes lues ne porte « Connected With » en colonnes 21 à 34, où zentik cherche les "
+                          "connexions : aucune communication n'est comptée (les colonnes du journal : man zentik, "
+                          "section JOURNAL DE QMODEM)"});
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "config/number_names.h"
 #include "config/settings.h"
 #include "support/test_support.h"
+#include "system/character_width.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -336,24 +338,25 @@ TEST_F(BreakdownTest, NumberByNumberTheDearestFirst) {
             }));
 }
 
-// The numbers' names, a column after the number: as wide as the longest name, but cut
-// with "…" so that the table, the shortest bar of 4 included, stays within 80 columns; the
-// bar then takes what is left of 80. A number without a name, and the totals row, leave
-// the column blank. In the CSV the name is the last field, in full.
+// The numbers' names, a column after the number: as wide as the longest name, the bar
+// taking what is left of 80; the bar gives way first, and a name is cut with "…" only
+// when the figures leave less room than it needs. A number without a name, and the
+// totals row, leave the column blank. In the CSV the name is the last field, in full.
 TEST_F(BreakdownTest, NumberByNumberWithTheirNames) {
-  // The columns but the names take 57; 80 - 57 - 2 x 2 - 4 leaves 15 for the names.
+  // The columns but the names take 57; 80 - 57 - 2 leaves 21 for the names, fewer than
+  // the longest takes (37): it is cut, and no bar is left.
   UseNames("51 23 45 6  Mairie\n015-12-34-56 Club télématique de la vallée du Loir\n"
            "(016) 12 34 56\tLe club du coin\n078 12 34 56 Vert\n");
   EXPECT_EQ(Breakdown(kQuarterLog, OutputKind::NumberTable, false),
             (std::vector<std::string>{
                 "Note ZRK par numéro du 01/01/92 au 31/03/92 (francs, TVA 18,6%)",
                 "",
-                "Numéro     Nom              Comm.     Durée  Zon.  Int.A  Int.B  Coût  TTC",
-                "5123456    Mairie               2  00:18:02     5      0      0     8    9  ████",
-                "015123456  Club télématiq…      1  00:03:01     0      2      0     3    4  █▌",
-                "016123456  Le club du coin      1  00:00:41     0      0      1     2    2  █",
-                Rule(74),
-                "Total                           4  00:21:44     5      2      1    13   15",
+                "Numéro     Nom                    Comm.     Durée  Zon.  Int.A  Int.B  Coût  TTC",
+                "5123456    Mairie                     2  00:18:02     5      0      0     8    9",
+                "015123456  Club télématique de …      1  00:03:01     0      2      0     3    4",
+                "016123456  Le club du coin            1  00:00:41     0      0      1     2    2",
+                Rule(80),
+                "Total                                 4  00:21:44     5      2      1    13   15",
             }));
   const std::vector<std::string> csv = Breakdown(kQuarterLog, OutputKind::NumberTable, true);
   EXPECT_EQ(csv, (std::vector<std::string>{kNumberHeader,
@@ -383,6 +386,70 @@ TEST_F(BreakdownTest, NumberByNumberWithTheirNames) {
   ASSERT_FALSE(months.empty());
   EXPECT_EQ(months.front(), kMonthHeader);
   EXPECT_EQ(months.back(), kQuarterTotals);
+}
+
+// The columns a terminal gives a line of a table, wide and combining characters as it
+// counts them.
+std::size_t TerminalColumns(const std::string& line) {
+  std::size_t columns = 0;
+  for (std::string_view rest = line; !rest.empty();) {
+    char32_t codePoint = 0;
+    const std::size_t length = DecodeUtf8(rest, codePoint);
+    columns += static_cast<std::size_t>(ColumnsOfCharacter(codePoint));
+    rest.remove_prefix(length == 0 ? 1 : length);
+  }
+  return columns;
+}
+
+// The Nom column at every size of figures the table meets: beside a 10-digit and a
+// 20-digit number, at unit prices from 0.73 to 1000 francs, no line passes 80 columns.
+// The name takes the room it needs first, the bar what is left (none when nothing is);
+// a name is cut with "…" only when the figures leave it less room, never to fewer than
+// 6 columns; with less, the name goes on the line under its number, and the column goes.
+TEST_F(BreakdownTest, TheColumnOfNamesStaysWithin80ColumnsAtAnyFigures) {
+  ReadCharacterWidths();
+  const std::string name = "Serveur télématique de la mairie de Quimperlé";  // 45 columns
+  struct Case {
+    const char* price;
+    const char* number;
+    std::string nameCell;  // as the named number's row shows it: in its column, or under it
+    bool namesBelow;
+    bool bar;
+  } cases[] = {
+      // The figures leave 19, 17 and 13 columns beside a 10-digit number: cut names, no bar.
+      {"0.73", "0145551234", "Serveur télématiqu…", false, false},
+      {"10", "0145551234", "Serveur télémati…", false, false},
+      {"1000", "0145551234", "Serveur télé…", false, false},
+      // Beside 20 digits, 10 at 0.73; at 1000 francs 5, fewer than 6: the names below.
+      {"0.73", "12345678901234567890", "Serveur t…", false, false},
+      {"1000", "12345678901234567890", name, true, true},
+      {"100000", "12345678901234567890", name, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.price) + " frs, " + c.number);
+    settings.unitPrice = std::stod(c.price);
+    UseNames(std::string(c.number) + " " + name + "\n0299 Moi\n");
+    const std::vector<std::string> log = {
+        ConnectionLine("10/03/92"), NumberLine(c.number), EndLine("59:59:59"),
+        ConnectionLine("11/03/92"), NumberLine("0299"),   EndLine("00:10:00", "11/03/92"),
+    };
+    const std::vector<std::string> lines = Breakdown(log, OutputKind::NumberTable, false);
+    ASSERT_GE(lines.size(), 6u);
+    for (const std::string& line : lines) EXPECT_LE(TerminalColumns(line), 80u) << line;
+    const std::string& row = lines[3];  // the named number's, the dearest
+    ASSERT_EQ(row.rfind(c.number, 0), 0u) << row;
+    EXPECT_EQ(row.find("█") != std::string::npos, c.bar) << row;
+    if (c.namesBelow) {
+      EXPECT_EQ(lines[4], "  " + c.nameCell);
+      EXPECT_EQ(lines[2].find("Nom"), std::string::npos) << lines[2];
+    } else {
+      const std::size_t at = row.find(c.nameCell);
+      ASSERT_NE(at, std::string::npos) << row;
+      EXPECT_EQ(TerminalColumns(lines[2].substr(0, lines[2].find("Nom"))), TerminalColumns(row.substr(0, at)))
+          << "the name's column begins under its header: " << lines[2];
+      EXPECT_GE(TerminalColumns(c.nameCell), 6u);
+    }
+  }
 }
 
 // A month-first log: the month comes from its first field. Two calls of 99 hours widen
