@@ -30,13 +30,14 @@ std::string_view NextPiece(const Writer& writer) {
 }
 
 // "écriture sur « la sortie standard » abandonnée : ...": the hurried end waited its
-// while and the reader took nothing more.
-void ReportReaderStopped(int fd) {
+// while and the reader, stopped or slow, did not take the rest.
+void ReportReaderStopped(const Writer& writer) {
   ReportLine line("écriture sur « ");
-  line.Append(fd == 2 ? "la sortie d'erreur" : "la sortie standard");
-  line.Append(" » abandonnée : son lecteur ne lisait plus, et après un signal zentik ne l'attend que ");
+  line.Append(writer.fd == 2 ? "la sortie d'erreur" : "la sortie standard");
+  line.Append(" » abandonnée : son lecteur n'a pas tout lu dans les ");
   line.Append(FormatInteger(kHurriedWaitMs, 0).View());
-  line.Append(" ms");
+  line.Append(" ms que zentik lui laisse après un signal");
+  if (writer.toPipe) line.Append(" ; ce qu'il a reçu s'arrête à la fin d'une ligne");
   AddReportLine(line);
 }
 
@@ -110,7 +111,7 @@ void Flush(Writer& writer) {
   writer.start = writer.end = 0;
   if (sent == SendEnd::TimedOut) {
     ActOnSignals();
-    ReportReaderStopped(writer.fd);
+    ReportReaderStopped(writer);
     EndRun(kStatusSystemFailure);
   }
   StopOnWriteFailure(writer.fd, error);

@@ -2,15 +2,17 @@
 // that Ctrl-Z really stops it: at the prompt and while its log, a FIFO without a writer,
 // is waited for. While it is stopped the terminal is given back and nothing is written;
 // on `fg` the modes are taken again and the run goes on where it was, at the prompt with
-// the whole screen drawn again from the program's own picture. Waits are on the screen,
-// the terminal's state or the process's state in /proc; only the check that a stopped
-// run writes nothing waits a fixed while.
+// the whole screen drawn again from the program's own picture. A signal that ends the run,
+// sent while it is stopped, waits for the continue and is acted on then, without a key.
+// Waits are on the screen, the terminal's state or the process's state in /proc; only
+// the checks that a stopped run writes nothing wait a fixed while.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -25,6 +27,8 @@ namespace keys = e2e::keys;
 using e2e::AtThePrompt;
 using e2e::CursorPosition;
 using e2e::Diagnosis;
+using e2e::EndedBy;
+using e2e::EndedByTheInterruptKey;
 using e2e::ExampleRun;
 using e2e::ExitResult;
 using e2e::ExpectTerminalAsFound;
@@ -147,6 +151,81 @@ TEST(JobControlEndToEnd, CtrlZStopsTheRunWithTheTerminalGivenBackAndTheContinueG
       ExitResult result = h.WaitForExit();
       EXPECT_TRUE(result.ended && !result.exited && result.signal == SIGTERM) << result.Describe();
     }
+    ExpectTerminalAsFound(h);
+  }
+}
+
+// The process `pid` has `signalNumber` pending, sent to it and not yet taken (ShdPnd of
+// /proc/<pid>/status: the signals sent to the whole process).
+bool SignalPending(pid_t pid, int signalNumber) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("ShdPnd:")) return (std::stoull(line.substr(7), nullptr, 16) >> (signalNumber - 1) & 1) != 0;
+  return false;
+}
+
+// SIGTERM or SIGINT sent to the run while Ctrl-Z has it stopped, at the prompt or while
+// the log is waited for: nothing happens while it is stopped (it stays stopped and writes
+// nothing); at the continue (`fg`) the signal is acted on at once, without a key: SIGTERM
+// ends the run by SIGTERM, SIGINT as the interrupt key does (status 255, "^C"), and the
+// terminal is as the run found it. A run that lost the signal, or took it only at the
+// next key, would still wait.
+TEST(JobControlEndToEnd, ASignalSentWhileStoppedIsActedOnAtTheContinue) {
+  struct Case {
+    const char* name;
+    Place place;
+    int signalNumber;
+  };
+  const Case cases[] = {
+      {"SIGTERM at the prompt", Place::kAtThePrompt, SIGTERM},
+      {"SIGINT at the prompt", Place::kAtThePrompt, SIGINT},
+      {"SIGTERM while the log is waited for", Place::kWaitingForTheLog, SIGTERM},
+      {"SIGINT while the log is waited for", Place::kWaitingForTheLog, SIGINT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory directory;
+    RunOptions options = ExampleRun(directory);
+    if (c.place == Place::kWaitingForTheLog) {
+      std::filesystem::remove(directory.Path() / "QMODEM.LOG");
+      ASSERT_EQ(mkfifo((directory.Path() / "QMODEM.LOG").c_str(), 0600), 0);
+    }
+    const std::string pidFile = (directory.Path() / "job.pid").string();
+    TerminalHarness h(e2e::UnderJobShell(options, pidFile));
+    if (c.place == Place::kAtThePrompt) {
+      ASSERT_TRUE(AtThePrompt(h));
+    } else {
+      ASSERT_TRUE(h.WaitForText(5, 10, "Date de début: 01/03/92")) << Diagnosis(h);
+    }
+    const pid_t job = e2e::ReadJobPid(pidFile);
+    ASSERT_GT(job, 0);
+    if (c.place == Place::kAtThePrompt) {
+      ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::WaitingForKeyboard(job); })) << Diagnosis(h);
+    } else {
+      ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::WaitingForFile(job); })) << Diagnosis(h);
+    }
+    ASSERT_TRUE(h.StillRunning());
+
+    h.SendKeys(keys::kCtrlZ);
+    ASSERT_TRUE(WaitUntil(h, [&] { return e2e::ProcessState(job) == 'T'; }))
+        << "state " << e2e::ProcessState(job) << Diagnosis(h);
+    ASSERT_TRUE(WaitUntil(h, [&] { return e2e::TerminalProblems(h, h.CurrentModes()).empty(); }))
+        << "while stopped: " << e2e::TerminalProblems(h, h.CurrentModes());
+    ASSERT_EQ(kill(job, c.signalNumber), 0);
+    ASSERT_TRUE(WaitUntil(h, [&] { return SignalPending(job, c.signalNumber); })) << "the signal is not pending";
+    const std::size_t outputWhileStopped = h.RawOutput().size();
+    h.DrainFor(Milliseconds(200));
+    EXPECT_EQ(e2e::ProcessState(job), 'T') << "a signal that ends the run woke it while stopped";
+    EXPECT_EQ(h.RawOutput().size(), outputWhileStopped) << "a stopped program wrote";
+
+    h.SendSignal(SIGCONT);  // fg, and no key after it
+    const ExitResult result = h.WaitForExit(Milliseconds(5000));
+    if (c.signalNumber == SIGINT) {
+      EXPECT_TRUE(EndedByTheInterruptKey(h, result));
+    } else {
+      EXPECT_TRUE(EndedBy(result, SIGTERM)) << Diagnosis(h);
+    }
+    if (!result.ended) continue;  // the run still holds the terminal: nothing to look at
     ExpectTerminalAsFound(h);
   }
 }

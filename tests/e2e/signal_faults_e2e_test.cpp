@@ -2,12 +2,13 @@
 // reopened descriptor would lose: input always ready at the prompt (/dev/zero, a stream
 // of keys without Enter); a CSV run into a pipe nobody reads, as another user or without
 // /proc; every output into a FIFO nobody reads, what it held going out to the end of a
-// line, and the last writes of a run that ended another way stuck in one; a terminal
-// stopped by Ctrl-S while the frame is traced; standard output a
-// pseudo-terminal's master; and a time zone that names a FIFO, read before the signals
-// are caught. Each ending is held to half a second from the signal, and the terminal's
-// modes must be as the run found them. Waits are on the screen, on the bytes read or on
-// the system call the child sits in, never on a fixed sleep.
+// line, and into one read slowly (about 100 KB a second), what arrives ending on a line
+// too; the last writes of a run that ended another way stuck in one; a terminal stopped
+// by Ctrl-S while the frame is traced; standard output a pseudo-terminal's master; and a
+// time zone that names a FIFO, read before the signals are caught. Each ending is held
+// to half a second from the signal (beside a slow reader or none, to a few seconds), and
+// the terminal's modes must be as the run found them. Waits are on the screen, on the
+// bytes read or on the system call the child sits in, never on a fixed sleep.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -24,11 +25,13 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <stdexcept>
@@ -464,6 +467,66 @@ std::string WhereItLeaves(const std::string& written, const std::string& whole) 
   return "the last line is \"" + (got.empty() ? std::string() : got.back()) + "\"";
 }
 
+// Calls of ten hours (100 units, 36,000 s) to `count` different numbers of 20 digits:
+// rows of the numbers' table wider than those of six-minute calls.
+std::string LogOfManyLongCalls(int count) {
+  std::string log;
+  for (int call = 0; call < count; ++call) {
+    char number[24];
+    std::snprintf(number, sizeof number, "1%019d", call);
+    log += std::string("10:00:00  10/03/92  Connected With 2400\r\n10:00:00  10/03/92  Number dialed   : ") + number +
+           "\r\n20:00:00  10/03/92  Elapsed Online 10:00:00\r\n";
+  }
+  return log;
+}
+
+constexpr std::size_t kNamedNumbers = 1024;  // the most names a file of names holds
+constexpr std::size_t kLongestName = 59;     // what a line of 80 bytes leaves after 20 digits and a blank
+constexpr std::size_t kShortestName = 14;    // "Serveur 0000 x"
+
+// A file of names for the first numbers of LogOfManyLongCalls, number i named
+// "Serveur <i> xx…x" in lengths[i] bytes.
+std::string NamesFile(const std::vector<std::size_t>& lengths) {
+  std::string names;
+  for (std::size_t i = 0; i < lengths.size(); ++i) {
+    char line[64];
+    std::snprintf(line, sizeof line, "1%019zu Serveur %04zu ", i, i);
+    names += line + std::string(lengths[i] - (kShortestName - 1), 'x') + "\n";
+  }
+  return names;
+}
+
+// The file of names with which --par-numero --csv of LogOfManyLongCalls(6000) (the
+// example's configuration) is over 256 KiB and has the line feed of one row at byte
+// `offset`, counted from 0: kNamedNumbers names as long as a line allows, then the first
+// ones shortened by as much as the first line feed at or past `offset` stands after it.
+// The numbers cost the same and sort by their digits, so that the named rows come first
+// and shortening one moves every row after it.
+std::string NamesPuttingALineFeedAt(std::size_t offset) {
+  ScratchDirectory directory;
+  e2e::CopyExample(directory);
+  directory.WriteFile("QMODEM.LOG", LogOfManyLongCalls(6000));
+  std::vector<std::size_t> lengths(kNamedNumbers, kLongestName);
+  directory.WriteFile("noms.txt", NamesFile(lengths));
+  const e2e::CapturedRun run =
+      e2e::RunCaptured(e2e::kZentikBinary, {"--par-numero", "--csv", "--noms", "noms.txt"}, directory.Path().string());
+  const std::size_t feed = run.standardOutput.find('\n', offset);
+  if (!run.ended || !run.exited || run.status != 0 || feed == std::string::npos)
+    throw std::runtime_error("the numbers' CSV does not reach byte " + std::to_string(offset) + ": " +
+                             e2e::Describe(run));
+  std::size_t shift = feed - offset;
+  for (std::size_t i = 0; shift > 0 && i < lengths.size(); ++i) {
+    const std::size_t cut = std::min(shift, kLongestName - kShortestName);
+    lengths[i] -= cut;
+    shift -= cut;
+  }
+  return NamesFile(lengths);
+}
+
+// Byte 262,144 of an output, counted from 0: the first byte past the writer's 256 KiB. A
+// row whose line feed is there has its text fill the writer exactly.
+constexpr std::size_t kPastTheWriter = 256 * 1024;
+
 // Every output written into a FIFO whose reader takes nothing: once the run waits for it
 // to take more, SIGTERM ends the run by SIGTERM within half a second, and the reader,
 // reading at once, gets in the run's last writes what it had formatted. What arrives is
@@ -471,7 +534,10 @@ std::string WhereItLeaves(const std::string& written, const std::string& whole) 
 // into one; an output the run had formatted whole (the program formats up to 256 KiB
 // before it writes) arrives whole. An output small enough for the pipe finds the FIFO
 // full already. One list run also has a page taken before the signal, so that it writes
-// whole lines into that room and the rest of its block waits beside the signals.
+// whole lines into that room and the rest of its block waits beside the signals. One
+// table has a row whose text fills the writer's 256 KiB exactly, its line feed the first
+// byte past them: the row and its line feed go to the writer as one piece, so that the
+// block written before it ends on the row before.
 TEST(SignalFaultsEndToEnd, WhatAnOutputHeldWhenASignalCameGoesOutToTheEndOfALine) {
   struct Case {
     const char* name;
@@ -481,11 +547,15 @@ TEST(SignalFaultsEndToEnd, WhatAnOutputHeldWhenASignalCameGoesOutToTheEndOfALine
     bool fullBefore;     // the FIFO full before the run: the output alone fits in it
     bool aPageTaken;
     bool formattedWhole;
+    std::string names = "";     // noms.txt; empty: none
+    std::size_t lineFeedAt = 0;  // non-zero: the whole output has a line feed at this byte (from 0)
   };
   const std::string manyCalls = LogOfManyCalls(20000);   // 1.2 MB of list
   const std::string manyNumbers = LogOfManyNumbers(6000);  // 4,096 rows and "autres numéros"
   const std::string everyMonth = LogOfEveryMonth();
   const std::string everyMonthConfig = ConfigOfEveryMonth();
+  const std::string manyLongCalls = LogOfManyLongCalls(6000);
+  const std::string namesFillingTheWriter = NamesPuttingALineFeedAt(kPastTheWriter);
   const Case cases[] = {
       {"--csv, the list far past the pipe", {"--csv"}, "", manyCalls, false, false, false},
       {"--csv, a page taken from the full FIFO", {"--csv"}, "", manyCalls, true, true, false},
@@ -495,6 +565,9 @@ TEST(SignalFaultsEndToEnd, WhatAnOutputHeldWhenASignalCameGoesOutToTheEndOfALine
       {"--par-mois --csv, 972 months, 27 KB", {"--par-mois", "--csv"}, everyMonthConfig, everyMonth, true, false,
        true},
       {"the text result, 25 rows", {}, "", "", true, false, true},
+      {"--par-numero --csv with names, a line feed at byte 262,144",
+       {"--par-numero", "--csv", "--noms", "noms.txt"}, "", manyLongCalls, false, false, false,
+       namesFillingTheWriter, kPastTheWriter},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -502,10 +575,15 @@ TEST(SignalFaultsEndToEnd, WhatAnOutputHeldWhenASignalCameGoesOutToTheEndOfALine
     e2e::CopyExample(directory);
     if (!c.config.empty()) directory.WriteFile("zentik.cfg", c.config);
     if (!c.log.empty()) directory.WriteFile("QMODEM.LOG", c.log);
+    if (!c.names.empty()) directory.WriteFile("noms.txt", c.names);
     // The whole output, as a run without a signal writes it.
     const e2e::CapturedRun complete = e2e::RunCaptured(e2e::kZentikBinary, c.arguments, directory.Path().string());
     ASSERT_TRUE(complete.ended && complete.exited && complete.status == 0) << e2e::Describe(complete);
     const std::string& whole = complete.standardOutput;
+    if (c.lineFeedAt != 0) {
+      ASSERT_GT(whole.size(), c.lineFeedAt);
+      ASSERT_EQ(whole[c.lineFeedAt], '\n') << "the fixture puts no line feed at byte " << c.lineFeedAt;
+    }
 
     const std::filesystem::path out = directory.Path() / "out";
     const Descriptor reader(c.fullBefore ? FullFifo(out) : EmptyFifo(out));
@@ -549,6 +627,266 @@ TEST(SignalFaultsEndToEnd, WhatAnOutputHeldWhenASignalCameGoesOutToTheEndOfALine
     if (c.formattedWhole) {
       EXPECT_EQ(written.size(), whole.size()) << "the output stops early: " << WhereItLeaves(written, whole);
     }
+    if (c.lineFeedAt != 0) {
+      // The block held when the row did not fit: every row before it.
+      EXPECT_EQ(written.size(), whole.rfind('\n', c.lineFeedAt - 1) + 1) << WhereItLeaves(written, whole);
+    }
+  }
+}
+
+// ---- A reader at its own pace ----
+
+// About 100 KB a second: a consumer slower than the run, as a modem line or a program
+// busy with each line may be.
+constexpr long long kSlowPace = 100'000;
+constexpr std::size_t kSlowBlock = 1024;
+// What a run with a slow reader or none is given to end after its signal: its hurried
+// last writes wait a quarter of a second at most, the rest is slack for a busy machine.
+constexpr Milliseconds kEndsBeside{5000};
+// The report's line when the hurried last writes drop what the output did not take.
+constexpr const char* kWritesDropped =
+    "zentik : écriture sur « la sortie standard » abandonnée : son lecteur n'a pas tout lu dans les 250 ms que "
+    "zentik lui laisse après un signal ; ce qu'il a reçu s'arrête à la fin d'une ligne";
+
+// A thread that reads the FIFO of the non-blocking `fd` a block of kSlowBlock bytes at a
+// time, waiting after each until its pace allows the next, until the FIFO's writers are
+// gone. The test may hold it between two blocks, to look at the run while nothing is
+// taken, and at the end have it take the rest as fast as it comes. Started once the run
+// has the FIFO open (a FIFO without a writer reads as ended), after the harness's fork.
+class SlowReader {
+ public:
+  explicit SlowReader(int fd) : fd_(fd), thread_([this] { Read(); }) {}
+  ~SlowReader() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  SlowReader(const SlowReader&) = delete;
+  SlowReader& operator=(const SlowReader&) = delete;
+
+  std::size_t Taken() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return text_.size();
+  }
+  // Returns once the reader waits between two blocks (or has seen the end).
+  void Hold() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    holdAsked_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return holding_ || closed_; });
+  }
+  void Release() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      holdAsked_ = false;
+    }
+    changed_.notify_all();
+  }
+  // Everything read, once the rest is taken as fast as it comes until the writers are
+  // gone, or `deadline` has passed.
+  std::string Rest(Milliseconds deadline) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    fast_ = true;
+    holdAsked_ = false;
+    changed_.notify_all();
+    changed_.wait_for(lock, deadline, [this] { return closed_; });
+    return text_;
+  }
+
+ private:
+  void Read() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    Clock::time_point next = Clock::now();
+    std::vector<char> block(65536);
+    while (!stop_) {
+      if (holdAsked_) {
+        holding_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return !holdAsked_ || stop_; });
+        holding_ = false;
+        continue;
+      }
+      if (!fast_ && Clock::now() < next) {
+        changed_.wait_until(lock, next);  // the pace's wait, cut short by a hold, a hurry or the end
+        continue;
+      }
+      const std::size_t size = fast_ ? block.size() : kSlowBlock;
+      lock.unlock();
+      const ssize_t count = read(fd_, block.data(), size);
+      const int error = errno;
+      if (count < 0 && error == EAGAIN) {
+        pollfd readable{fd_, POLLIN, 0};
+        poll(&readable, 1, 10);
+      }
+      lock.lock();
+      if (count == 0) break;
+      if (count > 0) {
+        text_.append(block.data(), static_cast<std::size_t>(count));
+        next = Clock::now() + std::chrono::microseconds(count * 1'000'000LL / kSlowPace);
+      }
+    }
+    closed_ = true;
+    changed_.notify_all();
+  }
+
+  int fd_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool holdAsked_ = false;
+  bool holding_ = false;
+  bool fast_ = false;
+  bool stop_ = false;
+  bool closed_ = false;
+  std::string text_;
+  std::thread thread_;  // last: started once the rest is made
+};
+
+enum class Pace { kSlow, kNever };
+enum class Ending { kSigterm, kSigint, kCtrlC };
+
+const char* NameOf(Ending ending) {
+  return ending == Ending::kSigterm ? "SIGTERM" : ending == Ending::kSigint ? "SIGINT" : "Ctrl-C";
+}
+
+// Every output into a FIFO whose reader takes about 100 KB a second, and the list into
+// one nobody reads, a signal coming while the run still has to write: the reader gets a
+// start of the output a run without a signal writes that ends after a line feed,
+// whatever came into the pipe before the signal among it, and the run ends by SIGTERM,
+// or as the interrupt key (status 255) for SIGINT and Ctrl-C, within a few seconds: its
+// last writes are hurried, what they could not write is dropped whole. Where nobody
+// reads, the report says why the rest was dropped. The signal is sent while the reader
+// is held between two blocks and the run waits to write, with less written than its
+// whole output (an output smaller than the pipe finds the FIFO full already); the
+// reader then goes on at its pace.
+TEST(SignalFaultsEndToEnd, ASlowReaderOrNoneGetsWholeLinesWhenASignalComes) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string config;  // empty: the example's
+    std::string log;     // empty: the example's
+    std::string names;   // noms.txt; empty: none
+    bool fullBefore;     // the FIFO full before the run
+    Pace pace;
+    // With a slow reader, what it takes before the signal, the FIFO's filler among it:
+    // less than the run could then have written beside it (a full FIFO lets in what was
+    // taken, an empty one that and its 64 KiB).
+    std::size_t takenBeforeSignal;
+    std::vector<Ending> endings;
+    std::size_t lineFeedAt = 0;  // non-zero: the whole output has a line feed at this byte (from 0)
+  };
+  const std::vector<Ending> both = {Ending::kSigterm, Ending::kSigint};
+  const std::string manyCalls = LogOfManyCalls(20000);      // 1.2 MB of list
+  const std::string manyNumbers = LogOfManyNumbers(6000);   // 310 KB of table, a page of 140 KB
+  const std::string everyMonth = LogOfEveryMonth();         // 972 months, 81 years
+  const std::string everyMonthConfig = ConfigOfEveryMonth();
+  const std::string manyLongCalls = LogOfManyLongCalls(6000);
+  const std::string namesFillingTheWriter = NamesPuttingALineFeedAt(kPastTheWriter);
+  const Case cases[] = {
+      {"the text result, 3.7 KB", {}, "", "", "", true, Pace::kSlow, 2048, both},
+      {"--csv, 1.2 MB", {"--csv"}, "", manyCalls, "", false, Pace::kSlow, 64 << 10, both},
+      {"--par-mois, 95 KB", {"--par-mois"}, everyMonthConfig, everyMonth, "", true, Pace::kSlow, 16 << 10, both},
+      {"--par-mois --csv, 27 KB", {"--par-mois", "--csv"}, everyMonthConfig, everyMonth, "", true, Pace::kSlow,
+       8 << 10, both},
+      {"--par-an, 8.7 KB", {"--par-an"}, everyMonthConfig, everyMonth, "", true, Pace::kSlow, 5 << 10, both},
+      {"--par-numero, 310 KB", {"--par-numero"}, "", manyNumbers, "", false, Pace::kSlow, 32 << 10, both},
+      {"--par-numero --csv with 1024 names, over 256 KiB, a line feed at byte 262,144",
+       {"--par-numero", "--csv", "--noms", "noms.txt"}, "", manyLongCalls, namesFillingTheWriter, false, Pace::kSlow,
+       32 << 10, both, kPastTheWriter},
+      {"--html, 140 KB", {"--html"}, "", manyNumbers, "", false, Pace::kSlow, 16 << 10, both},
+      {"--csv, nobody reads the pipe it filled", {"--csv"}, "", manyCalls, "", false, Pace::kNever, 0,
+       {Ending::kSigterm}},
+      {"--csv, nobody reads a full FIFO", {"--csv"}, "", manyCalls, "", true, Pace::kNever, 0,
+       {Ending::kSigint, Ending::kCtrlC}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDirectory directory;
+    e2e::CopyExample(directory);
+    if (!c.config.empty()) directory.WriteFile("zentik.cfg", c.config);
+    if (!c.log.empty()) directory.WriteFile("QMODEM.LOG", c.log);
+    if (!c.names.empty()) directory.WriteFile("noms.txt", c.names);
+    // The whole output, as a run without a signal writes it.
+    const e2e::CapturedRun complete = e2e::RunCaptured(e2e::kZentikBinary, c.arguments, directory.Path().string());
+    ASSERT_TRUE(complete.ended && complete.exited && complete.status == 0) << e2e::Describe(complete);
+    const std::string& whole = complete.standardOutput;
+    if (c.lineFeedAt != 0) {
+      ASSERT_GT(whole.size(), c.lineFeedAt);
+      ASSERT_EQ(whole[c.lineFeedAt], '\n') << "the fixture puts no line feed at byte " << c.lineFeedAt;
+    }
+    for (const Ending ending : c.endings) {
+      SCOPED_TRACE(NameOf(ending));
+      const std::filesystem::path out = directory.Path() / "out";
+      std::filesystem::remove(out);
+      const Descriptor fifo(c.fullBefore ? FullFifo(out) : EmptyFifo(out));
+      ASSERT_GE(fifo.fd, 0);
+      const int filler = BytesInPipe(fifo.fd);
+      ASSERT_GE(filler, 0);
+      if (!c.fullBefore) {
+        ASSERT_GT(whole.size(), static_cast<std::size_t>(fcntl(fifo.fd, F_GETPIPE_SZ))) << "the output fits the pipe";
+      }
+      RunOptions options = e2e::ZentikIn(directory);
+      options.arguments = {"-c", IntoOut(c.arguments), options.program};
+      options.program = "/bin/sh";
+      TerminalHarness h(options);
+      ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::WaitingToWrite(h.Pid()); })) << Diagnosis(h);
+      ASSERT_TRUE(IsZentik(h.Pid())) << "the signal would go to another program";
+
+      std::optional<SlowReader> reader;
+      std::size_t sentBeforeSignal = 0;
+      if (c.pace == Pace::kSlow) {
+        reader.emplace(fifo.fd);
+        ASSERT_TRUE(h.WaitWithoutReading([&] { return reader->Taken() >= c.takenBeforeSignal; }))
+            << "the reader took " << reader->Taken() << " bytes" << Diagnosis(h);
+        reader->Hold();
+        ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::WaitingToWrite(h.Pid()); })) << Diagnosis(h);
+        const int inPipe = BytesInPipe(fifo.fd);
+        ASSERT_GE(inPipe, 0);
+        sentBeforeSignal = reader->Taken() + static_cast<std::size_t>(inPipe) - static_cast<std::size_t>(filler);
+        ASSERT_LT(sentBeforeSignal, whole.size()) << "the run wrote all before the signal";
+      }
+      if (ending == Ending::kCtrlC) {
+        h.SendKeys(e2e::keys::kCtrlC);
+      } else {
+        h.SendSignal(ending == Ending::kSigterm ? SIGTERM : SIGINT);
+      }
+      if (reader) reader->Release();
+      const ExitResult result = h.WaitForExit(kEndsBeside);
+      if (ending == Ending::kSigterm) {
+        EXPECT_TRUE(EndedBy(result, SIGTERM)) << Diagnosis(h);
+      } else {
+        EXPECT_TRUE(result.ended && result.exited && result.status == 255) << result.Describe() << Diagnosis(h);
+      }
+      const std::string arrived =
+          reader ? reader->Rest(Milliseconds(3000)) : DrainUntilClosed(fifo.fd, Milliseconds(3000));
+
+      ASSERT_GE(arrived.size(), static_cast<std::size_t>(filler));
+      ASSERT_EQ(arrived.find_first_not_of('x'), arrived.size() > static_cast<std::size_t>(filler)
+                                                    ? static_cast<std::size_t>(filler)
+                                                    : std::string::npos)
+          << "the FIFO's filler was not first";
+      const std::string written = arrived.substr(static_cast<std::size_t>(filler));
+      EXPECT_TRUE(whole.starts_with(written)) << WhereItLeaves(written, whole);
+      EXPECT_GE(written.size(), sentBeforeSignal) << "what the pipe had taken before the signal was lost";
+      if (!written.empty()) {
+        EXPECT_EQ(written.back(), '\n') << "the output ends inside a line, after " << written.size()
+                                        << " bytes: " << WhereItLeaves(written, whole);
+      }
+      if (c.pace == Pace::kNever) {
+        // What the empty pipe took before the signal (as much as it holds) and nothing
+        // more; a full one took nothing.
+        if (c.fullBefore) {
+          EXPECT_EQ(written.size(), 0u);
+        } else {
+          EXPECT_GT(written.size(), 0u);
+        }
+        EXPECT_NE(h.RawOutput().find(kWritesDropped), std::string::npos) << Diagnosis(h);
+      }
+      if (!result.ended) continue;  // the run still holds the terminal: nothing to look at
+      ExpectTerminalAsFound(h);
+    }
   }
 }
 
@@ -574,7 +912,8 @@ bool WaitingToWriteStandardOutput(pid_t pid) {
 // takes nothing, those writes wait, with no deadline as long as nothing asks the run to
 // hurry. SIGTERM then ends the run by SIGTERM all the same, within half a second: the
 // writes give up after the end's short wait, or, when the reader takes everything at
-// once, what was held arrives whole.
+// once, what was held arrives whole. The interrupt key (typed, or SIGINT) hurries them
+// alike, and the run ends as it had come to end, with the report of what was dropped.
 TEST(SignalFaultsEndToEnd, ASignalWhileTheLastWritesWaitEndsTheRunByThatSignal) {
   const std::string log = e2e::ReadBytes(e2e::kExamplesDir / "QMODEM.LOG");
   const std::string numberLine = "20:30:00  05/03/92  Number dialed   : 03 21 45 67 89\r\n";
@@ -591,10 +930,16 @@ TEST(SignalFaultsEndToEnd, ASignalWhileTheLastWritesWaitEndsTheRunByThatSignal) 
     bool readerTakesAll;      // from the signal on
     std::string held;         // what then arrives
     const char* reported;     // on the terminal at the end; nullptr: not looked at
+    Ending ending = Ending::kSigterm;
+    int status = 0;  // the exit status when the ending is no SIGTERM: the run's own
   };
   const Case cases[] = {
       {"--csv, the log ends within a call, nobody reads", {"--csv"}, "", endsWithinACall,
        "Terminaison anormale du fichier C:QMODEM.LOG.", false, "", nullptr},
+      {"--csv, the log ends within a call, nobody reads, SIGINT", {"--csv"}, "", endsWithinACall,
+       "Terminaison anormale du fichier C:QMODEM.LOG.", false, "", kWritesDropped, Ending::kSigint, 1},
+      {"--csv, the log ends within a call, nobody reads, Ctrl-C", {"--csv"}, "", endsWithinACall,
+       "Terminaison anormale du fichier C:QMODEM.LOG.", false, "", kWritesDropped, Ending::kCtrlC, 1},
       {"--csv, the log ends within a call, the reader takes all", {"--csv"}, "", endsWithinACall,
        "Terminaison anormale du fichier C:QMODEM.LOG.", true,
        header + "1992-03-03;09:15:00;\"45678912\";00:14:10;850;normale;zonale;3;2;\n", nullptr},
@@ -626,18 +971,26 @@ TEST(SignalFaultsEndToEnd, ASignalWhileTheLastWritesWaitEndsTheRunByThatSignal) 
     }
 
     const Clock::time_point sent = Clock::now();
-    h.SendSignal(SIGTERM);
+    if (c.ending == Ending::kCtrlC) {
+      h.SendKeys(e2e::keys::kCtrlC);
+    } else {
+      h.SendSignal(c.ending == Ending::kSigterm ? SIGTERM : SIGINT);
+    }
     std::string arrived;
     if (c.readerTakesAll) arrived = DrainUntilClosed(reader.fd, Milliseconds(3000));
     const ExitResult result = h.WaitForExit(kEndDeadline);
-    EXPECT_TRUE(EndedBy(result, SIGTERM)) << Diagnosis(h);
+    if (c.ending == Ending::kSigterm) {
+      EXPECT_TRUE(EndedBy(result, SIGTERM)) << Diagnosis(h);
+    } else {
+      EXPECT_TRUE(result.ended && result.exited && result.status == c.status) << result.Describe() << Diagnosis(h);
+    }
     EXPECT_LT(std::chrono::duration_cast<Milliseconds>(Clock::now() - sent), kEndsWithin);
     if (c.readerTakesAll) {
       ASSERT_GE(arrived.size(), static_cast<std::size_t>(filler));
       EXPECT_EQ(arrived.substr(static_cast<std::size_t>(filler)), c.held);
     }
     if (c.reported != nullptr) {
-      EXPECT_NE(h.ScreenText().find(c.reported), std::string::npos) << Diagnosis(h);
+      EXPECT_NE(h.RawOutput().find(c.reported), std::string::npos) << Diagnosis(h);
     }
     ExpectTerminalAsFound(h);
   }

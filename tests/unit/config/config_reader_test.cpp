@@ -675,6 +675,7 @@ TEST_F(ConfigReaderTest, TheStampIsTheFilesLastChangeInLocalTime) {
   };
   const std::vector<StampCase> cases = {
       {LocalTime(1992, 3, 5, 9, 5), "5/3/1992", "9:05"},
+      {LocalTime(1992, 3, 5, 9, 10), "5/3/1992", "9:10"},
       {LocalTime(1991, 11, 14, 14, 30), "14/11/1991", "14:30"},
       {LocalTime(2024, 12, 31, 0, 0), "31/12/2024", "0:00"},
   };
