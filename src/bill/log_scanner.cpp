@@ -272,9 +272,13 @@ void EndScan() {
   if (scan.connectionSeen || totals.linesRead == 0) return;
   ReportLine note;
   AppendName(note, logFile.name.View(), logFile.nameKind);
-  note.Append(" : aucune des ");
-  note.Append(FormatInteger(totals.linesRead, 0).View());
-  note.Append(totals.linesRead == 1 ? " ligne lue" : " lignes lues");
+  if (totals.linesRead == 1) {
+    note.Append(" : sa seule ligne lue");
+  } else {
+    note.Append(" : aucune des ");
+    note.Append(FormatInteger(totals.linesRead, 0).View());
+    note.Append(" lignes lues");
+  }
   note.Append(" ne porte « Connected With » en colonnes 21 à 34, où zentik cherche les connexions : aucune "
               "communication n'est comptée (les colonnes du journal : man zentik, section JOURNAL DE QMODEM)");
   AddReportLine(note);

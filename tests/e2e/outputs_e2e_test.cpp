@@ -713,10 +713,11 @@ const std::string kNamesFile =
     "* fin\r\n";
 
 // The names, from zentik.noms beside zentik.cfg, in each output that shows numbers: the
-// numbers' table, a column after the number cut with "…" so that the table stays within
-// 80 columns; its CSV and the list of calls, a last column "nom" written as every field
-// of a file is (";" and quotes quoted, the formula guard); the page, as text. The control
-// byte is "?" everywhere.
+// numbers' table, a column after the number, the longest name whole before any bar, cut
+// with "…" only so that the table stays within 80 columns; its CSV and the list of calls,
+// a last column "nom" written as every field of a file is (";" and quotes quoted, the
+// formula guard); the page, as text. The control byte shows as the report shows it,
+// \x01, everywhere.
 TEST(OutputsEndToEnd, TheNamesOfTheNumbersInEveryOutput) {
   ScratchDirectory directory;
   e2e::CopyExample(directory);
@@ -729,20 +730,20 @@ TEST(OutputsEndToEnd, TheNamesOfTheNumbersInEveryOutput) {
       {{"--par-numero"},
        {"Note ZRK par numéro du 01/03/92 au 31/05/92 (francs, TVA 18,6%)",
         "",
-        "Numéro      Nom             Comm.     Durée  Zon.  Int.A  Int.B  Coût  TTC",
-        "0145551234  Serveur de la…      1  00:03:20     0      0      5     4    5  ████",
-        "0321456789  Mairie              1  00:25:00     0      5      0     4    5  ████",
-        "022334455   Dupont;\"Jo\"<b…      1  00:04:00     0      0      3     2    2  ██",
-        "45678912    Minitel Café        1  00:14:10     3      0      0     2    2  ██",
-        "0161456789  Club télémati…      1  00:05:00     0      1      0     1    1  █",
-        "──────────────────────────────────────────────────────────────────────────",
-        "Total                           5  00:51:30     3      6      8    13   15"}},
+        "Numéro      Nom                   Comm.     Durée  Zon.  Int.A  Int.B  Coût  TTC",
+        "0145551234  Serveur de la mairi…      1  00:03:20     0      0      5     4    5",
+        "0321456789  Mairie                    1  00:25:00     0      5      0     4    5",
+        "022334455   Dupont;\"Jo\"<b>\\x01        1  00:04:00     0      0      3     2    2",
+        "45678912    Minitel Café              1  00:14:10     3      0      0     2    2",
+        "0161456789  Club télématique          1  00:05:00     0      1      0     1    1",
+        "────────────────────────────────────────────────────────────────────────────────",
+        "Total                                 5  00:51:30     3      6      8    13   15"}},
       {{"--par-numero", "--csv"},
        {"numéro;communications;normales;double durée;unités zonales;interzonales A;interzonales B;secondes;coût;"
         "TVA comprise;nom",
         "\"0145551234\";1;1;0;0;0;5;200;4;5;Serveur de la mairie d'Arras",
         "\"0321456789\";1;0;1;0;5;0;1500;4;5;Mairie",
-        "\"022334455\";1;0;1;0;0;3;240;2;2;\"Dupont;\"\"Jo\"\"<b>?\"",
+        "\"022334455\";1;0;1;0;0;3;240;2;2;\"Dupont;\"\"Jo\"\"<b>\\x01\"",
         "\"45678912\";1;1;0;3;0;0;850;2;2;Minitel Café",
         "\"0161456789\";1;0;1;0;1;0;300;1;1;Club télématique",
         "\"total\";5;2;3;3;6;8;3090;13;15;"}},
@@ -754,7 +755,7 @@ TEST(OutputsEndToEnd, TheNamesOfTheNumbersInEveryOutput) {
         "1992-03-10;14:00:00;\"0145551234\";00:03:20;200;normale;interzonale B;5;4;Serveur de la mairie d'Arras",
         "1992-03-11;16:00:00;\"078123456\";00:30:00;;;;;0;'=Numéro vert",
         "1992-03-12;17:45:00;\"0044711234567\";00:02:00;;;;;0;",
-        "1992-04-20;10:30:00;\"022334455\";00:04:00;240;double durée;interzonale B;3;2;\"Dupont;\"\"Jo\"\"<b>?\""}},
+        "1992-04-20;10:30:00;\"022334455\";00:04:00;240;double durée;interzonale B;3;2;\"Dupont;\"\"Jo\"\"<b>\\x01\""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.size() == 1 ? c.arguments[0] : c.arguments[0] + " " + c.arguments[1]);
@@ -766,11 +767,11 @@ TEST(OutputsEndToEnd, TheNamesOfTheNumbersInEveryOutput) {
       for (const std::string& line : Lines(run.standardOutput)) EXPECT_LE(Columns(line), 80u) << line;
     }
   }
-  // Python's csv reads the names back as they were given, the control byte as "?".
+  // Python's csv reads the names back as they were given, the control byte as \x01.
   CapturedRun list = RunCaptured(kZentikBinary, {"--csv"}, root);
   const std::vector<std::vector<std::string>> read = ReadByPython(directory, "list.csv", list.standardOutput);
   ASSERT_EQ(read.size(), 8u) << list.standardOutput;
-  EXPECT_EQ(read[7].back(), "Dupont;\"Jo\"<b>?");
+  EXPECT_EQ(read[7].back(), "Dupont;\"Jo\"<b>\\x01");
   EXPECT_EQ(read[5].back(), "'=Numéro vert");
 
   // The page: a column "Nom" in the numbers' table and in the calls', each name as text.
@@ -839,7 +840,8 @@ TEST(OutputsEndToEnd, TheFileOfNamesIsFoundBesideTheConfiguration) {
 // counted) and the text found, and says what was expected; nothing on standard output.
 // A --noms file that cannot be opened says why; a zentik.noms that is not there is none.
 TEST(OutputsEndToEnd, AFileOfNamesThatCannotBeReadStopsTheRun) {
-  const std::string kExpected = "attendu un numéro (chiffres, blancs, « - », « . », « ( », « ) ») puis son nom";
+  const std::string kExpected =
+      "attendu un numéro (chiffres, séparés d'un blanc, « - », « . », « / », « ( » ou « ) ») puis son nom";
   struct Case {
     const char* name;
     std::string bytes;  // zentik.noms

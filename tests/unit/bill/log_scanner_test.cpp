@@ -42,6 +42,7 @@ class LogScannerTest : public ::testing::Test {
     settings = Settings{};
     zoneTable = ZoneTable{};
     totals = Totals{};
+    ClearReport();
   }
 
   // Writes `log` as QMODEM.LOG in a fresh current directory, then opens and scans it.
@@ -259,6 +260,76 @@ TEST_F(LogScannerTest, ScanStartsFromZeroTotals) {
   RunOutcome outcome = Scan(CrLfLines({OtherLine("Qmodem 4.3 started")}));
   EXPECT_FALSE(outcome.stopped);
   EXPECT_EQ(DescribeTotals(totals), DescribeTotals(Totals{1, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+// What did not read as the rules expect gets a note naming the log's line, and the bill
+// stays the rules' bill: a call whose end line comes only after the next connection takes
+// that end line's duration, and the call of that connection is lost; a log none of whose
+// lines carries "Connected With" in columns 21 to 34 is said to be none the scan can read
+// (a quiet period is no such log); calls outside the years of the Easter table are named.
+// Ten notes of a kind are listed, then their count.
+TEST_F(LogScannerTest, NotesOfWhatDidNotReadAsTheRulesExpect) {
+  std::vector<std::string> manyMissing;
+  for (int call = 0; call < 12; ++call)
+    for (const std::string& line : {ConnectionLine("10/03/92"), NumberLine("5123456"), ConnectionLine("11/03/92"),
+                                    NumberLine("5123456"), EndLine("00:06:01")})
+      manyMissing.push_back(line);
+  const auto missing = [](int connection, int next, int end) {
+    return "zentik : C:QMODEM.LOG, ligne " + std::to_string(connection) +
+           " : pas de ligne « Elapsed Online » avant la connexion suivante (ligne " + std::to_string(next) +
+           ") ; la communication prend la durée de la ligne de fin suivante (ligne " + std::to_string(end) +
+           "), et celle de la ligne " + std::to_string(next) + " n'est pas comptée\n";
+  };
+  std::string manyNotes;
+  for (int call = 0; call < 10; ++call) manyNotes += missing(5 * call + 1, 5 * call + 3, 5 * call + 5);
+  manyNotes += "zentik : C:QMODEM.LOG : 12 communications sans « Elapsed Online » avant la connexion suivante en "
+               "tout, les 10 premières ci-dessus\n";
+  struct Case {
+    const char* name;
+    std::string log;
+    std::string period;  // the period's days, "first last"
+    Totals expected;
+    std::string report;
+  } cases[] = {
+      {"an end line missing: the next call's end taken, that call lost",
+       CrLfLines({OtherLine("Qmodem 4.3 started"), ConnectionLine("10/03/92"), NumberLine("5123456"),
+                  OtherLine("NO CARRIER"), ConnectionLine("11/03/92"), NumberLine("5123456"),
+                  EndLine("00:12:01", "11/03/92")}),
+       "01/03/92 31/03/92", Totals{7, 3, 3, 721, 3, 0, 0, 1, 0}, missing(2, 5, 7)},
+      {"twelve end lines missing: ten notes and the count", CrLfLines(manyMissing), "01/03/92 31/03/92",
+       Totals{60, 24, 24, 4332, 24, 0, 0, 12, 0}, manyNotes},
+      {"single blanks between the columns: no connection line where the scan looks",
+       CrLfLines({"10:00:00 10/03/92 Connected With 2400", "10:00:00 10/03/92 Number dialed : 5123456",
+                  "10:06:01 10/03/92 Elapsed Online 00:06:01"}),
+       "01/03/92 31/03/92", Totals{3, 0, 0, 0, 0, 0, 0, 0, 0},
+       "zentik : C:QMODEM.LOG : aucune des 3 lignes lues ne porte « Connected With » en colonnes 21 à 34, où zentik "
+       "cherche les connexions : aucune communication n'est comptée (les colonnes du journal : man zentik, section "
+       "JOURNAL DE QMODEM)\n"},
+      {"a log of one line without a connection: that line named alone",
+       CrLfLines({"10:00:00 10/03/92 Connected With 2400"}), "01/03/92 31/03/92", Totals{1, 0, 0, 0, 0, 0, 0, 0, 0},
+       "zentik : C:QMODEM.LOG : sa seule ligne lue ne porte « Connected With » en colonnes 21 à 34, où zentik "
+       "cherche les connexions : aucune communication n'est comptée (les colonnes du journal : man zentik, section "
+       "JOURNAL DE QMODEM)\n"},
+      {"a quiet period: its connections all outside it, no note",
+       CrLfLines({ConnectionLine("10/04/92"), NumberLine("5123456"), EndLine("00:06:01", "10/04/92")}),
+       "01/03/92 31/03/92", Totals{3, 0, 0, 0, 0, 0, 0, 0, 0}, ""},
+      {"calls of 2000 and 2003, outside the Easter table",
+       CrLfLines({ConnectionLine("10/03/00"), NumberLine("5123456"), EndLine("00:06:01", "10/03/00"),
+                  ConnectionLine("10/03/03"), NumberLine("5123456"), EndLine("00:06:01", "10/03/03")}),
+       "01/01/00 31/12/03", Totals{6, 4, 4, 722, 4, 0, 0, 2, 0},
+       "zentik : des communications sont de 2000, 2003 : la table des dates de Pâques va de 1990 à 1999, et les "
+       "autres années prennent les jours fériés de Pâques de 1999 (lundi de Pâques, Ascension, lundi de "
+       "Pentecôte)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearReport();
+    settings.startDate = PeriodDayOf(c.period.substr(0, 8));
+    settings.endDate = PeriodDayOf(c.period.substr(9));
+    ASSERT_FALSE(Scan(c.log).stopped) << Report();
+    EXPECT_EQ(DescribeTotals(totals), DescribeTotals(c.expected));
+    EXPECT_EQ(Report(), c.report);
+  }
 }
 
 }  // namespace

@@ -432,6 +432,7 @@ struct ZoneCase {
   const char* what;
   std::string bytes;
   std::vector<std::string> codes;
+  bool noted = false;  // a code holds anything but digits: the report's note shows the line and the codes
 };
 
 std::string TwentyOneShortCodes() {
@@ -453,9 +454,9 @@ TEST_F(ConfigReaderTest, TheZoneLineIsCutByTheCodeLengthRule) {
       {"any separator", WithField(8, "02 03,015/016"), {"03", "015", "016"}},
       // After a doubled separator the next cut takes the second blank and two digits
       // and removes four characters: the last digit goes with them.
-      {"doubled separator shifts the codes", WithField(8, "02 015  016"), {"015", " 01"}},
-      {"doubled separator, longer tail", WithField(8, "02 015  01678"), {"015", " 01", "78"}},
-      {"a code breaking the rule shifts the codes", WithField(8, "02 023 015"), {"02", " 01"}},
+      {"doubled separator shifts the codes", WithField(8, "02 015  016"), {"015", " 01"}, true},
+      {"doubled separator, longer tail", WithField(8, "02 015  01678"), {"015", " 01", "78"}, true},
+      {"a code breaking the rule shifts the codes", WithField(8, "02 023 015"), {"02", " 01"}, true},
       {"prefix alone", WithField(8, "02"), {}},
       {"prefix and a blank", WithField(8, "02 "), {}},
       {"any separator after the prefix", WithField(8, "02-03"), {"03"}},
@@ -466,17 +467,28 @@ TEST_F(ConfigReaderTest, TheZoneLineIsCutByTheCodeLengthRule) {
        UpToField(7, "31/03/92") + CrLfLines({"C:\\AUTRE.LOG", "015 016", "0", "02 016"}), {"016"}},
       {"the first line with the prefix is taken", WithField(8, "02 03") + "02 015\r\n", {"03"}},
       {"lines after it have no effect", WithField(8, "02 03") + "\x1a garbage\r\n" + std::string(300, '#'), {"03"}},
-      {"twenty codes", WithField(8, TwentyOneShortCodes().substr(0, 62)), twenty},
-      {"a 21st code is ignored", WithField(8, TwentyOneShortCodes()), twenty},
+      {"twenty codes", WithField(8, TwentyOneShortCodes().substr(0, 62)), twenty, true},
+      {"a 21st code is ignored", WithField(8, TwentyOneShortCodes()), twenty, true},
       {"a code cut by the 80-character limit", WithField(8, cutLine), cutCodes},
   };
   for (const ZoneCase& c : cases) {
     // Leftovers of an earlier case must be cleared.
     for (BoundedString<3>& entry : zoneTable.entries) entry.Assign("old");
+    ClearReport();
     ReadResult result = RunReaderOn(c.bytes);
     ASSERT_FALSE(result.outcome.stopped) << c.what << ": " << result.row1;
     EXPECT_EQ(Zones(), c.codes) << c.what;
+    EXPECT_EQ(Report().find("des codes de zones contiguës ne sont pas que des chiffres") != std::string_view::npos,
+              c.noted)
+        << c.what << ": " << Report();
   }
+  // The note names the line and shows the line and the codes as cut.
+  ClearReport();
+  ASSERT_FALSE(RunReaderOn(WithField(8, "02 03  015 016")).outcome.stopped);
+  EXPECT_EQ(Report(), "zentik : zentik.cfg, ligne 13 : « 02 03  015 016 » : des codes de zones contiguës ne sont "
+                      "pas que des chiffres ; les codes lus sont « 03 », «  01 », «  01 » (un code a 2 chiffres "
+                      "quand son 2e est 2 ou 3, sinon 3, et un seul caractère le sépare du suivant)\n");
+  ClearReport();
 }
 
 TEST_F(ConfigReaderTest, TheFileStaysOpenAfterTheZoneLine) {
@@ -748,6 +760,20 @@ TEST_F(ConfigReaderTest, RequestedDatesReplaceTheFilesAndTheRangeIsCheckedAgain)
       // Two digits: the keys, on which 2000 comes before 1992.
       {"a last day in 00 by the keys", CrLfLines(ExampleLines()), "", "31/01/00", kRangeReversed, "", "",
        beforeTheStart("31/01/00")},
+      // A date of the file that a four-digit option makes a real date must be a day that
+      // exists; one that an option replaces is not looked at.
+      {"a start date of 01/03/9 beside a four-digit --au", WithField(6, "01/03/9"), "", "31/12/1999", kBadStartDate,
+       "", "",
+       "zentik : zentik.cfg, ligne 10 : « 01/03/9 » : la date de début sert de vraie date à côté d'une date de "
+       "l'option en quatre chiffres, et ce n'est pas un jour qui existe (attendu JJ/MM/AA, comme 01/03/92)\n"},
+      {"an end date of 00/00/00 beside a four-digit --du", WithFields(6, "00/00/00", 7, "00/00/00"), "01/03/1992", "",
+       kBadEndDate, "", "",
+       "zentik : zentik.cfg, ligne 11 : « 00/00/00 » : la date de fin sert de vraie date à côté d'une date de "
+       "l'option en quatre chiffres, et ce n'est pas un jour qui existe (attendu JJ/MM/AA, comme 01/03/92)\n"},
+      {"31/02/92 replaced by a four-digit --au", WithFields(6, "01/02/92", 7, "31/02/92"), "", "31/03/1992", "",
+       "01/02/92", "31/03/1992", "", true},
+      {"01/03/9 with two-digit options: keys, as before", WithField(6, "01/03/9"), "", "31/12/99", "", "01/03/9",
+       "31/12/99"},
       // The file's own period is checked by its keys first, whatever --du then gives.
       {"a file's 99 to 00 beside a four-digit --du", WithFields(6, "01/12/99", 7, "31/01/00"), "01/12/1999", "",
        kRangeReversed, "", "",
@@ -794,59 +820,77 @@ TEST_F(ConfigReaderTest, TodayAskedReplacesBothDatesByToday) {
 struct NamesCase {
   const char* what;
   std::string bytes;
-  std::vector<std::pair<std::string, std::string>> names;  // digits, name (CP437); "" none
+  std::vector<std::pair<std::string, std::string>> names;  // digits, name (UTF-8); "" none
   std::string report;  // a line that stops the run, without "zentik : "; empty: read
+  std::string notes = "";  // the report of a file read
 };
 
-// One number and its name a line, the number written as the log may write it; the name
-// taken to its last character that is no blank, kept as the screen's CP437 glyphs, "?"
-// for a character CP437 lacks or one that would act on the screen; comments, blank
-// lines, a byte-order mark and any line end are no data. A line is read to its 80th byte,
-// a name kept to its 60th glyph.
+// One number and its name a line: the number written as the log may write it, its
+// separators between its digits; the name all the text after the blanks that end the
+// number, to its last character that is no blank, kept as the UTF-8 the file holds;
+// comments, blank lines, a byte-order mark and any line end are no data. A line is read
+// to its 80th byte (a name cut so is noted), a name kept to its 60th character.
 TEST(NumberNamesTest, EachLineNamesANumberOrStopsTheRun) {
   static NumberNames names;  // too large for the stack
   const std::string kExpected =
-      "attendu un numéro (chiffres, blancs, « - », « . », « ( », « ) ») puis son nom";
+      "attendu un numéro (chiffres, séparés d'un blanc, « - », « . », « / », « ( » ou « ) ») puis son nom";
+  std::string thirtyFiveAccents;  // 70 bytes of UTF-8
+  for (int i = 0; i < 35; ++i) thirtyFiveAccents += "é";
+  std::string fortyAccents;  // 80 bytes
+  for (int i = 0; i < 40; ++i) fortyAccents += "é";
   const std::vector<NamesCase> cases = {
       {"comments, blank lines and a byte-order mark",
        "\xEF\xBB\xBF* noms\r\n\r\n \t \r\n*45678912 pas un nom\r\n01 45 55 12 34  BBS\r\n",
        {{"0145551234", "BBS"}, {"45678912", ""}},
        ""},
-      {"every sign a number may hold, and line ends of every kind",
-       "(016) 1-45.67 89\tClub\n 03 21 45 67 89 Mairie\r078-12-34-56 Vert",
-       {{"0161456789", "Club"}, {"0321456789", "Mairie"}, {"078123456", "Vert"}, {"016", ""}, {"", ""}},
+      {"every separator a number may hold, and line ends of every kind",
+       "(016) 1-45.67/89\tClub\n 03 21 45 67 89 Mairie\r078-12-34-56 Vert\n01 (45) 55  Bureau",
+       {{"0161456789", "Club"}, {"0321456789", "Mairie"}, {"078123456", "Vert"}, {"014555", "Bureau"}, {"016", ""}},
        ""},
       {"blanks after the name are dropped, those within kept", "45678912   Le  club \t \n",
        {{"45678912", "Le  club"}},
        ""},
-      {"the glyphs of code page 437", "45678912 Café ☺\n0145551234 €uro\n0321456789 a\x01" "b\tc♪d\x7f" "e\n",
-       {{"45678912", "Caf\x82 \x01"}, {"0145551234", "?uro"}, {"0321456789", "a?b?c?d?e"}},
+      {"names whole, every character of the file", "45678912 Zoë – Café ☎ € Œuvre\n0145551234 中文 名字\n",
+       {{"45678912", "Zoë – Café ☎ € Œuvre"}, {"0145551234", "中文 名字"}},
        ""},
+      {"control characters are kept; each output shows them its own way",
+       "0321456789 a\x01" "b\tc\x7f" "d\n", {{"0321456789", "a\x01" "b\tc\x7f" "d"}}, ""},
       {"20 digits", "12345678901234567890 Vingt\n", {{"12345678901234567890", "Vingt"}}, ""},
-      {"a line cut at 80 bytes keeps whole characters", "45678912 " + [] {
-         std::string accents;
-         for (int i = 0; i < 40; ++i) accents += "é";
-         return accents;
-       }() + "\n",
-       {{"45678912", std::string(35, '\x82')}},
+      // What a name may begin with, after the one blank that ends its number.
+      {"a name that begins with a parenthesis, a dot or a dash",
+       "0321456789 (bureau) Paul\n0145551234 .com\n0781234522 -2+3\n45678912 - le soir\n",
+       {{"0321456789", "(bureau) Paul"}, {"0145551234", ".com"}, {"0781234522", "-2+3"}, {"45678912", "- le soir"}},
        ""},
       {"a name that begins with a digit, after two blanks or a tab",
        "01 45 55 12 34  3615 Ulla\n45678912\t36 15 Code\n0321456789 3615 Collé\n",
-       {{"0145551234", "3615 Ulla"}, {"45678912", "36 15 Code"}, {"03214567893615", "Coll\x82"}},
+       {{"0145551234", "3615 Ulla"}, {"45678912", "36 15 Code"}, {"03214567893615", "Collé"}},
+       ""},
+      {"a line cut at 80 bytes keeps whole characters, and its note", "45678912 " + fortyAccents + "\n",
+       {{"45678912", std::string(thirtyFiveAccents)}},
+       "",
+       "zentik : noms.txt, ligne 1 : la ligne a plus de 80 octets, et son nom s'arrête là (« " + thirtyFiveAccents +
+           "… »)\n"},
+      {"a line of exactly 80 bytes keeps its last character", "45678912 a" + thirtyFiveAccents + "\n",
+       {{"45678912", "a" + thirtyFiveAccents}},
        ""},
       // Lines that stop the run, counted from 1, comments and blank lines included.
       {"a name alone", "* noms\n\nMinitel\n", {}, "noms.txt, ligne 3 : « Minitel » : " + kExpected},
       {"a number alone, blanks after it", "45678912 Minitel\n0145551234  \n", {},
        "noms.txt, ligne 2 : « 0145551234   » : " + kExpected},
       {"a sign of no number", "+33 145551234 Paris\n", {}, "noms.txt, ligne 1 : « +33 145551234 Paris » : " + kExpected},
-      {"a tab and a number, no name", "   \t\n\t45678912\n", {},
-       "noms.txt, ligne 2 : « \\x0945678912 » : " + kExpected},
+      {"a tab and a number, no name", "   \t\n\t45678912\n", {}, "noms.txt, ligne 2 : « 45678912 » : " + kExpected},
       {"21 digits", "123456789012345678901 Trop\n", {},
        "noms.txt, ligne 1 : « 123456789012345678901 Trop » : un numéro a au plus 20 chiffres"},
       {"a name that is not UTF-8", "45678912 Caf\xE9\n", {},
        "noms.txt, ligne 1 : « 45678912 Caf\\xe9 » : le nom n'est pas du texte UTF-8"},
       {"a number named twice, in two spellings", "01 45 55 12 34 BBS\r\n* encore\r\n0145551234 Autre\r\n", {},
        "noms.txt, ligne 3 : « 0145551234 Autre » : ce numéro a déjà un nom plus haut dans le fichier"},
+      // A Ctrl-Z ends no Linux file: the line that holds it is a bad line.
+      {"a Ctrl-Z inside a line", "45678912 BBS\r\n0145551234 Mai\x1Arie\r\n0321456789 Club\r\n", {},
+       "noms.txt, ligne 2 : « 0145551234 Mai » : un Ctrl-Z (code 26) dans le fichier, qui n'en finit pas un "
+       "fichier de texte Linux"},
+      {"a Ctrl-Z that begins a line", "45678912 BBS\n\x1A\n0321456789 Club\n", {},
+       "noms.txt, ligne 2 : «  » : un Ctrl-Z (code 26) dans le fichier, qui n'en finit pas un fichier de texte Linux"},
   };
   for (const NamesCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -858,13 +902,47 @@ TEST(NumberNamesTest, EachLineNamesANumberOrStopsTheRun) {
     if (c.report.empty()) {
       ASSERT_FALSE(outcome.stopped) << Report();
       for (const auto& [number, name] : c.names) EXPECT_EQ(NameOf(names, number), name) << number;
-      EXPECT_EQ(Report(), "");
+      EXPECT_EQ(Report(), c.notes);
     } else {
       EXPECT_TRUE(outcome.stopped);
       EXPECT_EQ(outcome.status, kStatusSystemFailure);
       EXPECT_EQ(Report(), "zentik : " + c.report + "\n");
     }
   }
+  ClearReport();
+}
+
+// Lines of more than 80 bytes: ten notes listed, each naming its line, then their count.
+TEST(NumberNamesTest, TenCutLinesAreListedThenCounted) {
+  static NumberNames names;
+  std::string bytes;
+  for (int line = 1; line <= 12; ++line) bytes += std::to_string(45000000 + line) + " " + std::string(90, 'n') + "\n";
+  TempDir dir;
+  dir.WriteFile("noms.txt", bytes);
+  dir.Enter();
+  ClearReport();
+  ASSERT_FALSE(RunUntilStop([] { ReadNumberNames(names, "noms.txt", ""); }).stopped) << Report();
+  // Each name keeps the 71 bytes its line leaves it; the 60 characters it then keeps are
+  // its own note, once.
+  std::string expected = "zentik : noms.txt, ligne 1 : un nom garde ses 60 premiers caractères (« " +
+                         std::string(60, 'n') + " »)\n";
+  EXPECT_EQ(Report(), expected);
+  ClearReport();
+
+  bytes.clear();
+  // 8 digits, 2 blanks and 50 letters, then 25 blanks and the rest past the 80th byte:
+  // the name keeps its 50 letters.
+  for (int line = 1; line <= 12; ++line) bytes += std::to_string(45000000 + line) + "  " + std::string(50, 'n') +
+                                              std::string(25, ' ') + std::string(10, 'm') + "\n";
+  dir.WriteFile("noms.txt", bytes);
+  ASSERT_FALSE(RunUntilStop([] { ReadNumberNames(names, "noms.txt", ""); }).stopped) << Report();
+  expected.clear();
+  const std::string kept(50, 'n');
+  for (int line = 1; line <= 10; ++line)
+    expected += "zentik : noms.txt, ligne " + std::to_string(line) +
+                " : la ligne a plus de 80 octets, et son nom s'arrête là (« " + kept + "… »)\n";
+  expected += "zentik : noms.txt : 12 lignes de plus de 80 octets en tout, les 10 premières ci-dessus\n";
+  EXPECT_EQ(Report(), expected);
   ClearReport();
 }
 
