@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "run/report.h"
 #include "run/run_end.h"
 #include "text/cp437.h"
 
@@ -20,14 +21,44 @@ std::size_t MonthIndexOf(const ChargeResult& result) {
   return static_cast<std::size_t>(index);
 }
 
+// The row of a day of the period, when its text is a day of the table's years.
+bool MonthIndexOfDay(const PeriodDay& day, std::size_t& index) {
+  const bool real = !day.realKey.Empty() && day.month >= 1 && day.month <= 12 && day.day >= 1 &&
+                    day.day <= DaysInMonth(day.year, day.month) && day.year >= kFirstSumsYear &&
+                    day.year < kFirstSumsYear + static_cast<std::int16_t>(kMonthCapacity / 12);
+  if (real) index = static_cast<std::size_t>((day.year - kFirstSumsYear) * 12 + (day.month - 1));
+  return real;
+}
+
+// The note of a period whose days give no months to show: the rows are the calls'.
+void NoteNoPeriodMonths(const PeriodDay& first, const PeriodDay& last, bool bothReal) {
+  ReportLine note("la période du ");
+  AppendCp437(note, first.text.View());
+  note.Append(" au ");
+  AppendCp437(note, last.text.View());
+  note.Append(bothReal ? " ne va pas de l'avant en vraies dates (les années à deux chiffres passent le siècle)"
+                       : " n'a pas deux jours qui existent");
+  note.Append(" : les tableaux montrent les mois de la première communication à la dernière");
+  AddReportLine(note);
+}
+
 }  // namespace
 
-void StartMonthSums(MonthSums& sums) {
+void StartMonthSums(MonthSums& sums, const PeriodDay& first, const PeriodDay& last) {
   sums.months.fill(Totals{});
   sums.anyMonth = false;
   sums.firstMonth = 0;
   sums.lastMonth = 0;
+  std::size_t from = 0;
+  std::size_t to = 0;
+  const bool bothReal = MonthIndexOfDay(first, from) && MonthIndexOfDay(last, to);
+  if (!bothReal || from > to) return NoteNoPeriodMonths(first, last, bothReal);
+  sums.anyMonth = true;
+  sums.firstMonth = from;
+  sums.lastMonth = to;
 }
+
+
 
 void AddToMonthSums(MonthSums& sums, const ChargeResult& result) {
   const std::size_t index = MonthIndexOf(result);

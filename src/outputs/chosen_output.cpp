@@ -6,6 +6,7 @@
 #include "bill/charged_years.h"
 #include "bill/log_scanner.h"
 #include "bill/totals.h"
+#include "config/settings.h"
 #include "outputs/bill_table.h"
 #include "outputs/call_list.h"
 #include "outputs/results_display.h"
@@ -14,7 +15,7 @@ namespace {
 
 void StartKept(OutputRun& run, const KeptOfCalls& kept) {
   if (kept.list) StartCallList(run.out);
-  if (kept.months) StartMonthSums(run.months);
+  if (kept.months) StartMonthSums(run.months, settings.startDate, settings.endDate);
   if (kept.numbers) StartNumberSums(run.numbers);
   if (kept.pageCalls) StartPageCalls(run.pageCalls);
 }

@@ -349,8 +349,10 @@ TEST(CommandLineEndToEnd, TheMonthsAndTheYearsOfAPeriodAcross2000) {
   CapturedRun years = RunCaptured(e2e::kZentikBinary, {"--csv", "--au=31/12/2080", "--par-an"}, root);
   ASSERT_TRUE(years.exited && years.status == 0) << Describe(years);
   EXPECT_EQ(years.standardError, kEasterNoteOf2000 + "\n");
+  // Every year of the period, 1992 to 2080, those after the last call rows of zeros.
   std::vector<std::string> expected = {"année;" + kFigures};
   expected.insert(expected.end(), kYearRows.begin(), kYearRows.end());
+  for (int year = 2001; year <= 2080; ++year) expected.push_back(std::to_string(year) + ";0;0;0;0;0;0;0;0;0");
   expected.push_back(kBill);
   const std::vector<std::string> yearLines = Lines(years.standardOutput);
   EXPECT_EQ(yearLines, expected) << Describe(years);
@@ -358,7 +360,9 @@ TEST(CommandLineEndToEnd, TheMonthsAndTheYearsOfAPeriodAcross2000) {
   ASSERT_TRUE(allMonths.exited && allMonths.status == 0) << Describe(allMonths);
   ASSERT_FALSE(Lines(allMonths.standardOutput).empty());
   EXPECT_EQ(Lines(allMonths.standardOutput).back(), kBill);
-  ASSERT_EQ(Lines(allMonths.standardOutput).size(), 1 + 97 + 1u) << "January 1992 to January 2000";
+  ASSERT_EQ(Lines(allMonths.standardOutput).size(), 1 + 89 * 12 + 1u) << "January 1992 to December 2080";
+  EXPECT_EQ(Lines(allMonths.standardOutput)[1], "1992-01;1;1;0;3;0;0;850;2;2");
+  EXPECT_EQ(Lines(allMonths.standardOutput)[89 * 12], "2080-12;0;0;0;0;0;0;0;0;0");
   // The figures of the year rows, but the amount with VAT, add up to the bill's.
   for (std::size_t field = 0; field < 8; ++field) {
     long sum = 0;
@@ -374,11 +378,11 @@ TEST(CommandLineEndToEnd, TheMonthsAndTheYearsOfAPeriodAcross2000) {
 
   // The table: the dearest year fills the bar's 16 columns, 1999's 2 francs of 6 take
   // 5.33, shown as 5 and a half, 2000's 1 franc 2.67, 2 and a half.
-  CapturedRun table = RunCaptured(e2e::kZentikBinary, {"--par-an", "--au", "31/12/2080"}, root);
+  CapturedRun table = RunCaptured(e2e::kZentikBinary, {"--par-an", "--au", "31/12/2000"}, root);
   ASSERT_TRUE(table.exited && table.status == 0) << Describe(table);
   EXPECT_EQ(Lines(table.standardOutput),
             (std::vector<std::string>{
-                "Note ZRK par année du 01/01/92 au 31/12/2080 (francs, TVA 18,6%)",
+                "Note ZRK par année du 01/01/92 au 31/12/2000 (francs, TVA 18,6%)",
                 "",
                 "Année  Comm.     Durée  Zon.  Int.A  Int.B  Coût  TTC",
                 "1992       3  00:42:30     9      0      0     6    7  ████████████████",

@@ -194,8 +194,9 @@ std::string RawControlBytes(const std::string& text) {
 // lines pass the reader's test (characters 3 and 6 "/", at most 8 characters) and keep
 // the period they stand for (dates compare byte by byte, the day last): a low byte in
 // the first day's day sorts it just before the 1st of March, a high one in the last
-// day's just after the 31st of May, so that below its title each table is the example's
-// own.
+// day's just after the 31st of May, so that the calls counted are the example's own. Such
+// a date is no day: the months shown are then those of the calls, and the note that says
+// so shows the dates' bytes as glyphs too.
 TEST(HostileInput, BytesInTheConfigurationsDatesShowAsGlyphsInTheTablesTitles) {
   struct Case {
     const char* name;
@@ -227,11 +228,17 @@ TEST(HostileInput, BytesInTheConfigurationsDatesShowAsGlyphsInTheTablesTitles) {
       SCOPED_TRACE(std::string(c.name) + ", " + table);
       const e2e::CapturedRun run = e2e::RunCaptured(e2e::kZentikBinary, {table}, directory.Path().string());
       ASSERT_TRUE(run.ended && run.exited && run.status == 0) << e2e::Describe(run);
-      EXPECT_EQ(run.standardError, "");
-      const std::string kind = std::string(table) == "--par-mois" ? "mois" : "numéro";
+      const bool byMonth = std::string(table) == "--par-mois";
+      EXPECT_EQ(run.standardError, byMonth ? "zentik : la période du " + c.shownStart + " au " + c.shownEnd +
+                                                 " n'a pas deux jours qui existent : les tableaux montrent les mois "
+                                                 "de la première communication à la dernière\n"
+                                           : "");
+      const std::string kind = byMonth ? "mois" : "numéro";
       EXPECT_EQ(e2e::Lines(run.standardOutput).front(),
                 "Note ZRK par " + kind + " du " + c.shownStart + " au " + c.shownEnd + " (francs, TVA 18,6%)");
-      const e2e::CapturedRun examples = e2e::RunCaptured(e2e::kZentikBinary, {table}, plain.Path().string());
+      // Below the title, the example's own table: for the months, those of its calls.
+      const e2e::CapturedRun examples =
+          e2e::RunCaptured(e2e::kZentikBinary, {table, "--au", "30/04/92"}, plain.Path().string());
       ASSERT_TRUE(examples.ended && examples.exited && examples.status == 0) << e2e::Describe(examples);
       const std::string belowTheTitle = run.standardOutput.substr(run.standardOutput.find('\n'));
       EXPECT_EQ(belowTheTitle, examples.standardOutput.substr(examples.standardOutput.find('\n')));

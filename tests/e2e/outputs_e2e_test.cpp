@@ -623,8 +623,12 @@ TEST(OutputsEndToEnd, AFieldThatWouldStartAFormulaIsWrittenAsText) {
       ASSERT_TRUE(table.exited && table.status == 0) << Describe(table);
       const std::vector<std::string> lines = Lines(table.standardOutput);
       const std::vector<std::vector<std::string>> read = ReadByPython(directory, "table.csv", table.standardOutput);
-      // The header, the row of the call's month or number when it is charged, the totals.
-      ASSERT_EQ(read.size(), charged ? 3u : 2u) << table.standardOutput;
+      // The header, the rows (the period's three months, its one year, or the call's
+      // number when it is charged), the totals.
+      const std::size_t rows = std::string(breakdown) == "--par-mois" ? 3u : std::string(breakdown) == "--par-an" ? 1u
+                               : charged                                ? 1u
+                                                                        : 0u;
+      ASSERT_EQ(read.size(), rows + 2u) << table.standardOutput;
       ASSERT_EQ(lines.size(), read.size()) << table.standardOutput;
       for (std::size_t row = 0; row < read.size(); ++row) {
         EXPECT_EQ(read[row].size(), byNumber ? 11u : 10u) << lines[row];

@@ -1210,7 +1210,7 @@ TEST(SignalFaultsEndToEnd, AnOutputThatIsAPtyMasterGetsEveryByte) {
        ""},
       {"--par-mois --csv",
        {"--par-mois", "--csv"},
-       4,
+       5,
        "mois;communications;normales;double durée;unités zonales;interzonales A;interzonales B;secondes;coût;"
        "TVA comprise",
        "total;5;2;3;3;6;8;3090;13;15",

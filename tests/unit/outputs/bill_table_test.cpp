@@ -172,7 +172,7 @@ void ExpectRowsAddUpToTheTotals(const std::vector<std::string>& csv) {
   }
 }
 
-// Month by month over three months, February without a call: its row shows zeros. The
+// Month by month over the period's three months, February without a call: its row shows zeros. The
 // free numbers and the call of no unit are on no row; 5123456, dialled in January and in
 // March, counts in both months.
 TEST_F(BreakdownTest, MonthByMonthEveryMonthFromTheFirstCallToTheLast) {
@@ -485,18 +485,65 @@ TEST_F(BreakdownTest, AMonthFirstLogAndAColumnWidenedByLargeFigures) {
             }));
 }
 
-// No call charged: no row but the totals, zeros, the label quoted in the numbers' CSV.
+// No call charged: the numbers have no row but the totals, zeros, the label quoted in
+// their CSV; the months are the period's three, each a row of zeros.
 TEST_F(BreakdownTest, WithoutAChargedCallOnlyTheTotalsRow) {
   const std::vector<std::string> log = {ConnectionLine("10/03/92"), NumberLine("078 12 34 56"), EndLine("00:10:00")};
   for (OutputKind kind : {OutputKind::MonthTable, OutputKind::NumberTable}) {
-    SCOPED_TRACE(kind == OutputKind::MonthTable ? "by month" : "by number");
+    const bool byMonth = kind == OutputKind::MonthTable;
+    SCOPED_TRACE(byMonth ? "by month" : "by number");
     std::vector<std::string> csv = Breakdown(log, kind, true);
-    ASSERT_EQ(csv.size(), 2u);
-    EXPECT_EQ(csv[1], kind == OutputKind::MonthTable ? "total;0;0;0;0;0;0;0;0;0" : "\"total\";0;0;0;0;0;0;0;0;0;");
+    const std::size_t rows = byMonth ? 3 : 0;
+    ASSERT_EQ(csv.size(), 2u + rows);
+    if (byMonth) {
+      EXPECT_EQ(csv[1], "1992-01;0;0;0;0;0;0;0;0;0");
+    }
+    EXPECT_EQ(csv.back(), byMonth ? "total;0;0;0;0;0;0;0;0;0" : "\"total\";0;0;0;0;0;0;0;0;0;");
     std::vector<std::string> table = Breakdown(log, kind, false);
-    ASSERT_EQ(table.size(), 5u);  // the title, a blank line, the header, the rule, the totals
+    ASSERT_EQ(table.size(), 5u + rows);  // the title, a blank line, the header, the rows, the rule, the totals
     EXPECT_EQ(table.back().substr(table.back().find("0  ")), "0  00:00:00     0      0      0     0    0");
   }
+}
+
+// Every month of the period, from the month of its first day to that of its last, by
+// their real years: a year with calls in two months only has its twelve rows, the others
+// zeros, in the table and its CSV, and the table of years its one row. A period whose
+// real dates do not run forwards (two-digit years across the century) keeps the months
+// of the calls, and the report says why.
+TEST_F(BreakdownTest, EveryMonthOfThePeriodHasItsRow) {
+  const std::vector<std::string> log = {
+      ConnectionLine("10/03/92"), NumberLine("5123456"), EndLine("00:06:00"),
+      ConnectionLine("14/07/92"), NumberLine("5123456"), EndLine("00:06:00", "14/07/92"),
+  };
+  UseListSettings("01/01/92", "31/12/92");
+  const std::vector<std::string> csv = Breakdown(log, OutputKind::MonthTable, true);
+  ASSERT_EQ(csv.size(), 14u);
+  for (int month = 1; month <= 12; ++month) {
+    const std::string label = "1992-" + std::string(month < 10 ? "0" : "") + std::to_string(month) + ";";
+    EXPECT_EQ(csv[static_cast<std::size_t>(month)].rfind(label, 0), 0u) << csv[static_cast<std::size_t>(month)];
+  }
+  EXPECT_EQ(csv[3], "1992-03;1;1;0;1;0;0;360;2;2");
+  EXPECT_EQ(csv[7], "1992-07;1;1;0;1;0;0;360;2;2");
+  EXPECT_EQ(csv[12], "1992-12;0;0;0;0;0;0;0;0;0");
+  ExpectRowsAddUpToTheTotals(csv);
+  const std::vector<std::string> table = Breakdown(log, OutputKind::MonthTable, false);
+  ASSERT_EQ(table.size(), 17u);
+  EXPECT_EQ(table[3].substr(0, 7), "01/1992");
+  EXPECT_EQ(table[14].substr(0, 7), "12/1992");
+  EXPECT_EQ(Breakdown(log, OutputKind::YearTable, true).size(), 3u);
+  EXPECT_EQ(Report(), "");
+
+  // 01/01/75 to 31/12/85: 2075 to 1985 as real dates, backwards; the calls' months only.
+  UseListSettings("01/01/75", "31/12/95");
+  settings.endDate = PeriodDayOf("31/12/85");
+  const std::vector<std::string> across = {ConnectionLine("10/03/80"), NumberLine("5123456"), EndLine("00:06:00")};
+  const std::vector<std::string> acrossCsv = Breakdown(across, OutputKind::MonthTable, true);
+  EXPECT_EQ(acrossCsv, (std::vector<std::string>{kMonthHeader, "2080-03;1;0;1;1;0;0;360;2;2", "total;1;0;1;1;0;0;360;2;2"}));
+  EXPECT_EQ(Report(),
+            "zentik : la période du 01/01/75 au 31/12/85 ne va pas de l'avant en vraies dates (les années à deux "
+            "chiffres passent le siècle) : les tableaux montrent les mois de la première communication à la dernière\n"
+            "zentik : des communications sont de 2080 : la table des dates de Pâques va de 1990 à 1999, et les autres "
+            "années prennent les jours fériés de Pâques de 1999 (lundi de Pâques, Ascension, lundi de Pentecôte)\n");
 }
 
 // A number line without a digit is charged as zonal: its row has an empty number in the
