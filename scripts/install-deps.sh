@@ -11,10 +11,11 @@ set -euo pipefail
 # gives the `man -l` they show, faketime dates the cron job's runs.
 # The page of --html is checked in a real browser: chromium, headless, prints it to PDF,
 # takes its screenshot and gives its DOM; fonts-dejavu-core gives it fonts to render the
-# text with; time (/usr/bin/time) measures a run's peak memory.
+# text with; poppler-utils, pdftotext, reads the PDF's text back; time (/usr/bin/time)
+# measures a run's peak memory.
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev groff-base
   locales libc-l10n libncurses-dev ncurses-base ncurses-bin python3 man-db faketime
-  chromium fonts-dejavu-core time)
+  chromium fonts-dejavu-core poppler-utils time)
 if [[ "${1:-}" == "--fuzz" ]]; then
   packages+=(clang libclang-rt-dev)
 fi

@@ -13,7 +13,7 @@ char* PutTwoDigits(char* out, int value) {
 
 }  // namespace
 
-CallDateText CallDate(const CallRecord& call, const ChargeResult& result) {
+CallDateText CallDate(const CallRecord& call, const ChargeResult& result, DateOrder order) {
   CallDateText text;
   int year = result.year;
   int month = result.month;
@@ -32,12 +32,21 @@ CallDateText CallDate(const CallRecord& call, const ChargeResult& result) {
     }
     year = FourDigitYear(static_cast<std::int16_t>(yearField));
   }
-  char* out = PutTwoDigits(text.bytes.data(), year / 100);
+  char* out = text.bytes.data();
+  if (order == DateOrder::DayFirst) {
+    out = PutTwoDigits(out, day);
+    *out++ = '/';
+    out = PutTwoDigits(out, month);
+    *out++ = '/';
+  }
+  out = PutTwoDigits(out, year / 100);
   out = PutTwoDigits(out, year % 100);
-  *out++ = '-';
-  out = PutTwoDigits(out, month);
-  *out++ = '-';
-  out = PutTwoDigits(out, day);
+  if (order == DateOrder::YearFirst) {
+    *out++ = '-';
+    out = PutTwoDigits(out, month);
+    *out++ = '-';
+    out = PutTwoDigits(out, day);
+  }
   text.length = static_cast<std::size_t>(out - text.bytes.data());
   return text;
 }

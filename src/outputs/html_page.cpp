@@ -1,7 +1,10 @@
-// The page of the bill, section after section: the head with its styles, the bill, the
-// configuration, the figures, the months, the numbers and the calls. Texts of the program
-// are written as they stand (UTF-8 without markup characters); every text that comes from
-// a file goes through AppendHtmlText.
+// The page of the bill, section after section: the head with its styles, the bill and the
+// day the page was made, the configuration, the figures, then the months, the numbers
+// and the calls (or the word that the period holds none), each table with its legend,
+// and the notes. Texts of the program are written as they stand (UTF-8 without markup
+// characters); every text that comes from a file goes through AppendHtmlText. The bill
+// sentence is the screen's; every other figure is written as French readers write it:
+// a decimal comma, dates JJ/MM/AAAA.
 #include "outputs/html_page.h"
 
 #include <string_view>
@@ -12,13 +15,16 @@
 #include "config/settings.h"
 #include "outputs/call_fields.h"
 #include "run/report.h"
+#include "system/clock.h"
 #include "text/file_text.h"
 #include "text/number_format.h"
 
 namespace {
 
-// Light colours on white that print as well as they show; the bars are blocks whose
-// width is their share of the dearest row; the tables break across A4 pages by rows.
+// Light colours on white that print as well as they show, one font for all, its figures
+// of one width so that they align; the bars are blocks whose width is their share of the
+// dearest row; names and words wrap, so that the tables fit a narrow window and an A4
+// page; the tables break across A4 pages by rows.
 constexpr std::string_view kHead =
     "<!DOCTYPE html>\n"
     "<html lang=\"fr\">\n"
@@ -29,22 +35,30 @@ constexpr std::string_view kHead =
 
 constexpr std::string_view kStyle =
     "<style>\n"
-    "body { font-family: sans-serif; margin: 1.5em auto; max-width: 60em; padding: 0 1em; color: #222; }\n"
+    "body { font-family: sans-serif; font-variant-numeric: tabular-nums; margin: 1.5em auto; max-width: 60em;"
+    " padding: 0 1em; color: #222; }\n"
     "h1 { font-size: 1.4em; border-bottom: 2px solid #a33; padding-bottom: .3em; }\n"
     "h2 { font-size: 1.1em; color: #a33; margin-top: 1.6em; }\n"
     "p.bill { font-size: 1.2em; font-weight: bold; }\n"
+    "p.made, p.note, p.legend { color: #555; }\n"
+    "p.legend { font-size: .85em; }\n"
     "dl { display: grid; grid-template-columns: max-content auto; gap: .2em 1em; }\n"
     "dt { color: #555; }\n"
-    "dd { margin: 0; font-family: monospace; }\n"
-    "table { border-collapse: collapse; }\n"
-    "th, td { padding: .15em .6em; border-bottom: 1px solid #ddd; text-align: right; white-space: nowrap; }\n"
+    "dd { margin: 0; overflow-wrap: anywhere; }\n"
+    "table { border-collapse: collapse; font-size: .9em; }\n"
+    "th, td { padding: .15em .35em; border-bottom: 1px solid #ddd; text-align: right; white-space: nowrap; }\n"
+    "th { white-space: normal; }\n"
     "th:first-child, td:first-child { text-align: left; }\n"
-    "td.text { text-align: left; font-family: monospace; }\n"
-    "th.text { text-align: left; }\n"
+    "td.text, th.text { text-align: left; white-space: normal; }\n"
+    "td.number { text-align: left; }\n"
+    "table.calls { font-size: .8em; }\n"
+    "table.calls th, table.calls td { padding: .15em .25em; }\n"
+    "td.name { text-align: left; white-space: normal; overflow-wrap: break-word; min-width: 5em; }\n"
+    "abbr { text-decoration: none; }\n"
     "tr.total td { font-weight: bold; border-top: 2px solid #888; }\n"
-    "td.bar { width: 12em; text-align: left; }\n"
+    "td.bar { width: 8em; text-align: left; }\n"
     "td.bar span { display: inline-block; height: .8em; background: #a33; }\n"
-    "p.note { color: #555; }\n"
+    "ul.notes { color: #555; }\n"
     "@media print {\n"
     "  @page { size: A4; margin: 15mm; }\n"
     "  body { max-width: none; margin: 0; padding: 0; font-size: 10pt; }\n"
@@ -57,6 +71,15 @@ constexpr std::string_view kStyle =
     "<body>\n";
 
 constexpr std::string_view kEnd = "</body>\n</html>\n";
+
+// The columns of the units, explained where they are named.
+constexpr std::string_view kUnitColumns =
+    "<th><abbr title=\"unités zonales\">Zon.</abbr></th><th><abbr title=\"unités interzonales A\">Int.A</abbr></th>"
+    "<th><abbr title=\"unités interzonales B\">Int.B</abbr></th>";
+constexpr std::string_view kLegend =
+    "<p class=\"legend\">Comm. : communications ; Zon. : unités zonales (votre zone) ; Int.A : unités "
+    "interzonales A (les zones contiguës) ; Int.B : unités interzonales B (les autres zones) ; HT : hors taxes ; "
+    "TTC : TVA comprise.</p>\n";
 
 // ---- Pieces: a line of the page is put together in place, then handed to the writer
 // whole, with its line feed ----
@@ -78,6 +101,12 @@ void FileText(BoundedString<N>& line, std::string_view bytes) {
 }
 
 void Number(PageLine& line, std::int64_t value) { line.Append(FormatInteger(value, 0).View()); }
+
+// A decimal figure with two decimals, as French readers write it: 0,73.
+template <std::size_t N>
+void Decimal(BoundedString<N>& line, double value) {
+  for (char c : FormatFixed(value, 0, 2).View()) line.Append(c == '.' ? ',' : c);
+}
 
 // The time on line as the screen shows it, without the blanks before the hours.
 void Duration(PageLine& line, std::int32_t seconds) {
@@ -102,13 +131,32 @@ void Emit(Writer& out, BoundedString<N>& line) {
   line.Clear();
 }
 
-// The period as zentik.cfg or the command line writes its dates: "du 01/03/92 au
-// 31/05/92".
+// `value` (0 to 99) in two digits.
+void TwoDigits(PageLine& line, int value) {
+  line.Append(static_cast<char>('0' + value / 10 % 10));
+  line.Append(static_cast<char>('0' + value % 10));
+}
+
+// A day of the period as the page writes every date, 01/03/1992, its year by the century
+// rule; as written when a field of it is not plain digits.
+void PeriodDate(PageLine& line, const PeriodDay& day) {
+  if (day.day == 0) {
+    FileText(line, day.text.View());
+    return;
+  }
+  TwoDigits(line, day.day);
+  Text(line, "/");
+  TwoDigits(line, day.month);
+  Text(line, "/");
+  Number(line, day.year);
+}
+
+// The period: "du 01/03/1992 au 31/05/1992".
 void Period(PageLine& line) {
   Text(line, "du ");
-  FileText(line, settings.startDate.text.View());
+  PeriodDate(line, settings.startDate);
   Text(line, " au ");
-  FileText(line, settings.endDate.text.View());
+  PeriodDate(line, settings.endDate);
 }
 
 // ---- Sections ----
@@ -120,16 +168,27 @@ void Title(Writer& out) {
   Emit(out, line);
 }
 
-// The bill in one line, as the screen's row 22 says it.
+// The bill in one line, as the screen's row 22 says it, and the day the page was made
+// (none when the clock cannot be read).
 void Bill(Writer& out) {
-  PageLine line("<h1>Note ZRK ");
-  Period(line);
-  Text(line, "</h1>");
-  Emit(out, line);
-  Text(line, "<p class=\"bill\">");
-  Text(line, BillSentenceOf(totals).View());
-  Text(line, "</p>");
-  Emit(out, line);
+  PageLine heading("<h1>Note ZRK ");
+  Period(heading);
+  Text(heading, "</h1>");
+  Emit(out, heading);
+  PageLine bill("<p class=\"bill\">");
+  Text(bill, BillSentenceOf(totals).View());
+  Text(bill, "</p>");
+  Emit(out, bill);
+  LocalTime today;
+  if (!Today(today)) return;
+  PageLine made("<p class=\"made\">Page établie le ");
+  TwoDigits(made, today.day);
+  Text(made, "/");
+  TwoDigits(made, today.month);
+  Text(made, "/");
+  Number(made, today.year);
+  Text(made, ".</p>");
+  Emit(out, made);
 }
 
 // One entry of the configuration: its label as on the screen, then its value.
@@ -149,6 +208,15 @@ void FileEntry(Writer& out, std::string_view label, std::string_view value) {
   Emit(out, line);
 }
 
+// An entry whose value is a day of the period.
+void DateEntry(Writer& out, std::string_view label, const PeriodDay& day) {
+  PageLine line;
+  Entry(line, label);
+  PeriodDate(line, day);
+  Text(line, "</dd>");
+  Emit(out, line);
+}
+
 void Configuration(Writer& out) {
   Put(out, "<h2>Configuration</h2>\n<dl>\n");
   PageLine line;
@@ -164,22 +232,22 @@ void Configuration(Writer& out) {
   Text(line, settings.usDateFormat ? "MM/JJ/AA" : "JJ/MM/AA");
   Text(line, "</dd>");
   Emit(out, line);
-  FileEntry(out, "Date de début", settings.startDate.text.View());
-  FileEntry(out, "Date de fin", settings.endDate.text.View());
+  DateEntry(out, "Date de début", settings.startDate);
+  DateEntry(out, "Date de fin", settings.endDate);
   FileEntry(out, "Votre préfixe", settings.prefix.View());
   Entry(line, "Unité");
-  Text(line, FormatFixed(settings.unitPrice, 0, 2).View());
-  Text(line, " frs</dd>");
+  Decimal(line, settings.unitPrice);
+  Text(line, " frs HT</dd>");
   Emit(out, line);
   Entry(line, "Tva");
-  Text(line, FormatFixed(settings.vatRate, 0, 2).View());
+  Decimal(line, settings.vatRate);
   Text(line, " %</dd>");
   Emit(out, line);
   Entry(line, "Zones contiguës");
   for (const BoundedString<3>& entry : zoneTable.entries) {
     if (entry.Empty()) break;
+    if (&entry != &zoneTable.entries[0]) Text(line, " ");
     FileText(line, entry.View());
-    Text(line, " ");
   }
   Text(line, "</dd>");
   Emit(out, line);
@@ -216,23 +284,23 @@ void Figures(Writer& out) {
 
 // ---- The tables of the months and the numbers ----
 
-void TableHead(Writer& out, std::string_view title, std::string_view firstColumn) {
+void TableHead(Writer& out, std::string_view title, std::string_view firstColumns) {
   PageLine line("<h2>");
   Text(line, title);
   Text(line, "</h2>");
   Emit(out, line);
   Put(out, "<table>\n");
-  Text(line, "<tr><th>");
-  Text(line, firstColumn);
-  Text(line, "</th><th>Comm.</th><th>Durée</th><th>Zon.</th><th>Int.A</th><th>Int.B</th><th>Coût</th>"
-             "<th>TTC</th><th></th></tr>");
+  Text(line, "<tr>");
+  Text(line, firstColumns);
+  Text(line, "<th><abbr title=\"communications\">Comm.</abbr></th><th>Durée</th>");
+  Text(line, kUnitColumns);
+  Text(line, "<th>Coût HT</th><th>TTC</th><th></th></tr>");
   Emit(out, line);
 }
 
 // The figures of a row after its label, and its bar: the share of `dearest`, a row that
 // costs anything at least a sliver.
 void RowFigures(PageLine& line, const Totals& figures, std::int32_t dearest) {
-  Text(line, "</td>");
   NumberCell(line, ChargedCalls(figures));
   Text(line, "<td>");
   Duration(line, figures.totalSeconds);
@@ -255,8 +323,11 @@ void RowFigures(PageLine& line, const Totals& figures, std::int32_t dearest) {
   Text(line, "</td></tr>");
 }
 
-void TotalsRow(Writer& out, bool beforeNames = false) {
-  PageLine line(beforeNames ? "<tr class=\"total\"><td>Total</td><td>" : "<tr class=\"total\"><td>Total");
+// The totals row: "Total" in the first column, empty cells for the others before the
+// figures.
+void TotalsRow(Writer& out, std::size_t emptyCells) {
+  PageLine line("<tr class=\"total\"><td>Total</td>");
+  for (std::size_t cell = 0; cell < emptyCells; ++cell) Text(line, "<td></td>");
   RowFigures(line, totals, 0);
   Emit(out, line);
 }
@@ -265,31 +336,36 @@ void Months(Writer& out, const MonthSums& months) {
   std::int32_t dearest = 0;
   for (std::size_t row = 0; row < MonthRowCount(months); ++row)
     if (MonthRowFigures(months, row).totalCost > dearest) dearest = MonthRowFigures(months, row).totalCost;
-  TableHead(out, "Par mois", "Mois");
+  TableHead(out, "Par mois", "<th>Mois</th>");
   for (std::size_t row = 0; row < MonthRowCount(months); ++row) {
-    const std::uint8_t month = MonthRowMonth(months, row);
     PageLine line("<tr><td>");
-    Text(line, month < 10 ? "0" : "");
-    Number(line, month);
+    TwoDigits(line, MonthRowMonth(months, row));
     Text(line, "/");
     Number(line, MonthRowYear(months, row));
+    Text(line, "</td>");
     RowFigures(line, MonthRowFigures(months, row), dearest);
     Emit(out, line);
   }
-  TotalsRow(out);
+  TotalsRow(out, 0);
   Put(out, "</table>\n");
+  Put(out, kLegend);
 }
 
 void Numbers(Writer& out, const NumberSums& numbers, const NumberNames& names) {
   const std::size_t rows = NumberRowCount(numbers);
+  if (rows == 0) {
+    Put(out, "<h2>Par numéro</h2>\n<p class=\"note\">Aucune communication facturée.</p>\n");
+    return;
+  }
   const std::size_t shown = rows < kPageNumberCapacity ? rows : kPageNumberCapacity;
   // "autres numéros", last, may cost more than the dearest number.
   std::int32_t dearest = 0;
   for (std::size_t row = 0; row < rows; ++row)
     if (NumberRowFigures(numbers, row).totalCost > dearest) dearest = NumberRowFigures(numbers, row).totalCost;
-  TableHead(out, "Par numéro, le plus cher d'abord", AnyNames(names) ? "Numéro</th><th class=\"text\">Nom" : "Numéro");
+  TableHead(out, "Par numéro, le plus cher d'abord",
+            AnyNames(names) ? "<th class=\"text\">Numéro</th><th class=\"text\">Nom</th>" : "<th class=\"text\">Numéro</th>");
   for (std::size_t row = 0; row < shown; ++row) {
-    PageLine line("<tr><td class=\"text\">");
+    PageLine line("<tr><td class=\"number\">");
     const bool other = IsOtherNumbersRow(numbers, row);
     if (other)
       Text(line, "autres numéros");
@@ -297,34 +373,40 @@ void Numbers(Writer& out, const NumberSums& numbers, const NumberNames& names) {
       Text(line, "(aucun)");
     else
       FileText(line, numbers.numbers[row].number.View());
+    Text(line, "</td>");
     if (AnyNames(names)) {
-      Text(line, "</td><td class=\"text\">");
+      Text(line, "<td class=\"name\">");
       if (!other) AppendHtmlText<TextForm::Utf8>(line, NameOf(names, numbers.numbers[row].number.View()));
+      Text(line, "</td>");
     }
-    RowFigures(line, NumberRowFigures(numbers, row), dearest < 1 ? 1 : dearest);
+    RowFigures(line, NumberRowFigures(numbers, row), dearest);
     Emit(out, line);
   }
-  TotalsRow(out, AnyNames(names));
+  TotalsRow(out, AnyNames(names) ? 1 : 0);
   Put(out, "</table>\n");
   if (shown < rows) {
     PageLine line("<p class=\"note\">");
     Number(line, static_cast<std::int64_t>(rows - shown));
-    Text(line, " autres lignes ne sont pas listées ici : <code>zentik --par-numero</code> les donne toutes.</p>");
+    Text(line, rows - shown == 1 ? " autre ligne n'est pas listée" : " autres lignes ne sont pas listées");
+    Text(line, " ici : <code>zentik --par-numero</code> les donne toutes.</p>");
     Emit(out, line);
   }
+  Put(out, kLegend);
 }
 
+// A call's row. One the bill does not add up (a number never charged, a call of no unit)
+// says "gratuit" in its cost, and leaves the cells it has no figure for empty.
 void CallRow(Writer& out, const PageCall& page, const NumberNames& names) {
   const CallRecord& call = page.call;
   const ChargeResult& result = page.result;
   const bool charged = result.cost > 0;
-  PageLine line("<tr><td class=\"text\">");
-  FileText(line, CallDate(call, result).View());
-  Text(line, "</td><td class=\"text\">");
+  PageLine line("<tr><td>");
+  FileText(line, CallDate(call, result, DateOrder::DayFirst).View());
+  Text(line, "</td><td>");
   FileText(line, call.timeText.View());
-  Text(line, "</td><td class=\"text\">");
+  Text(line, "</td><td class=\"number\">");
   FileText(line, call.numberText.View());
-  Text(line, "</td><td class=\"text\">");
+  Text(line, "</td><td>");
   FileText(line, call.durationText.View());
   Text(line, "</td><td>");
   if (!result.neverCharged) Number(line, result.seconds);
@@ -335,9 +417,12 @@ void CallRow(Writer& out, const PageCall& page, const NumberNames& names) {
   Text(line, "</td><td>");
   if (charged) Number(line, result.units);
   Text(line, "</td>");
-  NumberCell(line, charged ? result.cost : 0);
+  if (charged)
+    NumberCell(line, result.cost);
+  else
+    Text(line, "<td>gratuit</td>");
   if (AnyNames(names)) {
-    Text(line, "<td class=\"text\">");
+    Text(line, "<td class=\"name\">");
     AppendHtmlText<TextForm::Utf8>(line, NameOf(names, call.numberText.View()));
     Text(line, "</td>");
   }
@@ -346,10 +431,10 @@ void CallRow(Writer& out, const PageCall& page, const NumberNames& names) {
 }
 
 void Calls(Writer& out, const PageCalls& calls, const NumberNames& names) {
-  Put(out, "<h2>Communications</h2>\n<table>\n");
-  PageLine line("<tr><th>Date</th><th class=\"text\">Heure</th>"
-                "<th class=\"text\">Numéro</th><th class=\"text\">Durée</th><th>Secondes</th>"
-                "<th class=\"text\">Période</th><th class=\"text\">Zone</th><th>Unités</th><th>Coût</th>");
+  Put(out, "<h2>Communications</h2>\n<table class=\"calls\">\n");
+  PageLine line("<tr><th>Date</th><th>Heure</th><th class=\"text\">Numéro</th><th>Durée</th>"
+                "<th><abbr title=\"secondes\">Sec.</abbr></th>"
+                "<th class=\"text\">Période</th><th class=\"text\">Zone</th><th>Unités</th><th>Coût HT</th>");
   Text(line, AnyNames(names) ? "<th class=\"text\">Nom</th></tr>" : "</tr>");
   Emit(out, line);
   for (std::size_t i = 0; i < calls.count; ++i) CallRow(out, calls.calls[i], names);
@@ -361,6 +446,14 @@ void Calls(Writer& out, const PageCalls& calls, const NumberNames& names) {
     Text(line, " ici : <code>zentik --csv</code> les donne toutes.</p>");
     Emit(out, line);
   }
+}
+
+// In place of the tables, when the period holds no call at all.
+void NoCall(Writer& out) {
+  PageLine line("<p class=\"note\">Aucune communication ");
+  Period(line);
+  Text(line, ".</p>");
+  Emit(out, line);
 }
 
 // The notes of the run, each a line of the report without its "zentik : ": what did not
@@ -411,9 +504,13 @@ void WriteHtmlPage(Writer& out, const MonthSums& months, const NumberSums& numbe
   Bill(out);
   Configuration(out);
   Figures(out);
-  Months(out, months);
-  Numbers(out, numbers, names);
-  Calls(out, calls, names);
+  if (calls.count == 0) {
+    NoCall(out);
+  } else {
+    Months(out, months);
+    Numbers(out, numbers, names);
+    Calls(out, calls, names);
+  }
   Notes(out);
   Put(out, kEnd);
   Flush(out);

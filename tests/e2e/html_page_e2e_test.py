@@ -11,7 +11,11 @@ Three cases, each on a scratch folder of its own:
             as text (control bytes as their CP437 glyphs) and add no element: the
             page's elements are those of the same files with plain letters instead;
   large     a log of 100,000 calls gives a small page that says how many calls and
-            numbers it leaves out, and the run's peak memory does not grow with the log.
+            numbers it leaves out, and the run's peak memory does not grow with the log;
+  labels    both examples and a log of 501 calls to 100 numbers from March to October:
+            the log's date format, each month's label ("03/1992", "10/1992", the months
+            of --par-mois --csv), the notes of what is left out (none, or the one call
+            past the 500), and every bar's width.
 --save-screenshot keeps the example's screenshot (the README's doc/zentik-html.png).
 
 The browser is `chromium` (or chromium-browser) on PATH, or the one ZENTIK_CHROMIUM
@@ -21,6 +25,7 @@ names; without one the test is skipped (status 77).
 import argparse
 import calendar
 import html.parser
+import json
 import os
 import re
 import shutil
@@ -60,7 +65,8 @@ ALLOWED_ATTRIBUTES = {
     "html": {"lang"}, "head": set(), "meta": {"charset", "name", "content"}, "title": set(),
     "style": set(), "body": set(), "h1": set(), "h2": set(), "p": {"class"}, "code": set(),
     "dl": set(), "dt": set(), "dd": set(), "table": {"class"}, "tbody": set(),
-    "tr": {"class"}, "th": {"class"}, "td": {"class"}, "span": {"style"},
+    "tr": {"class"}, "th": {"class"}, "td": {"class"}, "span": {"style"}, "abbr": {"title"},
+    "ul": {"class"}, "li": set(),
 }
 VOID_ELEMENTS = {"meta", "br", "hr", "img", "input", "link", "base", "col", "embed", "source", "wbr"}
 
@@ -391,17 +397,80 @@ def check_pdf(path):
     return len(pages)
 
 
+def bar_width(cost, dearest):
+    """The style of the bar of a row that costs `cost` where the dearest costs `dearest`:
+    its share in tenths of a percent, cut, and never less than a sliver."""
+    tenths = max(cost * 1000 // dearest, 1)
+    return f"width:{tenths // 10}.{tenths % 10}%"
+
+
 def check_bars(table, title):
-    """A bar in the last cell of each row that costs something, and none where nothing."""
+    """A bar in the last cell of each row that costs something, and none where nothing;
+    each as wide as its share of the dearest row's cost, the dearest's the whole cell."""
+    rows = []
     for row in data_rows(table):
         row_cells = [cell for cell in row.children if isinstance(cell, Element) and cell.tag == "td"]
-        bars = row_cells[-1].find_all("span")
-        cost = int(row_cells[-3].text())
-        expect(bool(bars) == (cost > 0), f"the row {cells(row)[0]!r} of {title!r} (cost {cost}) has "
-                                         f"{len(bars)} bars")
-        for bar in bars:
-            expect(re.fullmatch(r"width:\d+(\.\d)?%", bar.attributes.get("style", "")),
-                   f"a bar of {title!r} has the style {bar.attributes.get('style')!r}, not a width in %")
+        rows.append((cells(row)[0], int(row_cells[-3].text()), row_cells[-1].find_all("span")))
+    expect(rows, f"{title!r} has no row")
+    dearest = max(cost for _, cost, _ in rows)
+    for label, cost, bars in rows:
+        expect(bool(bars) == (cost > 0), f"the row {label!r} of {title!r} (cost {cost}) has {len(bars)} bars")
+        if not bars:
+            continue
+        expect(len(bars) == 1, f"the row {label!r} of {title!r} has {len(bars)} bars")
+        style = bars[0].attributes.get("style", "")
+        wanted = bar_width(cost, dearest)
+        expect(style == wanted, f"the bar of {label!r} in {title!r} (cost {cost}, the dearest {dearest}) has the "
+                                f"style {style!r}, not {wanted!r}")
+    if dearest > 0:
+        expect(any(cost == dearest and bars[0].attributes.get("style") == "width:100.0%"
+                   for _, cost, bars in rows if bars),
+               f"no bar of {title!r} is the whole width (width:100.0%)")
+
+
+def pdf_text(pdf_path):
+    """The text of a PDF as pdftotext reads it, its blanks and line ends made single
+    blanks."""
+    pdftotext = shutil.which("pdftotext")
+    expect(pdftotext, "no pdftotext (Debian package poppler-utils): scripts/install-deps.sh installs it")
+    finished = subprocess.run([pdftotext, "-enc", "UTF-8", pdf_path, "-"], stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=TIMEOUT_SECONDS)
+    expect(finished.returncode == 0, f"pdftotext {pdf_path} ended with status {finished.returncode}")
+    return " ".join(finished.stdout.decode("utf-8").split())
+
+
+# Added to a copy of a page, this measures it once it is laid out: the width of its
+# window, that of its document, and the elements that reach beyond the window.
+WIDTH_PROBE = """<script>
+const width = document.documentElement.clientWidth;
+const wide = [];
+for (const element of document.body.querySelectorAll("*")) {
+  const box = element.getBoundingClientRect();
+  if (box.right > width + 0.5) wide.push(element.tagName.toLowerCase() + " to " + Math.round(box.right));
+}
+const probe = document.createElement("pre");
+probe.textContent = JSON.stringify({width: width, document: document.documentElement.scrollWidth, wide: wide});
+document.body.appendChild(probe);
+</script>
+"""
+
+
+def check_within_width(arguments, page_path, page, width):
+    """No element of the page reaches beyond a window `width` pixels wide: the page has
+    no horizontal scroll bar there."""
+    probed_path = page_path[:-len(".html")] + "-probed.html"
+    expect(page.endswith(b"</body>\n</html>\n"), f"the page does not end with </body></html>: {page[-40:]!r}")
+    with open(probed_path, "wb") as out:
+        out.write(page[:-len(b"</body>\n</html>\n")] + WIDTH_PROBE.encode() + b"</body>\n</html>\n")
+    output, error = run_chromium(arguments, probed_path, "--hide-scrollbars", f"--window-size={width},1000",
+                                 "--dump-dom")
+    probes = parse_dom(output.decode("utf-8")).find_all("pre")
+    expect(probes, f"the page's measure did not run in Chromium:\n{error}")
+    measure = json.loads(probes[-1].text())
+    expect(measure["width"] == width, f"Chromium laid the page out {measure['width']} pixels wide, not {width}")
+    expect(not measure["wide"] and measure["document"] <= width,
+           f"at {width} pixels the page is {measure['document']} wide; elements beyond the window: "
+           f"{measure['wide'][:10]}")
 
 
 # ---- The cases ----
@@ -615,10 +684,196 @@ def case_large(arguments, work):
     return f"{len(page)} bytes, {left_out} calls and {number_rows - PAGE_NUMBERS} numbers said left out, {memory}"
 
 
+def write_labels_folder(arguments, folder):
+    """The example's zentik.cfg for March to December 1992 and a log of 501 calls, one past
+    the page's 500, to exactly as many numbers as the page lists (100), from March to
+    October, of 1 to 13 minutes each, so that the bars of the numbers and the months vary."""
+    os.makedirs(folder)
+    with open(os.path.join(arguments.source, "examples", "zentik.cfg"), "rb") as example:
+        config = example.read()
+    expect(b"\r\n31/05/92\r\n" in config, "the example's end date is not where it was")
+    with open(os.path.join(folder, "zentik.cfg"), "wb") as out:
+        out.write(config.replace(b"\r\n31/05/92\r\n", b"\r\n31/12/92\r\n"))
+    with open(os.path.join(folder, "QMODEM.LOG"), "w", newline="", encoding="ascii") as log:
+        for call in range(PAGE_CALLS + 1):
+            date = f"{1 + call // 8 % 28:02d}/{3 + call % 8:02d}/92"
+            minutes = 1 + call % 13
+            log.write(f"10:00:00  {date}  Connected With CONNECT 2400/ARQ\r\n"
+                      f"10:00:00  {date}  Number dialed   : {45000000 + call % PAGE_NUMBERS}\r\n"
+                      f"10:{minutes:02d}:00  {date}  Elapsed Online 00:{minutes:02d}:00\r\n")
+
+
+# The pages of the labels case: where their files are, the date format the page names,
+# months whose labels it must show, and its notes.
+LABELED_PAGES = [
+    ("the example", "examples", "JJ/MM/AA", ["03/1992", "04/1992"], []),
+    ("the month-first example", os.path.join("examples", "month-first"), "MM/JJ/AA", ["04/1992", "06/1992"], []),
+    ("501 calls to 100 numbers", "labels", "JJ/MM/AA", ["03/1992", "09/1992", "10/1992"],
+     ["1 communication n'est pas listée ici : zentik --csv les donne toutes."]),
+]
+
+
+def csv_month_labels(arguments, folder):
+    """The months of `zentik --par-mois --csv` in `folder` as the page labels them:
+    "1992-10" is "10/1992"."""
+    rows = run_zentik(arguments, folder, "--par-mois", "--csv").decode("utf-8").splitlines()[1:-1]
+    labels = []
+    for row in rows:
+        month = row.split(";")[0]
+        expect(re.fullmatch(r"\d{4}-\d{2}", month), f"--par-mois --csv in {folder} has the month {month!r}")
+        labels.append(f"{month[5:]}/{month[:4]}")
+    return labels
+
+
+def case_labels(arguments, work):
+    copy_examples(arguments, work)
+    write_labels_folder(arguments, os.path.join(work, "labels"))
+    for what, place, date_format, required_months, notes in LABELED_PAGES:
+        folder = os.path.join(work, place)
+        page_path, _ = write_page(arguments, folder)
+        root = browser_dom(arguments, page_path)
+        configuration = dict(zip((term.text() for term in root.find_all("dt")),
+                                 (value.text() for value in root.find_all("dd"))))
+        shown = configuration.get("Format de la date dans le \u201cLOG\u201d")
+        expect(shown == date_format, f"{what}: the page gives the log's date format as {shown!r}, not {date_format!r}")
+        month_table = table_after(root, "Par mois")
+        labels = [cells(row)[0] for row in data_rows(month_table)]
+        months = csv_month_labels(arguments, folder)
+        expect(labels == months, f"{what}: the months of the page are {labels}, not those of --par-mois, {months}")
+        missing = [month for month in required_months if month not in labels]
+        expect(not missing, f"{what}: the page has no month {missing}: its months are {labels}")
+        shown_notes = [note.text() for note in root.find_all("p", "note")]
+        expect(shown_notes == notes, f"{what}: the page's notes are {shown_notes}, not {notes}")
+        check_bars(month_table, f"{what}, Par mois")
+        check_bars(table_after(root, "Par numéro, le plus cher d'abord"), f"{what}, Par numéro")
+    listed = len(data_rows(table_after(root, "Communications")))
+    expect(listed == PAGE_CALLS, f"the page of {PAGE_CALLS + 1} calls lists {listed}, not {PAGE_CALLS}")
+    numbers = len(data_rows(table_after(root, "Par numéro, le plus cher d'abord")))
+    expect(numbers == PAGE_NUMBERS, f"the page of {PAGE_NUMBERS} numbers lists {numbers}, not all of them")
+    return f"{len(LABELED_PAGES)} pages: their date formats, months, notes and bars"
+
+
+# A name of 60 characters, which no column of the page may cut, and the day the page is
+# made on, fixed by faketime.
+LONG_NAME = "Serveur télématique de la maison des associations de Pézenas"
+MADE_ON = ("2027-01-04 10:00:00", "Page établie le 04/01/2027.")
+NARROW_WINDOW = 800
+
+
+def write_dated_page(arguments, folder, *options):
+    """`zentik --html` in `folder` on the day MADE_ON, written to FOLDER.html: its path
+    and bytes."""
+    faketime = shutil.which("faketime")
+    expect(faketime, "no faketime (Debian package faketime): scripts/install-deps.sh installs it")
+    page_path = folder + ".html"
+    environment = clean_environment(arguments.home)
+    # A build with the sanitizers wants its runtime first; faketime's library is preloaded.
+    environment["ASAN_OPTIONS"] = "verify_asan_link_order=0"
+    with open(page_path, "wb") as output:
+        finished = subprocess.run([faketime, MADE_ON[0], arguments.zentik, "--html", *options], cwd=folder,
+                                  env=environment, stdin=subprocess.DEVNULL, stdout=output, stderr=subprocess.PIPE,
+                                  timeout=TIMEOUT_SECONDS)
+    expect(finished.returncode == 0, f"`zentik --html {' '.join(options)}` in {folder} ended with status "
+                                     f"{finished.returncode}: {finished.stderr.decode('utf-8', 'replace').strip()}")
+    with open(page_path, "rb") as page:
+        return page_path, page.read()
+
+
+def column(table, header):
+    """The cells of the column of `table` headed `header`, row by row."""
+    headers = [cell.text() for cell in table.find_all("th")]
+    expect(header in headers, f"a table has no column {header!r}: its headers are {headers}")
+    at = headers.index(header)
+    return [cells(row)[at] for row in data_rows(table)]
+
+
+def body_text(root):
+    """The text a reader sees: the body's, without the styles."""
+    bodies = root.find_all("body")
+    expect(len(bodies) == 1, f"the page has {len(bodies)} bodies")
+    return bodies[0].text()
+
+
+def case_reads_right(arguments, work):
+    folder = copy_examples(arguments, work)
+    names_path = os.path.join(folder, "repertoire.noms")
+    with open(names_path, "rb") as names:
+        listed = names.read()
+    line = b"45 67 89 12       Minitel du quartier\r\n"
+    expect(line in listed, "the example's names file no longer names 45 67 89 12")
+    expect(len(LONG_NAME) == 60, f"the long name has {len(LONG_NAME)} characters, not 60")
+    # One blank after the number, so that the line keeps within the file's 80 bytes.
+    with open(names_path, "wb") as names:
+        names.write(listed.replace(line, b"45 67 89 12 " + LONG_NAME.encode("utf-8") + b"\r\n"))
+    page_path, page = write_dated_page(arguments, folder, "--noms", "repertoire.noms")
+
+    pdf_path = os.path.join(work, "names.pdf")
+    run_chromium(arguments, page_path, "--no-pdf-header-footer", f"--print-to-pdf={pdf_path}")
+    check_pdf(pdf_path)
+    printed = pdf_text(pdf_path)
+    expect(LONG_NAME in printed, f"the A4 PDF does not hold the name {LONG_NAME!r} whole; its text:\n{printed}")
+    check_within_width(arguments, page_path, page, NARROW_WINDOW)
+
+    root = browser_dom(arguments, page_path)
+    check_nothing_runs_or_loads(root, page)
+    notes = [note.text() for note in root.find_all("li")]
+    expect(not notes, f"the page has notes: {notes}")
+    made = [line.text() for line in root.find_all("p", "made")]
+    expect(made == [MADE_ON[1]], f"the page says {made} of the day it was made, not {MADE_ON[1]!r}")
+    calls = table_after(root, "Communications")
+    costs = dict(zip(column(calls, "Numéro"), column(calls, "Coût HT")))
+    expect(costs.get("078123456") == "gratuit", f"the free call's cost reads {costs.get('078123456')!r}, "
+                                                f"not 'gratuit'")
+    names = dict(zip(column(calls, "Numéro"), column(calls, "Nom")))
+    expect(names.get("45678912") == LONG_NAME, f"the calls to 45678912 are named {names.get('45678912')!r}")
+    dates = column(calls, "Date")
+    expect(dates[0] == "03/03/1992", f"the first call's date reads {dates[0]!r}, not '03/03/1992'")
+
+    configuration = dict(zip((term.text() for term in root.find_all("dt")),
+                             (value.text() for value in root.find_all("dd"))))
+    french = [("Unité", "0,73 frs HT"), ("Tva", "18,60 %"), ("Date de début", "01/03/1992"),
+              ("Date de fin", "31/05/1992"), ("Zones contiguës", "03 015 016")]
+    wrong = [f"{label}: {configuration.get(label)!r}, not {value!r}" for label, value in french
+             if configuration.get(label) != value]
+    expect(not wrong, "the configuration's figures are not written as French readers write them: "
+                      + "; ".join(wrong))
+    seen = body_text(root)
+    for pattern, what in ((r"\d\.\d", "a decimal point"), (r"\d{4}-\d{2}", "a date year first")):
+        found = re.search(pattern, seen)
+        expect(not found, f"the page writes {what}: ...{seen[max(found.start() - 30, 0):found.end() + 30]}..."
+               if found else "")
+    legends = [legend.text() for legend in root.find_all("p", "legend")]
+    for short, meaning in (("Zon.", "unités zonales"), ("Int.A", "unités interzonales A"),
+                           ("Int.B", "unités interzonales B"), ("HT", "hors taxes")):
+        expect(legends and all(f"{short} : {meaning}" in legend for legend in legends),
+               f"a legend of the page does not explain {short!r} as {meaning!r}: {legends}")
+
+    # A period without a call: a sentence in place of the tables.
+    config_path = os.path.join(folder, "zentik.cfg")
+    with open(config_path, "rb") as config:
+        settings = config.read()
+    with open(config_path, "wb") as config:
+        config.write(settings.replace(b"\r\n01/03/92\r\n31/05/92\r\n", b"\r\n01/01/91\r\n31/01/91\r\n"))
+    empty_path, empty_page = write_dated_page(arguments, folder)
+    empty = browser_dom(arguments, empty_path)
+    notes = [note.text() for note in empty.find_all("p", "note")]
+    wanted = "Aucune communication du 01/01/1991 au 31/01/1991."
+    expect(notes == [wanted], f"the page of a period without calls says {notes}, not [{wanted!r}]")
+    titles = [title.text() for title in empty.find_all("h2")]
+    expect(titles == ["Configuration", "Analyse"], f"the page of a period without calls has the sections {titles}")
+    tables = [table.attributes.get("class") for table in empty.find_all("table")]
+    expect(tables == ["figures"], f"the page of a period without calls has the tables {tables}, not its figures alone")
+    return (f"{len(LONG_NAME)}-character name whole on A4 and within {NARROW_WINDOW} pixels, 'gratuit', "
+            f"French figures, {MADE_ON[1]!r}, and {wanted!r}")
+
+
 CASES = [
     ("example: PDF, screenshot, nothing that runs or loads, the text result's figures", case_example),
     ("hostile: markup and control bytes of the files shown as text, no element added", case_hostile),
     ("large: 100,000 calls, a small page that says what it leaves out, flat memory", case_large),
+    ("labels: date formats, months, notes and bars of the page, at their edges", case_labels),
+    ("reads right: long names, free calls, French figures, legends, the day made, an empty period",
+     case_reads_right),
 ]
 
 

@@ -783,14 +783,14 @@ TEST(OutputsEndToEnd, TheNamesOfTheNumbersInEveryOutput) {
   ASSERT_TRUE(page.exited && page.status == 0) << Describe(page);
   const std::string& html = page.standardOutput;
   for (const char* piece : {
-           "<tr><th>Numéro</th><th class=\"text\">Nom</th><th>Comm.</th>",
-           "<tr><td class=\"text\">022334455</td><td class=\"text\">Dupont;&quot;Jo&quot;&lt;b&gt;?</td><td>1</td>",
-           "<tr><td class=\"text\">0145551234</td><td class=\"text\">Serveur de la mairie d'Arras</td><td>1</td>",
+           "<tr><th class=\"text\">Numéro</th><th class=\"text\">Nom</th><th><abbr title=\"communications\">Comm.",
+           "<tr><td class=\"number\">022334455</td><td class=\"name\">Dupont;&quot;Jo&quot;&lt;b&gt;\\x01</td><td>1</td>",
+           "<tr><td class=\"number\">0145551234</td><td class=\"name\">Serveur de la mairie d'Arras</td><td>1</td>",
            "<tr class=\"total\"><td>Total</td><td></td><td>5</td>",
-           "<th>Coût</th><th class=\"text\">Nom</th></tr>",
-           "<td>0</td><td class=\"text\">=Numéro vert</td></tr>",
-           "<td class=\"text\">0044711234567</td><td class=\"text\">00:02:00</td><td></td><td class=\"text\"></td>"
-           "<td class=\"text\"></td><td></td><td>0</td><td class=\"text\"></td></tr>",
+           "<th>Coût HT</th><th class=\"text\">Nom</th></tr>",
+           "<td>gratuit</td><td class=\"name\">=Numéro vert</td></tr>",
+           "<td class=\"number\">0044711234567</td><td>00:02:00</td><td></td><td class=\"text\"></td>"
+           "<td class=\"text\"></td><td></td><td>gratuit</td><td class=\"name\"></td></tr>",
        })
     EXPECT_NE(html.find(piece), std::string::npos) << piece;
   EXPECT_EQ(html.find("<b>"), std::string::npos);
