@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, the Debian packages that building and testing zentik need and
-# that are not there yet. Usage: scripts/install-deps.sh [--fuzz]
-# (--fuzz adds clang and its sanitizer runtime, for the fuzz targets).
+# that are not there yet. Usage: scripts/install-deps.sh [--fuzz] [--mail]
+# (--fuzz adds clang and its sanitizer runtime, for the fuzz targets; --mail a mail
+# transport agent, exim4, which gives /usr/sbin/sendmail and delivers the test of
+# --courriel to a local mailbox: on a machine of your own you may prefer not to).
 set -euo pipefail
 
 # libncurses-dev: the terminfo library the program reads its terminal's colours with;
@@ -16,9 +18,13 @@ set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libvterm-dev libbenchmark-dev groff-base
   locales libc-l10n libncurses-dev ncurses-base ncurses-bin python3 man-db faketime
   chromium fonts-dejavu-core poppler-utils time)
-if [[ "${1:-}" == "--fuzz" ]]; then
-  packages+=(clang libclang-rt-dev)
-fi
+for option in "$@"; do
+  case "$option" in
+    --fuzz) packages+=(clang libclang-rt-dev) ;;
+    --mail) packages+=(exim4-daemon-light) ;;
+    *) echo "install-deps: unknown option $option" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

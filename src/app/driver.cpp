@@ -64,6 +64,7 @@ OutputChoice OutputFor(const Options& options) {
   OutputChoice choice;
   choice.kind = options.output;
   choice.form = options.form;
+  choice.mailAddress = options.mailAddress;
   if (choice.kind != OutputKind::Screen) return choice;
   if (!IsTerminal(1)) {
     choice.kind = OutputKind::TextResult;
@@ -81,7 +82,7 @@ OutputChoice OutputFor(const Options& options) {
 // configuration file is closed only once its summary is on the screen, and the log only
 // once the results are written.
 void RunPhases(OutputRun& run, std::string_view namesPath) {
-  const bool screen = ShownByConsole(run.choice.kind);
+  const bool screen = DrawsTheScreen(run.choice.kind);
   if (screen) ShowTitleScreen();
   OpenConfig();
   ReadConfig();
@@ -92,7 +93,7 @@ void RunPhases(OutputRun& run, std::string_view namesPath) {
   ScanLog(run);
   EndOutput(run);
   CloseLog();
-  if (screen) WaitForEnter();
+  if (ShownByConsole(run.choice.kind)) WaitForEnter();
 }
 
 // The report after everything else on standard error.
@@ -138,7 +139,7 @@ void WriteMessageLine(const MessageLine& line) {
 // screen, its rows go out as text: on standard output with the screen's text, alone on
 // standard error where the output is the list of calls or a table.
 void ShowFatalMessage(const RunEnded& end, const OutputChoice& choice) {
-  if (!ShownByConsole(choice.kind)) InitConsole(ScreenWay::Text, ConsoleColors::Shown, standardError);
+  if (!DrawsTheScreen(choice.kind)) InitConsole(ScreenWay::Text, ConsoleColors::Shown, standardError);
   UseTerminalColors();
   ClearScreen();
   for (std::size_t i = 0; i < end.lineCount; ++i) WriteMessageLine(end.lines[i]);
@@ -153,7 +154,12 @@ RunEnded RunToItsEnd(const OutputChoice& choice, std::string_view namesPath) {
   OutputRun run{choice, standardOutput, monthSums, numberSums, pageCalls, numberNames};
   try {
     OpenStandardOutputs();
-    if (ShownByConsole(choice.kind)) InitConsole(choice.screenWay, choice.colors, standardOutput);
+    // The screen a mail writes is drawn in the model alone, its fatal message on
+    // standard error, so that standard output holds nothing but the message.
+    if (ShownByConsole(choice.kind))
+      InitConsole(choice.screenWay, choice.colors, standardOutput);
+    else if (DrawsTheScreen(choice.kind))
+      InitConsole(ScreenWay::Text, ConsoleColors::Shown, standardError);
     RunPhases(run, namesPath);
   } catch (const RunEnded& early) {
     end = early;

@@ -69,6 +69,13 @@ ReportLine MissingDate(std::string_view name) {
   return line;
 }
 
+ReportLine MissingAddress(std::string_view name) {
+  ReportLine line = Begun("l'option ");
+  line.Append(name);
+  line.Append(" attend une adresse de courriel");
+  return line;
+}
+
 ReportLine MissingPath(std::string_view name) {
   ReportLine line = Begun("l'option ");
   line.Append(name);
@@ -225,11 +232,61 @@ struct AskedOutputs {
   bool csvBeforeFirst = false;
 };
 
-// The row of the table of outputs whose option `argument` is; nullptr for none.
+// The row of the table of outputs whose option `argument` is, as "--html", or, for one
+// that takes a value, "--courriel" or "--courriel=..."; nullptr for none.
 const OutputRow* OutputOption(std::string_view argument) {
-  for (const OutputRow& row : kOutputTable)
-    if (!row.option.empty() && row.option == argument) return &row;
+  for (const OutputRow& row : kOutputTable) {
+    if (row.option.empty() || !argument.starts_with(row.option)) continue;
+    if (argument.size() == row.option.size()) return &row;
+    if (!row.value.empty() && argument[row.option.size()] == '=') return &row;
+  }
   return nullptr;
+}
+
+// ---- The mail's address ----
+
+// A character of a plain address: a letter, a digit, or one of the few signs an address
+// may hold beside them. A blank, a control character or a line end, a comma, "<", ">",
+// quotes, parentheses, ":" and ";" (with which a header could be made or addresses added)
+// and every character outside ASCII are none.
+bool IsAddressCharacter(char c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+  return std::string_view(".-_+=!#$%&'*/?^`{|}~").find(c) != std::string_view::npos;
+}
+
+// A plain address, local@domain, or a local user's name: its characters plain, one "@" at
+// most, with something before and after it.
+bool IsPlainAddress(std::string_view text) {
+  if (text.empty() || text.size() > kMailAddressCapacity) return false;
+  std::size_t ats = 0;
+  for (char c : text) {
+    if (c == '@')
+      ++ats;
+    else if (!IsAddressCharacter(c))
+      return false;
+  }
+  return ats == 0 || (ats == 1 && !text.starts_with('@') && !text.ends_with('@'));
+}
+
+ReportLine NotAnAddress(std::string_view option, std::string_view value) {
+  ReportLine line = Begun(option);
+  line.Append(" « ");
+  AppendOutsideText(line, value);
+  line.Append(" » n'est pas une adresse simple (nom@domaine, ou le nom d'un utilisateur de la machine) : ni blanc, "
+              "ni virgule, ni « < », « > », guillemet, parenthèse, « : », « ; », ni caractère de commande ou hors ASCII");
+  return line;
+}
+
+// The value of an output's option: the mail's address, refused when it is no plain one.
+void TakeOutputValue(Options& options, const OutputRow& row, bool hasValue, std::string_view value) {
+  if (!options.mailAddress.Empty())
+    Fail(options, RepeatedOption(row.option));
+  else if (!hasValue || value.empty())
+    Fail(options, MissingAddress(row.option));
+  else if (!IsPlainAddress(value))
+    Fail(options, NotAnAddress(row.option, value));
+  else
+    options.mailAddress.Assign(value);
 }
 
 void Ask(AskedOutputs& asked, const OutputRow& row) {
@@ -276,6 +333,15 @@ Options ReadOptions(int argc, char** argv) {
       optionsEnded = true;
     } else if (const OutputRow* output = OutputOption(argument)) {
       Ask(asked, *output);
+      if (!output->value.empty()) {
+        const std::size_t equals = argument.find('=');
+        if (equals != std::string_view::npos) {
+          TakeOutputValue(options, *output, true, argument.substr(equals + 1));
+        } else {
+          const bool hasValue = i + 1 < argc && argv[i + 1] != nullptr;
+          TakeOutputValue(options, *output, hasValue, hasValue ? std::string_view(argv[++i]) : std::string_view());
+        }
+      }
     } else if (argument == "--help" || argument == "-h") {
       options.help = true;
     } else if (argument == "--version" || argument == "-V") {

@@ -1,15 +1,16 @@
 // The options of the command line, as Linux users expect them: the outputs of the table
-// of outputs (--csv, --par-mois, --par-an, --par-numero, --html), --help (-h), --version
-// (-V), --du, --au, --config, --log and --noms in any position, the value of an option
-// that takes one as the next argument or after "=" (--du 01/03/92, --du=01/03/92,
-// --log=/var/log/qmodem.log); "--" ends the options, so that every argument after it is
-// an ordinary one; any other argument that begins with "--", or with "-" and anything
-// after it, is a mistyped option. A lone "-" is an ordinary argument. Of the ordinary
-// arguments, the first one counts as the "/A" switch when it is written exactly "/A" or
-// "/a"; the rest are ignored. A wrong command line (a mistyped option, an option without
-// its value or given twice, a date that is no DD/MM/YY or DD/MM/YYYY date, a --du date
-// after the --au date, "/A" beside a date option, two outputs at once, a path longer than
-// the system takes) stops the run before anything is read or drawn.
+// of outputs (--csv, --par-mois, --par-an, --par-numero, --html, --courriel ADRESSE),
+// --help (-h), --version (-V), --du, --au, --config, --log and --noms in any position,
+// the value of an option that takes one as the next argument or after "=" (--du
+// 01/03/92, --du=01/03/92, --log=/var/log/qmodem.log); "--" ends the options, so that
+// every argument after it is an ordinary one; any other argument that begins with "--",
+// or with "-" and anything after it, is a mistyped option. A lone "-" is an ordinary
+// argument. Of the ordinary arguments, the first one counts as the "/A" switch when it
+// is written exactly "/A" or "/a"; the rest are ignored. A wrong command line (a
+// mistyped option, an option without its value or given twice, a date that is no
+// DD/MM/YY or DD/MM/YYYY date or no day that exists, a --du date after the --au date,
+// "/A" beside a date option, two outputs at once, a mail address that is not plain, a
+// path longer than the system takes) stops the run before anything is read or drawn.
 // May touch: nothing; reads the system's words for a path too long (AppendReason).
 #pragma once
 
@@ -24,6 +25,9 @@ struct Options {
   // when no option asks for one, so that the terminal decides.
   OutputKind output = OutputKind::Screen;
   OutputForm form = OutputForm::Text;
+  // --courriel: where the mail goes, a plain address (local@domain) or a local user's
+  // name, which no header can be made of; empty: not given.
+  BoundedString<kMailAddressCapacity> mailAddress;
   bool help = false;          // the usage on standard output
   bool version = false;       // the version on standard output
   bool analyseToday = false;  // "/A": today's calls only

@@ -145,5 +145,9 @@ bool KeyboardEndedWithoutEnter();
 // write ends the run through StopOnWriteFailure.
 void WriteScreenText(int lastRow);
 
+// The same rows, each handed to `out` whole, and not flushed: for an output that writes
+// the screen as a part of its own (the mail).
+void PutScreenRows(Writer& out, int lastRow);
+
 // The last row that holds anything but blanks; 0 when the screen is blank.
 int LastWrittenRow();

@@ -27,8 +27,12 @@ RowText TextOfRow(int row) {
 
 }  // namespace
 
+void PutScreenRows(Writer& out, int lastRow) {
+  for (int row = 1; row <= lastRow && row <= kScreenRows; ++row) Put(out, TextOfRow(row).View());
+}
+
 void WriteScreenText(int lastRow) {
-  for (int row = 1; row <= lastRow && row <= kScreenRows; ++row) Put(ConsoleWriter(), TextOfRow(row).View());
+  PutScreenRows(ConsoleWriter(), lastRow);
   Flush(ConsoleWriter());
 }
 

@@ -91,6 +91,7 @@ struct Rows {
   const MonthSums* months = nullptr;
   const NumberSums* numbers = nullptr;
   const NumberNames* names = nullptr;  // the numbers' names
+  std::size_t most = 0;                // the numbers: at most so many rows, the dearest; 0: all
 };
 
 // The name of a row's number (code page 437); empty for a month, a year, "autres
@@ -113,7 +114,8 @@ std::size_t RowCount(const Rows& rows) {
     case RowKind::Numbers:
       break;
   }
-  return NumberRowCount(*rows.numbers);
+  const std::size_t count = NumberRowCount(*rows.numbers);
+  return rows.most > 0 && rows.most < count ? rows.most : count;
 }
 
 Totals FiguresOfRow(const Rows& rows, std::size_t row) {
@@ -156,6 +158,7 @@ std::string_view TableHeaderOf(const Rows& rows) {
 std::string_view TitleOf(const Rows& rows) {
   return rows.kind == RowKind::Months  ? "Note ZRK par mois du "
          : rows.kind == RowKind::Years ? "Note ZRK par année du "
+         : rows.most > 0               ? "Les numéros les plus chers du "
                                        : "Note ZRK par numéro du ";
 }
 
@@ -440,4 +443,21 @@ void WriteNumberTable(Writer& out, const NumberSums& sums, const NumberNames& na
   rows.names = &names;
   WriteTable(out, rows, form);
   if (sums.numbersOverflowed) ReportOtherNumbers(sums);
+}
+
+void WriteDearestNumbers(Writer& out, const NumberSums& sums, const NumberNames& names, std::size_t most) {
+  Rows rows;
+  rows.kind = RowKind::Numbers;
+  rows.numbers = &sums;
+  rows.names = &names;
+  rows.most = most;
+  WriteTable(out, rows, OutputForm::Text);
+  const std::size_t all = NumberRowCount(sums);
+  if (all <= most) return;
+  Line line("(");
+  line.Append(FormatInteger(static_cast<std::int64_t>(all - most), 0).View());
+  line.Append(all - most == 1 ? " autre ligne, " : " autres lignes, ");
+  line.Append("que zentik --par-numero donne toutes)");
+  Emit(out, line.View());
+  Flush(out);
 }

@@ -9,6 +9,7 @@
 #include "config/settings.h"
 #include "outputs/bill_table.h"
 #include "outputs/call_list.h"
+#include "outputs/mail_message.h"
 #include "outputs/results_display.h"
 
 namespace {
@@ -49,6 +50,10 @@ void WriteOutput(OutputRun& run) {
       return;
     case OutputKind::HtmlPage:
       WriteHtmlPage(run.out, run.months, run.numbers, run.pageCalls, run.names);
+      return;
+    case OutputKind::Mail:
+      ShowResults();
+      WriteMailMessage(run.out, run.choice.mailAddress.View(), run.months, run.numbers, run.pageCalls, run.names);
       return;
   }
 }

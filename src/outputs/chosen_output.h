@@ -2,7 +2,7 @@
 // the table of outputs says: each charged call handed to the bill's totals and to what
 // the row keeps (the list of calls writes its row, the sums add it, the page keeps it
 // for its list), and at the end the bill closed (CloseBill) and the output's writer
-// called (the results on the screen, the list's end, a table, the page).
+// called (the results on the screen, the list's end, a table, the page, the mail).
 // May touch: the log and lineBuffer (through the scan), totals, the writer, the sums and
 // the page's calls given by `run`, the report (the scan's notes); through the writers,
 // the console and the report; reads settings, zoneTable and the names given.

@@ -53,11 +53,41 @@ void StartWriter(Writer& writer, int fd) {
   writer.end = 0;
   writer.broken = false;
   writer.toPipe = IsPipe(fd);
+  writer.quotedPrintable = false;
+}
+
+namespace {
+
+// Pieces small enough that their encoding fits the writer whole.
+constexpr std::size_t kEncodedPiece = kWriterCapacity / 8;
+
+// `bytes` encoded, each piece's encoding whole in the writer.
+void PutEncoded(Writer& writer, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::string_view piece = bytes.substr(0, kEncodedPiece);
+    char* at = Room(writer, QuotedPrintableRoom(piece.size()));
+    Taken(writer, PutQuotedPrintable(writer.encoding, at, piece));
+    bytes.remove_prefix(piece.size());
+  }
+}
+
+}  // namespace
+
+void BeginQuotedPrintable(Writer& writer) {
+  writer.quotedPrintable = true;
+  writer.encoding = QuotedPrintable{};
+}
+
+void EndQuotedPrintable(Writer& writer) {
+  if (!writer.quotedPrintable) return;
+  Taken(writer, FinishQuotedPrintable(writer.encoding, Room(writer, QuotedPrintableRoom(0))));
+  writer.quotedPrintable = false;
 }
 
 // Bytes that fit the writer whole are never split: what is held is written first, so
 // that what a signal leaves held ends where a piece formatted whole ends.
 void Put(Writer& writer, std::string_view bytes) {
+  if (writer.quotedPrintable) return PutEncoded(writer, bytes);
   if (bytes.size() <= writer.bytes.size() && writer.bytes.size() - writer.end < bytes.size()) Flush(writer);
   while (!bytes.empty()) {
     const std::size_t room = writer.bytes.size() - writer.end;

@@ -1,11 +1,12 @@
 // The run's one way out. Every byte the program writes, to standard output or standard
 // error (or a test's descriptor), is formatted into a Writer and written from it: the
-// screen, the text result, the list of calls, the tables, the page, the fatal message,
-// the report, --help and --version. One rule for all: what is formatted is held until the
-// writer is flushed (or is full); a flush writes it all, acting on each signal that comes
-// meanwhile; a signal that ends the run leaves what was not written held, and the run's
-// last writes send it within their deadline; a failed write is one report line and
-// kStatusSystemFailure, and the output takes nothing more.
+// screen, the text result, the list of calls, the tables, the page, the mail, the fatal
+// message, the report, --help and --version. One rule for all: what is formatted is held
+// until the writer is flushed (or is full); a flush writes it all, acting on each signal
+// that comes meanwhile; a signal that ends the run leaves what was not written held, and
+// the run's last writes send it within their deadline; a failed write is one report line
+// and kStatusSystemFailure, and the output takes nothing more. What is put between
+// BeginQuotedPrintable and EndQuotedPrintable is encoded on its way in (the mail's parts).
 // Each row of an output comes to the writer whole, with its line feed. On a pipe or a
 // FIFO the writer writes pieces that end after a line feed and that the system writes
 // whole (as much as the pipe holds when it is empty, else at most PIPE_BUF bytes, which
@@ -20,6 +21,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "text/quoted_printable.h"
+
 constexpr std::size_t kWriterCapacity = 256 * 1024;  // a few system calls per megabyte
 
 // One output and the bytes formatted for it, held in place (no allocation).
@@ -29,6 +32,10 @@ struct Writer {
   std::size_t end = 0;    // the end of the bytes formatted
   bool broken = false;    // a write failed: nothing more is written
   bool toPipe = false;    // a pipe or FIFO: written in whole lines of at most PIPE_BUF
+  // What is put is encoded as quoted-printable first (a part of a mail), from
+  // BeginQuotedPrintable to EndQuotedPrintable.
+  bool quotedPrintable = false;
+  QuotedPrintable encoding;
   std::array<char, kWriterCapacity> bytes;
 };
 
@@ -44,9 +51,14 @@ void StartWriter(Writer& writer, int fd);
 // so that bytes that fit a writer are never split (a longer piece goes in parts).
 void Put(Writer& writer, std::string_view bytes);
 
+// What is put from now on is encoded as quoted-printable (text/quoted_printable.h), each
+// piece whole, until EndQuotedPrintable, which ends the encoded text.
+void BeginQuotedPrintable(Writer& writer);
+void EndQuotedPrintable(Writer& writer);
+
 // Room for `count` bytes (at most kWriterCapacity) after what is held, to be formatted in
-// place; what is held is written first when less is left. Taken ends what was formatted
-// there at `end`.
+// place (never encoded); what is held is written first when less is left. Taken ends what
+// was formatted there at `end`.
 char* Room(Writer& writer, std::size_t count);
 void Taken(Writer& writer, const char* end);
 

@@ -14,6 +14,9 @@ bool LocalTimeOf(std::time_t moment, LocalTime& local) {
   local.year = static_cast<std::int64_t>(parts.tm_year) + 1900;
   local.hour = parts.tm_hour;
   local.minute = parts.tm_min;
+  local.second = parts.tm_sec;
+  local.weekday = parts.tm_wday;
+  local.minutesFromUtc = static_cast<int>(parts.tm_gmtoff / 60);
   return true;
 }
 

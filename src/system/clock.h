@@ -1,5 +1,6 @@
-// The system clock and local time: today's date for the "/A" switch, the local form of a
-// file's modification time for the configuration stamp, and a steady clock for waits.
+// The system clock and local time: today's date for the "/A" switch and the day the page
+// was made, the local time and its offset from UTC for a mail's Date:, the local form of
+// a file's modification time for the configuration stamp, and a steady clock for waits.
 // May touch: the clock and the time zone.
 #pragma once
 
@@ -12,6 +13,9 @@ struct LocalTime {
   std::int64_t year = 0;  // four digits (a file time far off may hold more)
   int hour = 0;    // 0-23
   int minute = 0;  // 0-59
+  int second = 0;  // 0-60
+  int weekday = 0;           // 0 Sunday to 6 Saturday
+  int minutesFromUtc = 0;    // the zone's offset: local time minus UTC
 };
 
 // Reads the time zone (TZ, or the system's zone file) once, before the signals are

@@ -289,7 +289,10 @@ TEST(OptionsTest, EveryPairOfOutputsIsRefusedWithBothNames) {
       const bool csvForm = (first.option == "--csv" && second.takesCsv) || (second.option == "--csv" && first.takesCsv);
       const std::string a(first.option);
       const std::string b(second.option);
-      const Options options = Read({a.c_str(), "--du", "01/03/92", b.c_str()});
+      // An output that takes a value is given one.
+      const std::string argumentA = first.value.empty() ? a : a + "=jean@example.org";
+      const std::string argumentB = second.value.empty() ? b : b + "=jean@example.org";
+      const Options options = Read({argumentA.c_str(), "--du", "01/03/92", argumentB.c_str()});
       const std::string what = a + " " + b;
       if (csvForm) {
         EXPECT_TRUE(options.error.Empty()) << what << ": " << options.error.View();
@@ -298,6 +301,50 @@ TEST(OptionsTest, EveryPairOfOutputsIsRefusedWithBothNames) {
         EXPECT_EQ(options.error.View(), a + " et " + b + " ne vont pas ensemble : une seule sortie à la fois") << what;
       }
     }
+  }
+}
+
+// --courriel ADRESSE: the mail, alone like the page, to a plain address (local@domain,
+// or a local user's name), given as the next argument or after "="; anything from which a
+// header could be made, or another address added, is refused, the option and its value
+// named.
+TEST(OptionsTest, TheMailsAddress) {
+  const auto refused = [](const std::string& value) {
+    return "--courriel « " + value +
+           " » n'est pas une adresse simple (nom@domaine, ou le nom d'un utilisateur de la machine) : ni blanc, ni "
+           "virgule, ni « < », « > », guillemet, parenthèse, « : », « ; », ni caractère de commande ou hors ASCII";
+  };
+  struct Case {
+    std::vector<const char*> arguments;
+    std::string address;  // empty: refused
+    std::string error;
+  } cases[] = {
+      {{"--courriel", "jean@example.org"}, "jean@example.org", ""},
+      {{"--courriel=jean.dupont+zentik@mail.example.org"}, "jean.dupont+zentik@mail.example.org", ""},
+      {{"--du", "01/03/92", "--courriel", "jean"}, "jean", ""},
+      {{"--courriel", "jean dupont@example.org"}, "", refused("jean dupont@example.org")},
+      {{"--courriel", "jean@example.org\r\nBcc: b@c"}, "", refused("jean@example.org\\x0d\\x0aBcc: b@c")},
+      {{"--courriel", "a@b,c@d"}, "", refused("a@b,c@d")},
+      {{"--courriel", "Jean <jean@example.org>"}, "", refused("Jean <jean@example.org>")},
+      {{"--courriel", "\"jean\"@example.org"}, "", refused("\"jean\"@example.org")},
+      {{"--courriel", "amis: a@b;"}, "", refused("amis: a@b;")},
+      {{"--courriel", "jérôme@example.org"}, "", refused("jérôme@example.org")},
+      {{"--courriel", "jean@"}, "", refused("jean@")},
+      {{"--courriel", "@example.org"}, "", refused("@example.org")},
+      {{"--courriel", "a@b@c"}, "", refused("a@b@c")},
+      {{"--courriel"}, "", "l'option --courriel attend une adresse de courriel"},
+      {{"--courriel="}, "", "l'option --courriel attend une adresse de courriel"},
+      {{"--courriel", "a@b", "--courriel", "c@d"}, "", "l'option --courriel est donnée deux fois"},
+      {{"--courriel", "a@b", "--csv"}, "", "--courriel et --csv ne vont pas ensemble : une seule sortie à la fois"},
+      {{"--html", "--courriel=a@b"}, "", "--html et --courriel ne vont pas ensemble : une seule sortie à la fois"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = Shown(c.arguments);
+    const Options options = Read(c.arguments);
+    EXPECT_EQ(options.error.View(), c.error) << what;
+    if (c.address.empty()) continue;
+    EXPECT_EQ(options.output, OutputKind::Mail) << what;
+    EXPECT_EQ(options.mailAddress.View(), c.address) << what;
   }
 }
 
