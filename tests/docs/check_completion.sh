@@ -18,7 +18,7 @@ registered=$(complete -p zentik 2>/dev/null) || fail "$completion registers no c
 cd "$work" || exit 1
 touch zentik.cfg QMODEM.LOG "mon fichier.cfg"
 mkdir qmodem
-all_options='-- --au --config --csv --du --help --html --log --noms --par-an --par-mois --par-numero --version -V -h'
+all_options='-- --au --config --courriel --csv --du --help --html --log --noms --par-an --par-mois --par-numero --version -V -h'
 all_files="QMODEM.LOG 'mon fichier.cfg' qmodem zentik.cfg"
 
 failures=0
@@ -41,7 +41,9 @@ while IFS='|' read -r line offered; do
 done <<CASES
 zentik ''                              | $all_options /A
 zentik -                               | $all_options
-zentik --c                             | --config --csv
+zentik --c                             | --config --courriel --csv
+zentik --co                            | --config --courriel
+zentik --cou                           | --courriel
 zentik --par                           | --par-an --par-mois --par-numero
 zentik --par-a                         | --par-an
 zentik --n                             | --noms
@@ -81,6 +83,13 @@ zentik --du = ''                       |
 zentik --du=0                          |
 zentik --du 01/01/1999 --au ''         |
 zentik --du 01/01/1999 --au 31/12/2000 /   | /A
+zentik --courriel ''                   |
+zentik --courriel j                    |
+zentik --courriel=j                    |
+zentik --courriel = ''                 |
+zentik --courriel jean ''              | $all_options /A
+zentik --courriel jean@example.org /   | /A
+zentik --courriel=jean --log ''        | $all_files
 CASES
 
 ((failures == 0)) || fail "$failures of $cases cases offer other words"

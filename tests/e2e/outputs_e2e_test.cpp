@@ -456,14 +456,13 @@ TEST(OutputsEndToEnd, ATableWhoseTotalWithVatPassesItsLimitWritesNothing) {
     }
 }
 
-// The README, --help and the manual show the breakdowns of examples/ as the program
-// writes them: after a change of the tables that is meant, paste the new output.
+// The README shows the month table of examples/ as the program writes it, and the manual
+// every breakdown of it: after a change of the tables that is meant, paste the new output.
+// (--help is short, and points to the manual.)
 TEST(OutputsEndToEnd, TheDocsShowTheRealBreakdownsOfTheExample) {
   ScratchDirectory directory;
   e2e::CopyExample(directory);
   const std::string readme = e2e::ReadBytes(e2e::kSourceDir / "README.md");
-  CapturedRun help = RunCaptured(kZentikBinary, {"--help"}, directory.Path().string());
-  ASSERT_TRUE(help.exited && help.status == 0) << Describe(help);
   CapturedRun manual = RunCaptured("/bin/sh", {"-c", "groff -man -Tutf8 -P-cbou \"$0\" 2>/dev/null",
                                                (e2e::kSourceDir / "doc" / "zentik.1").string()},
                                    directory.Path().string());
@@ -471,9 +470,9 @@ TEST(OutputsEndToEnd, TheDocsShowTheRealBreakdownsOfTheExample) {
   if (!haveManual) std::printf("groff cannot render the manual here: its examples are not checked\n");
   struct Case {
     std::vector<std::string> arguments;
-    bool inHelp;
+    bool inReadme;
   } cases[] = {{{"--par-mois"}, true},
-               {{"--par-numero"}, true},
+               {{"--par-numero"}, false},
                {{"--par-mois", "--csv"}, false},
                {{"--par-numero", "--csv"}, false}};
   for (const Case& c : cases) {
@@ -482,12 +481,10 @@ TEST(OutputsEndToEnd, TheDocsShowTheRealBreakdownsOfTheExample) {
     SCOPED_TRACE(command);
     CapturedRun run = RunCaptured(kZentikBinary, c.arguments, directory.Path().string());
     ASSERT_TRUE(run.exited && run.status == 0) << Describe(run);
-    EXPECT_NE(readme.find(command + "\n" + run.standardOutput), std::string::npos)
-        << "README.md does not show the output of " << command << ":\n"
-        << run.standardOutput;
-    if (c.inHelp) {
-      EXPECT_NE(help.standardOutput.find(command + "\n" + run.standardOutput), std::string::npos)
-          << "--help does not show the output of " << command;
+    if (c.inReadme) {
+      EXPECT_NE(readme.find(command + "\n" + run.standardOutput), std::string::npos)
+          << "README.md does not show the output of " << command << ":\n"
+          << run.standardOutput;
     }
     if (!haveManual) continue;
     // The manual shows the lines indented, the CSV without its header.
@@ -539,10 +536,11 @@ std::string CallOfTheLog(const std::string& time, const std::string& date, const
 
 // A field from the log that begins with "=", "+", "-" or "@" is written with an
 // apostrophe first, in quotes where it holds ";" or a double quote, so that a spreadsheet
-// reads it as text; the number, made of digits only, is always quoted. Python's csv reads
-// every row of the list with the header's ten fields (the name last, empty here) and of
-// each breakdown with its ten (eleven for the numbers, with their names),
-// and no cell it reads begins with what starts a formula. A free number (078, 00) has no
+// reads it as text; a tab, written as its glyph "○", needs none. The number, made of
+// digits only, is always quoted. Python's csv reads every row of the list with the
+// header's ten fields (the name last, empty here) and of each breakdown with its ten
+// (eleven for the numbers, with their names), and no cell it reads begins with what
+// starts a formula. A free number (078, 00) has no
 // field read, so anything goes there; a charged call's time and duration must still
 // convert, a sign or "$" before their digits.
 TEST(OutputsEndToEnd, AFieldThatWouldStartAFormulaIsWrittenAsText) {
@@ -577,6 +575,9 @@ TEST(OutputsEndToEnd, AFieldThatWouldStartAFormulaIsWrittenAsText) {
       {"every field at once", "@A1;=B12", "-1;04/92", "078123456", "+1;-2;=3",
        "\"'-1;04/92\";\"'@A1;=B12\";\"078123456\";\"'+1;-2;=3\";;;;;0;",
        {"'-1;04/92", "'@A1;=B12", "078123456", "'+1;-2;=3", "", "", "", "", "0", ""}},
+      {"a tab first: written as its glyph, which starts no formula", "\t9:00:00", "\t1/04/92", "078123456",
+       "\t0:30:00", "○1/04/92;○9:00:00;\"078123456\";○0:30:00;;;;;0;",
+       {"○1/04/92", "○9:00:00", "078123456", "○0:30:00", "", "", "", "", "0", ""}},
       // Charged calls (Tuesday 10/03/92, 0.73 frs a unit).
       {"a plus before the hour", "+9:00:00", "10/03/92", "45 67 89 12", "00:06:00",
        "1992-03-10;'+9:00:00;\"45678912\";00:06:00;360;normale;zonale;1;1;",
