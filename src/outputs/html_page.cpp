@@ -105,7 +105,8 @@ void Number(PageLine& line, std::int64_t value) { line.Append(FormatInteger(valu
 // A decimal figure with two decimals, as French readers write it: 0,73.
 template <std::size_t N>
 void Decimal(BoundedString<N>& line, double value) {
-  for (char c : FormatFixed(value, 0, 2).View()) line.Append(c == '.' ? ',' : c);
+  const auto figure = FormatFixed(value, 0, 2);
+  for (char c : figure.View()) line.Append(c == '.' ? ',' : c);
 }
 
 // The time on line as the screen shows it, without the blanks before the hours.

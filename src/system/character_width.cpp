@@ -1,3 +1,5 @@
+// The widths come from the C library's wcwidth under a C.UTF-8 character type of their
+// own, used for the call alone: the program's locale is left as it is.
 #include "system/character_width.h"
 
 #include <locale.h>
@@ -10,7 +12,8 @@ locale_t unicodeTables = static_cast<locale_t>(0);
 }  // namespace
 
 void ReadCharacterWidths() {
-  if (unicodeTables == static_cast<locale_t>(0)) unicodeTables = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  if (unicodeTables == static_cast<locale_t>(0))
+    unicodeTables = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
 }
 
 int ColumnsOfCharacter(char32_t codePoint) {

@@ -48,7 +48,9 @@ def expect(condition, message):
 
 
 def environment(home):
-    return {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home, "LANG": "C.UTF-8", "TZ": "UTC"}
+    # A build with the sanitizers wants its runtime first; faketime's library is preloaded.
+    return {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home, "LANG": "C.UTF-8", "TZ": "UTC",
+            "ASAN_OPTIONS": "verify_asan_link_order=0"}
 
 
 def run(arguments, folder, *options, clock=True, status=0):
