@@ -188,6 +188,31 @@ TEST(FilesEndToEnd, AZentikCfgThatCannotBeOpenedIsNeverReplaced) {
   }
 }
 
+// A folder of --config that holds zentik.cfg but may not be searched: the report gives
+// the system's reason, not that no zentik.cfg is there. The folder may be listed, not
+// searched (no x); the run is that of a user other than root, as above.
+TEST(FilesEndToEnd, AFolderThatMayNotBeSearchedGivesTheSystemsReason) {
+  ScratchDirectory directory;
+  const fs::path folder = directory.Path() / "D";
+  fs::create_directory(folder);
+  fs::copy_file(e2e::kExamplesDir / "zentik.cfg", folder / "zentik.cfg");
+  fs::copy_file(e2e::kExamplesDir / "QMODEM.LOG", folder / "QMODEM.LOG");
+  RunOptions options = e2e::ZentikIn(directory);
+  options.arguments = {"--config", "D"};
+  if (!RunAsAnotherUserThanRoot(directory, options)) GTEST_SKIP() << "no setpriv to run as a user other than root";
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+  TerminalHarness h(options);
+  ExitResult result = h.WaitForExit();
+  fs::permissions(folder, fs::perms::owner_all);
+  EXPECT_TRUE(result.exited && result.status == 1) << result.Describe() << Diagnosis(h);
+  EXPECT_EQ(h.RowText(1, 1, 52), "Impossible de trouver ZENTIK.CFG. Programme aborté !") << Diagnosis(h);
+  EXPECT_EQ(e2e::TextFrom(h, 2),
+            std::string("zentik : « D/zentik.cfg » ne peut pas être cherché : ") + std::strerror(EACCES))
+      << Diagnosis(h);
+  ExpectTerminalAsFound(h);
+}
+
 // ---- A terminal in place of a file ----
 
 // --log, --config or --noms naming the terminal the run is drawn on (/dev/stdin at the
