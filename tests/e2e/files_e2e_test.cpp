@@ -213,6 +213,34 @@ TEST(FilesEndToEnd, AFolderThatMayNotBeSearchedGivesTheSystemsReason) {
   ExpectTerminalAsFound(h);
 }
 
+// A --config folder whose path of 4,090 bytes leaves no room for "/zentik.cfg" within
+// the 4,095 bytes of a path: the run is refused with the system's reason, and no cut of
+// the name is opened, though each cut that a path can still name is there beside it, a
+// configuration of its own (one opened would stop at its log instead).
+TEST(FilesEndToEnd, AFolderWithoutRoomForZentikCfgIsRefusedNotCut) {
+  constexpr std::size_t kFolderBytes = 4090;
+  constexpr std::size_t kLongestPath = 4095;
+  ScratchDirectory directory;
+  std::string folder = directory.Path().string();
+  while (kFolderBytes - folder.size() > 250) folder += "/" + std::string(200, 'd');
+  folder += "/" + std::string(kFolderBytes - folder.size() - 1, 'd');
+  ASSERT_EQ(folder.size(), kFolderBytes);
+  fs::create_directories(folder);
+  const std::string config = e2e::ReadBytes(e2e::kExamplesDir / "zentik.cfg");
+  const std::string name = "zentik.cfg";
+  int planted = 0;
+  for (std::size_t length = 1; length < name.size() && folder.size() + 1 + length <= kLongestPath; ++length) {
+    directory.WriteFile(folder.substr(directory.Path().string().size() + 1) + "/" + name.substr(0, length), config);
+    ++planted;
+  }
+  ASSERT_EQ(planted, 4) << "z, ze, zen and zent";
+  e2e::CapturedRun run = e2e::RunCaptured(e2e::kZentikBinary, {"--config", folder}, directory.Path().string());
+  EXPECT_TRUE(run.exited && run.status == 1) << e2e::Describe(run);
+  EXPECT_EQ(e2e::Lines(run.standardOutput).front(), "Impossible de trouver ZENTIK.CFG. Programme aborté !");
+  EXPECT_EQ(run.standardError, "zentik : « " + folder + "/zentik.cfg » ne peut pas être cherché : " +
+                                   std::strerror(ENAMETOOLONG) + "\n");
+}
+
 // ---- A terminal in place of a file ----
 
 // --log, --config or --noms naming the terminal the run is drawn on (/dev/stdin at the
