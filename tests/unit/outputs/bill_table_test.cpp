@@ -401,6 +401,27 @@ std::size_t TerminalColumns(const std::string& line) {
   return columns;
 }
 
+// Names as a terminal shows them: a wide character takes two columns, a combining one
+// none, and a control character or a mark that would turn the line around shows as its
+// bytes, \xNN each, as the report shows outside text; the column is as wide as the
+// widest name in columns, so that the figures after it stand in line on a terminal.
+TEST_F(BreakdownTest, NamesTakeTheColumnsATerminalGivesThem) {
+  ReadCharacterWidths();
+  UseNames("5123456 中文 名字\n015123456 Cafe\xcc\x81 a\x01" "b\n016123456 \xe2\x80\xae" "evil\n");
+  const std::vector<std::string> table = Breakdown(kQuarterLog, OutputKind::NumberTable, false);
+  ASSERT_EQ(table.size(), 8u);
+  // The widest name shows in 16 columns ("\xe2\x80\xaeevil"): 9 and 11 for the others.
+  EXPECT_TRUE(table[2].starts_with("Numéro     Nom" + std::string(15, ' ') + "Comm.")) << table[2];
+  const std::string rows[] = {"5123456    中文 名字" + std::string(13, ' ') + "2  00:18:02",
+                              "015123456  Cafe\xcc\x81 a\\x01b" + std::string(11, ' ') + "1  00:03:01",
+                              "016123456  \\xe2\\x80\\xaeevil" + std::string(6, ' ') + "1  00:00:41"};
+  for (std::size_t row = 0; row < 3; ++row) {
+    EXPECT_TRUE(table[3 + row].starts_with(rows[row])) << table[3 + row];
+    EXPECT_EQ(TerminalColumns(rows[row]), 44u) << rows[row];
+    EXPECT_LE(TerminalColumns(table[3 + row]), 80u) << table[3 + row];
+  }
+}
+
 // The Nom column at every size of figures the table meets: beside a 10-digit and a
 // 20-digit number, at unit prices from 0.73 to 1000 francs, no line passes 80 columns.
 // The name takes the room it needs first, the bar what is left (none when nothing is);
