@@ -863,8 +863,30 @@ def case_reads_right(arguments, work):
     expect(titles == ["Configuration", "Analyse"], f"the page of a period without calls has the sections {titles}")
     tables = [table.attributes.get("class") for table in empty.find_all("table")]
     expect(tables == ["figures"], f"the page of a period without calls has the tables {tables}, not its figures alone")
+
+    # A call without its end line: the run's notes, as standard error gives them, end the
+    # page in "Remarques", each without its "zentik : ".
+    with open(config_path, "wb") as config:
+        config.write(settings)
+    log_path = os.path.join(folder, "QMODEM.LOG")
+    with open(log_path, "rb") as log:
+        lines = log.read()
+    end_line = b"09:29:10  03/03/92  Elapsed Online 00:14:10\r\n"
+    expect(end_line in lines, "the example's log no longer ends its call of 03/03/92 where it did")
+    with open(log_path, "wb") as log:
+        log.write(lines.replace(end_line, b""))
+    noted_path = folder + "-noted.html"
+    status, error = run_to_file([arguments.zentik, "--html"], folder, noted_path, arguments.home)
+    expect(status == 0, f"`zentik --html` on a log with a missing end line ended with status {status}: {error}")
+    reported = [line.removeprefix("zentik : ") for line in error.splitlines()]
+    expect(len(reported) == 1 and "ligne 7" in reported[0], f"the run's notes are {reported}")
+    noted = browser_dom(arguments, noted_path)
+    titles = [title.text() for title in noted.find_all("h2")]
+    listed = [item.text() for item in noted.find_all("li")]
+    expect(titles[-1] == "Remarques" and listed == reported,
+           f"the page ends with {titles[-1]!r} and the notes {listed}, not 'Remarques' and {reported}")
     return (f"{len(LONG_NAME)}-character name whole on A4 and within {NARROW_WINDOW} pixels, 'gratuit', "
-            f"French figures, {MADE_ON[1]!r}, and {wanted!r}")
+            f"French figures, {MADE_ON[1]!r}, {wanted!r}, and the run's note in 'Remarques'")
 
 
 CASES = [
@@ -872,7 +894,7 @@ CASES = [
     ("hostile: markup and control bytes of the files shown as text, no element added", case_hostile),
     ("large: 100,000 calls, a small page that says what it leaves out, flat memory", case_large),
     ("labels: date formats, months, notes and bars of the page, at their edges", case_labels),
-    ("reads right: long names, free calls, French figures, legends, the day made, an empty period",
+    ("reads right: long names, free calls, French figures, legends, the day made, an empty period, notes",
      case_reads_right),
 ]
 
