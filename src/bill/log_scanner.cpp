@@ -171,20 +171,11 @@ void TakeNumber(std::string_view line, CallRecord& call) {
     NoteNumberCut(call);
 }
 
-// "QMODEM.LOG, ligne 12" (the log as it is named in its failure reports).
-ReportLine WhereInLog(std::int32_t line) {
-  ReportLine where;
-  AppendName(where, logFile.name.View(), logFile.nameKind);
-  where.Append(", ligne ");
-  where.Append(FormatInteger(line, 0).View());
-  return where;
-}
-
 // The note of a call whose end line came only after the next connection line: the
 // bill pairs it with that end line, as the scan's rule says, and the user learns where.
 void NoteEndMissing(std::int32_t connectionLine, std::int32_t nextConnectionLine, std::int32_t endLine) {
   if (!ListedNote(scan.endsMissing)) return;
-  ReportLine note = WhereInLog(connectionLine);
+  ReportLine note = WhereInFile(logFile, connectionLine);
   note.Append(" : pas de ligne « Elapsed Online » avant la connexion suivante (ligne ");
   note.Append(FormatInteger(nextConnectionLine, 0).View());
   note.Append(") ; la communication prend la durée de la ligne de fin suivante (ligne ");
@@ -259,16 +250,7 @@ bool ScanToNextCall(CallRecord& call) {
 // (another program's, its columns shifted): the user learns where the columns are
 // described. A quiet period, whose connections all fall outside it, is no such log.
 void EndScan() {
-  if (NotesLeftOut(scan.endsMissing)) {
-    ReportLine note;
-    AppendName(note, logFile.name.View(), logFile.nameKind);
-    note.Append(" : ");
-    note.Append(FormatInteger(scan.endsMissing.count, 0).View());
-    note.Append(" communications sans « Elapsed Online » avant la connexion suivante en tout, les ");
-    note.Append(FormatInteger(kNotesListed, 0).View());
-    note.Append(" premières ci-dessus");
-    AddReportLine(note);
-  }
+  ReportNotesLeftOut(logFile, scan.endsMissing, "communications sans « Elapsed Online » avant la connexion suivante");
   if (scan.connectionSeen || totals.linesRead == 0) return;
   ReportLine note;
   AppendName(note, logFile.name.View(), logFile.nameKind);

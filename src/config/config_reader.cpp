@@ -42,20 +42,11 @@ constexpr auto kNoZoneLine = Cp437("Impossible de trouver les zones contigües a
 // The number of the line last read, 1 for the first: the report names it.
 std::size_t lineNumber = 0;
 
-// "zentik.cfg, ligne 4" (the file as it was opened).
-ReportLine WhereInFile(std::size_t line) {
-  ReportLine where;
-  AppendName(where, configFile.name.View(), configFile.nameKind);
-  where.Append(", ligne ");
-  where.Append(FormatInteger(static_cast<std::int64_t>(line), 0).View());
-  return where;
-}
-
 // A fault of the line last read: its screen message, and the report's line that names
 // the file, the line, the text found (between « and », so that a blank at its end shows)
 // and what was expected there.
 [[noreturn]] void FieldFault(std::string_view message, std::string_view expected) {
-  ReportLine line = WhereInFile(lineNumber);
+  ReportLine line = WhereInFile(configFile, lineNumber);
   line.Append(" : « ");
   AppendCp437(line, lineBuffer.View());
   line.Append(" » : ");
@@ -82,7 +73,7 @@ void ReadNextDataLine(std::string_view field) {
     ReadNextLine();
   } while (!IsDataLine(lineBuffer) && HasMoreData(configFile));
   if (HasMoreData(configFile)) return;
-  ReportLine line = WhereInFile(lineNumber);
+  ReportLine line = WhereInFile(configFile, lineNumber);
   line.Append(IsDataLine(lineBuffer) ? " : le fichier s'arrête après " : " : le fichier s'arrête avant ");
   line.Append(field);
   line.Append(" (attendu : sept lignes de données, puis la ligne des zones contiguës)");
@@ -174,7 +165,7 @@ void AppendDate(ReportLine& line, const PeriodDay& date) {
 // The file's own period, its start after its end.
 void CheckFileRange() {
   if (InOrder(settings.startDate, settings.endDate, false)) return;
-  ReportLine line = WhereInFile(startDateLine);
+  ReportLine line = WhereInFile(configFile, startDateLine);
   line.Append(" : la date de début ");
   AppendDate(line, settings.startDate);
   line.Append(" est postérieure à la date de fin ");
@@ -211,7 +202,7 @@ bool IsRealDay(const PeriodDay& date) {
 // it) must be a day that exists: else the field's message, and the report names its line.
 void CheckRealDay(const PeriodDay& date, std::size_t line, std::string_view message, std::string_view field) {
   if (IsRealDay(date)) return;
-  ReportLine report = WhereInFile(line);
+  ReportLine report = WhereInFile(configFile, line);
   report.Append(" : « ");
   AppendCp437(report, date.text.View());
   report.Append(" » : ");
@@ -269,7 +260,7 @@ void NoteZoneCodes() {
   for (const BoundedString<3>& entry : zoneTable.entries)
     for (char c : entry.View()) allDigits &= c >= '0' && c <= '9';
   if (allDigits) return;
-  ReportLine note = WhereInFile(lineNumber);
+  ReportLine note = WhereInFile(configFile, lineNumber);
   note.Append(" : « ");
   AppendCp437(note, lineBuffer.View());
   note.Append(" » : des codes de zones contiguës ne sont pas que des chiffres ; les codes lus sont ");

@@ -10,7 +10,6 @@
 #include "run/report.h"
 #include "run/run_end.h"
 #include "system/name_lookup.h"
-#include "text/number_format.h"
 #include "text/utf8.h"
 
 namespace {
@@ -57,19 +56,10 @@ bool IsUtf8(std::string_view text) {
   return true;
 }
 
-// "zentik.noms, ligne 4" (the file as it was opened).
-ReportLine WhereInNames(std::size_t lineNumber) {
-  ReportLine where;
-  AppendName(where, namesFile.name.View(), namesFile.nameKind);
-  where.Append(", ligne ");
-  where.Append(FormatInteger(static_cast<std::int64_t>(lineNumber), 0).View());
-  return where;
-}
-
 // A line that cannot be read ends the run: the report names the file, the line and the
 // text found, and what was expected.
 [[noreturn]] void BadLine(std::size_t lineNumber, std::string_view text, std::string_view expected) {
-  ReportLine line = WhereInNames(lineNumber);
+  ReportLine line = WhereInFile(namesFile, lineNumber);
   line.Append(" : « ");
   AppendOutsideText(line, text);
   line.Append(" » : ");
@@ -123,7 +113,7 @@ std::string_view FirstCharacters(std::string_view text, std::size_t characters, 
 
 // The note of a name that keeps its first 60 characters, once for the file.
 void NoteNameCut(std::size_t lineNumber, std::string_view kept) {
-  ReportLine note = WhereInNames(lineNumber);
+  ReportLine note = WhereInFile(namesFile, lineNumber);
   note.Append(" : un nom garde ses 60 premiers caractères (« ");
   AppendOutsideText(note, kept);
   note.Append(" »)");
@@ -132,7 +122,7 @@ void NoteNameCut(std::size_t lineNumber, std::string_view kept) {
 
 // The note of a name cut where its line's 80 bytes end.
 void NoteLineCut(std::size_t lineNumber, std::string_view kept) {
-  ReportLine note = WhereInNames(lineNumber);
+  ReportLine note = WhereInFile(namesFile, lineNumber);
   note.Append(" : la ligne a plus de 80 octets, et son nom s'arrête là (« ");
   AppendOutsideText(note, kept);
   note.Append("… »)");
@@ -238,16 +228,7 @@ void ReadNumberNames(NumberNames& names, std::string_view path, std::string_view
     BadLine(lineOfItsOwn ? lineNumber + 1 : lineNumber, lineOfItsOwn ? std::string_view() : lineBuffer.View(),
             "un Ctrl-Z (code 26) dans le fichier, qui n'en finit pas un fichier de texte Linux");
   }
-  if (NotesLeftOut(notes.linesCut)) {
-    ReportLine note;
-    AppendName(note, namesFile.name.View(), namesFile.nameKind);
-    note.Append(" : ");
-    note.Append(FormatInteger(notes.linesCut.count, 0).View());
-    note.Append(" lignes de plus de 80 octets en tout, les ");
-    note.Append(FormatInteger(kNotesListed, 0).View());
-    note.Append(" premières ci-dessus");
-    AddReportLine(note);
-  }
+  ReportNotesLeftOut(namesFile, notes.linesCut, "lignes de plus de 80 octets");
   lineBuffer.Clear();
   CloseTextFile(namesFile);
 }

@@ -8,6 +8,7 @@
 #include "run/run_end.h"
 #include "run/wait.h"
 #include "run/signal_actions.h"
+#include "text/number_format.h"
 #include "system/terminal.h"
 
 LineText lineBuffer;
@@ -116,6 +117,28 @@ bool RefusedAsTerminal(const TextFile& file) {
   line.Append(" » est un terminal : zentik lit le journal et sa configuration dans des fichiers, pas au clavier");
   AddReportLine(line);
   return true;
+}
+
+ReportLine WhereInFile(const TextFile& file, std::int64_t line) {
+  ReportLine where;
+  AppendName(where, file.name.View(), file.nameKind);
+  where.Append(", ligne ");
+  where.Append(FormatInteger(line, 0).View());
+  return where;
+}
+
+void ReportNotesLeftOut(const TextFile& file, const NoteCount& kind, std::string_view what) {
+  if (!NotesLeftOut(kind)) return;
+  ReportLine note;
+  AppendName(note, file.name.View(), file.nameKind);
+  note.Append(" : ");
+  note.Append(FormatInteger(kind.count, 0).View());
+  note.Append(" ");
+  note.Append(what);
+  note.Append(" en tout, les ");
+  note.Append(FormatInteger(kNotesListed, 0).View());
+  note.Append(" premières ci-dessus");
+  AddReportLine(note);
 }
 
 void CloseTextFile(TextFile& file) {

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <string_view>
@@ -155,6 +156,14 @@ std::time_t LastModified(const TextFile& file);
 // report then says that zentik reads its files from files, not at the keyboard, and the
 // caller refuses it, for the screen takes the same terminal's keyboard.
 bool RefusedAsTerminal(const TextFile& file);
+
+// "zentik.cfg, ligne 4": the file as it was opened and one of its lines, for a report line
+// that names where something was found.
+ReportLine WhereInFile(const TextFile& file, std::int64_t line);
+
+// Once more notes of a kind came from the file than the report lists: "<file> : <count>
+// <what> en tout, les 10 premières ci-dessus" (`what` a plural feminine noun phrase).
+void ReportNotesLeftOut(const TextFile& file, const NoteCount& kind, std::string_view what);
 
 // Closes the file; `file` can then be opened again. Does nothing when it is not open; a
 // failed close ends the run through StopOnFileFailure.
