@@ -138,44 +138,43 @@ void TwoDigits(PageLine& line, int value) {
   line.Append(static_cast<char>('0' + value % 10));
 }
 
-// A day of the period as the page writes every date, 01/03/1992, its year by the century
-// rule; as written when a field of it is not plain digits.
-void PeriodDate(PageLine& line, const PeriodDay& day) {
-  if (day.day == 0) {
-    FileText(line, day.text.View());
-    return;
-  }
-  TwoDigits(line, day.day);
+// A date as the page writes every date: 01/03/1992.
+void Date(PageLine& line, int day, int month, std::int64_t year) {
+  TwoDigits(line, day);
   Text(line, "/");
-  TwoDigits(line, day.month);
+  TwoDigits(line, month);
   Text(line, "/");
-  Number(line, day.year);
+  Number(line, year);
 }
 
-// The period: "du 01/03/1992 au 31/05/1992".
-void Period(PageLine& line) {
+// A day of the period, its year by the century rule; as written when a field of it is
+// not plain digits.
+void PeriodDate(PageLine& line, const PeriodDay& day) {
+  if (day.day == 0)
+    FileText(line, day.text.View());
+  else
+    Date(line, day.day, day.month, day.year);
+}
+
+// A line that names the period: `before`, "du 01/03/1992 au 31/05/1992", `after`.
+void PeriodLine(Writer& out, std::string_view before, std::string_view after) {
+  PageLine line(before);
   Text(line, "du ");
   PeriodDate(line, settings.startDate);
   Text(line, " au ");
   PeriodDate(line, settings.endDate);
+  Text(line, after);
+  Emit(out, line);
 }
 
 // ---- Sections ----
 
-void Title(Writer& out) {
-  PageLine line("<title>Note ZRK ");
-  Period(line);
-  Text(line, "</title>");
-  Emit(out, line);
-}
+void Title(Writer& out) { PeriodLine(out, "<title>Note ZRK ", "</title>"); }
 
 // The bill in one line, as the screen's row 22 says it, and the day the page was made
 // (none when the clock cannot be read).
 void Bill(Writer& out) {
-  PageLine heading("<h1>Note ZRK ");
-  Period(heading);
-  Text(heading, "</h1>");
-  Emit(out, heading);
+  PeriodLine(out, "<h1>Note ZRK ", "</h1>");
   PageLine bill("<p class=\"bill\">");
   Text(bill, BillSentenceOf(totals).View());
   Text(bill, "</p>");
@@ -183,11 +182,7 @@ void Bill(Writer& out) {
   LocalTime today;
   if (!Today(today)) return;
   PageLine made("<p class=\"made\">Page établie le ");
-  TwoDigits(made, today.day);
-  Text(made, "/");
-  TwoDigits(made, today.month);
-  Text(made, "/");
-  Number(made, today.year);
+  Date(made, today.day, today.month, today.year);
   Text(made, ".</p>");
   Emit(out, made);
 }
@@ -450,12 +445,7 @@ void Calls(Writer& out, const PageCalls& calls, const NumberNames& names) {
 }
 
 // In place of the tables, when the period holds no call at all.
-void NoCall(Writer& out) {
-  PageLine line("<p class=\"note\">Aucune communication ");
-  Period(line);
-  Text(line, ".</p>");
-  Emit(out, line);
-}
+void NoCall(Writer& out) { PeriodLine(out, "<p class=\"note\">Aucune communication ", ".</p>"); }
 
 // The notes of the run, each a line of the report without its "zentik : ": what did not
 // read as the rules expect, and what the bill did with it. None: no section.
