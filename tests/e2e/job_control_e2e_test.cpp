@@ -71,6 +71,29 @@ std::string Picture(const TerminalHarness& h) {
 
 enum class Place { kAtThePrompt, kWaitingForTheLog };
 
+// The example run in `directory` as a job of a job-control shell, its log a FIFO that
+// nobody writes when the run is to wait for it; the job's pid goes to job.pid there.
+void JobOfTheExample(const ScratchDirectory& directory, Place place, RunOptions& job) {
+  RunOptions options = ExampleRun(directory);
+  if (place == Place::kWaitingForTheLog) {
+    std::filesystem::remove(directory.Path() / "QMODEM.LOG");
+    ASSERT_EQ(mkfifo((directory.Path() / "QMODEM.LOG").c_str(), 0600), 0);
+  }
+  job = e2e::UnderJobShell(options, (directory.Path() / "job.pid").string());
+}
+
+// Waits until the job shows the screen of `place` (the prompt, or the configuration
+// drawn while the log is awaited), and reads its pid.
+void ShownAtThePlace(TerminalHarness& h, const ScratchDirectory& directory, Place place, pid_t& job) {
+  if (place == Place::kAtThePrompt) {
+    ASSERT_TRUE(AtThePrompt(h));
+  } else {
+    ASSERT_TRUE(h.WaitForText(5, 10, "Date de début: 01/03/92")) << Diagnosis(h);
+  }
+  job = e2e::ReadJobPid((directory.Path() / "job.pid").string());
+  ASSERT_GT(job, 0);
+}
+
 // Ctrl-Z stops the run, which gives the terminal back first and writes nothing while it
 // is stopped; the continue (SIGCONT to the shell, which gives the terminal to the job
 // and continues it, as `fg` does) takes the modes again and the run goes on: the wait
@@ -91,20 +114,11 @@ TEST(JobControlEndToEnd, CtrlZStopsTheRunWithTheTerminalGivenBackAndTheContinueG
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchDirectory directory;
-    RunOptions options = ExampleRun(directory);
-    if (c.place == Place::kWaitingForTheLog) {
-      std::filesystem::remove(directory.Path() / "QMODEM.LOG");
-      ASSERT_EQ(mkfifo((directory.Path() / "QMODEM.LOG").c_str(), 0600), 0);
-    }
-    const std::string pidFile = (directory.Path() / "job.pid").string();
-    TerminalHarness h(e2e::UnderJobShell(options, pidFile));
-    if (c.place == Place::kAtThePrompt) {
-      ASSERT_TRUE(AtThePrompt(h));
-    } else {
-      ASSERT_TRUE(h.WaitForText(5, 10, "Date de début: 01/03/92")) << Diagnosis(h);
-    }
-    const pid_t job = e2e::ReadJobPid(pidFile);
-    ASSERT_GT(job, 0);
+    RunOptions options;
+    ASSERT_NO_FATAL_FAILURE(JobOfTheExample(directory, c.place, options));
+    TerminalHarness h(options);
+    pid_t job = 0;
+    ASSERT_NO_FATAL_FAILURE(ShownAtThePlace(h, directory, c.place, job));
     const auto waitingForTheLog = [&] { return e2e::WaitingForFile(job); };
     if (c.place == Place::kWaitingForTheLog) {
       ASSERT_TRUE(h.WaitWithoutReading(waitingForTheLog)) << Diagnosis(h);
@@ -185,20 +199,11 @@ TEST(JobControlEndToEnd, ASignalSentWhileStoppedIsActedOnAtTheContinue) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchDirectory directory;
-    RunOptions options = ExampleRun(directory);
-    if (c.place == Place::kWaitingForTheLog) {
-      std::filesystem::remove(directory.Path() / "QMODEM.LOG");
-      ASSERT_EQ(mkfifo((directory.Path() / "QMODEM.LOG").c_str(), 0600), 0);
-    }
-    const std::string pidFile = (directory.Path() / "job.pid").string();
-    TerminalHarness h(e2e::UnderJobShell(options, pidFile));
-    if (c.place == Place::kAtThePrompt) {
-      ASSERT_TRUE(AtThePrompt(h));
-    } else {
-      ASSERT_TRUE(h.WaitForText(5, 10, "Date de début: 01/03/92")) << Diagnosis(h);
-    }
-    const pid_t job = e2e::ReadJobPid(pidFile);
-    ASSERT_GT(job, 0);
+    RunOptions options;
+    ASSERT_NO_FATAL_FAILURE(JobOfTheExample(directory, c.place, options));
+    TerminalHarness h(options);
+    pid_t job = 0;
+    ASSERT_NO_FATAL_FAILURE(ShownAtThePlace(h, directory, c.place, job));
     if (c.place == Place::kAtThePrompt) {
       ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::WaitingForKeyboard(job); })) << Diagnosis(h);
     } else {

@@ -409,12 +409,15 @@ int EmptyFifo(const std::filesystem::path& path) {
   return open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 }
 
-// The shell line that runs the binary ("$0") with `arguments` (plain words), its
-// standard output the FIFO `out`.
-std::string IntoOut(const std::vector<std::string>& arguments) {
+// The program run in `directory` with `arguments` (plain words) through a shell line,
+// its standard output the FIFO `out` there.
+RunOptions IntoOut(const ScratchDirectory& directory, const std::vector<std::string>& arguments) {
+  RunOptions options = e2e::ZentikIn(directory);
   std::string command = "exec \"$0\"";
   for (const std::string& argument : arguments) command += " " + argument;
-  return command + " >out";
+  options.arguments = {"-c", command + " >out", options.program};
+  options.program = "/bin/sh";
+  return options;
 }
 
 // One call of six minutes at 10:00 on `date` (DD/MM/YY) to `number`: one unit on a zonal
@@ -454,6 +457,26 @@ std::string ConfigOfEveryMonth() {
   const std::size_t at = config.find(period);
   if (at == std::string::npos) throw std::runtime_error("the example's period is not where it was");
   return config.replace(at, period.size(), "\r\n01/01/00\r\n31/12/80\r\n");
+}
+
+// The files of a case beside the example's (zentik.cfg, QMODEM.LOG, noms.txt; each
+// empty: the example's, or none), and the whole output of `arguments` there, as a run
+// without a signal writes it; that run must end well, and where `lineFeedAt` is not 0
+// the output must have a line feed at that byte.
+void RunWhole(const ScratchDirectory& directory, const std::string& config, const std::string& log,
+              const std::string& names, const std::vector<std::string>& arguments, std::size_t lineFeedAt,
+              std::string& whole) {
+  e2e::CopyExample(directory);
+  if (!config.empty()) directory.WriteFile("zentik.cfg", config);
+  if (!log.empty()) directory.WriteFile("QMODEM.LOG", log);
+  if (!names.empty()) directory.WriteFile("noms.txt", names);
+  const e2e::CapturedRun complete = e2e::RunCaptured(e2e::kZentikBinary, arguments, directory.Path().string());
+  ASSERT_TRUE(complete.ended && complete.exited && complete.status == 0) << e2e::Describe(complete);
+  whole = complete.standardOutput;
+  if (lineFeedAt != 0) {
+    ASSERT_GT(whole.size(), lineFeedAt);
+    ASSERT_EQ(whole[lineFeedAt], '\n') << "the fixture puts no line feed at byte " << lineFeedAt;
+  }
 }
 
 // The first line where `written` leaves `whole`, for failure messages.
@@ -572,18 +595,8 @@ TEST(SignalFaultsEndToEnd, WhatAnOutputHeldWhenASignalCameGoesOutToTheEndOfALine
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchDirectory directory;
-    e2e::CopyExample(directory);
-    if (!c.config.empty()) directory.WriteFile("zentik.cfg", c.config);
-    if (!c.log.empty()) directory.WriteFile("QMODEM.LOG", c.log);
-    if (!c.names.empty()) directory.WriteFile("noms.txt", c.names);
-    // The whole output, as a run without a signal writes it.
-    const e2e::CapturedRun complete = e2e::RunCaptured(e2e::kZentikBinary, c.arguments, directory.Path().string());
-    ASSERT_TRUE(complete.ended && complete.exited && complete.status == 0) << e2e::Describe(complete);
-    const std::string& whole = complete.standardOutput;
-    if (c.lineFeedAt != 0) {
-      ASSERT_GT(whole.size(), c.lineFeedAt);
-      ASSERT_EQ(whole[c.lineFeedAt], '\n') << "the fixture puts no line feed at byte " << c.lineFeedAt;
-    }
+    std::string whole;
+    ASSERT_NO_FATAL_FAILURE(RunWhole(directory, c.config, c.log, c.names, c.arguments, c.lineFeedAt, whole));
 
     const std::filesystem::path out = directory.Path() / "out";
     const Descriptor reader(c.fullBefore ? FullFifo(out) : EmptyFifo(out));
@@ -593,10 +606,7 @@ TEST(SignalFaultsEndToEnd, WhatAnOutputHeldWhenASignalCameGoesOutToTheEndOfALine
     if (!c.fullBefore) {
       ASSERT_GT(whole.size(), static_cast<std::size_t>(fcntl(reader.fd, F_GETPIPE_SZ))) << "the output fits the pipe";
     }
-    RunOptions options = e2e::ZentikIn(directory);
-    options.arguments = {"-c", IntoOut(c.arguments), options.program};
-    options.program = "/bin/sh";
-    TerminalHarness h(options);
+    TerminalHarness h(IntoOut(directory, c.arguments));
     // In the wait beside the signals, where the guard has brought a write that blocked.
     ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::WaitingToWrite(h.Pid()); })) << Diagnosis(h);
     ASSERT_TRUE(IsZentik(h.Pid())) << "the signal would go to another program";
@@ -804,18 +814,8 @@ TEST(SignalFaultsEndToEnd, ASlowReaderOrNoneGetsWholeLinesWhenASignalComes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScratchDirectory directory;
-    e2e::CopyExample(directory);
-    if (!c.config.empty()) directory.WriteFile("zentik.cfg", c.config);
-    if (!c.log.empty()) directory.WriteFile("QMODEM.LOG", c.log);
-    if (!c.names.empty()) directory.WriteFile("noms.txt", c.names);
-    // The whole output, as a run without a signal writes it.
-    const e2e::CapturedRun complete = e2e::RunCaptured(e2e::kZentikBinary, c.arguments, directory.Path().string());
-    ASSERT_TRUE(complete.ended && complete.exited && complete.status == 0) << e2e::Describe(complete);
-    const std::string& whole = complete.standardOutput;
-    if (c.lineFeedAt != 0) {
-      ASSERT_GT(whole.size(), c.lineFeedAt);
-      ASSERT_EQ(whole[c.lineFeedAt], '\n') << "the fixture puts no line feed at byte " << c.lineFeedAt;
-    }
+    std::string whole;
+    ASSERT_NO_FATAL_FAILURE(RunWhole(directory, c.config, c.log, c.names, c.arguments, c.lineFeedAt, whole));
     for (const Ending ending : c.endings) {
       SCOPED_TRACE(NameOf(ending));
       const std::filesystem::path out = directory.Path() / "out";
@@ -827,10 +827,7 @@ TEST(SignalFaultsEndToEnd, ASlowReaderOrNoneGetsWholeLinesWhenASignalComes) {
       if (!c.fullBefore) {
         ASSERT_GT(whole.size(), static_cast<std::size_t>(fcntl(fifo.fd, F_GETPIPE_SZ))) << "the output fits the pipe";
       }
-      RunOptions options = e2e::ZentikIn(directory);
-      options.arguments = {"-c", IntoOut(c.arguments), options.program};
-      options.program = "/bin/sh";
-      TerminalHarness h(options);
+      TerminalHarness h(IntoOut(directory, c.arguments));
       ASSERT_TRUE(h.WaitWithoutReading([&] { return e2e::WaitingToWrite(h.Pid()); })) << Diagnosis(h);
       ASSERT_TRUE(IsZentik(h.Pid())) << "the signal would go to another program";
 
@@ -958,10 +955,7 @@ TEST(SignalFaultsEndToEnd, ASignalWhileTheLastWritesWaitEndsTheRunByThatSignal) 
     const Descriptor reader(FullFifo(directory.Path() / "out"));
     ASSERT_GE(reader.fd, 0);
     const int filler = BytesInPipe(reader.fd);
-    RunOptions options = e2e::ZentikIn(directory);
-    options.arguments = {"-c", IntoOut(c.arguments), options.program};
-    options.program = "/bin/sh";
-    TerminalHarness h(options);
+    TerminalHarness h(IntoOut(directory, c.arguments));
     ASSERT_TRUE(h.WaitWithoutReading([&] { return WaitingToWriteStandardOutput(h.Pid()); })) << Diagnosis(h);
     ASSERT_TRUE(IsZentik(h.Pid())) << "the signal would go to another program";
     if (c.shownBefore != nullptr) {
