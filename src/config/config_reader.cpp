@@ -223,8 +223,7 @@ BoundedString<8> TodayText() {
   BoundedString<8> text;
   for (int part = 0; part < 3; ++part) {
     if (part > 0) text.Append('/');
-    text.Append(static_cast<char>('0' + twoDigitParts[part] / 10));
-    text.Append(static_cast<char>('0' + twoDigitParts[part] % 10));
+    AppendTwoDigits(text, static_cast<int>(twoDigitParts[part]));
   }
   return text;
 }

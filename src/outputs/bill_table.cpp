@@ -77,8 +77,7 @@ Cell Integer(std::int64_t value) { return Cell(FormatInteger(value, 0).View()); 
 // `value` (0 to 99) in two digits.
 Cell TwoDigits(int value) {
   Cell digits;
-  digits.Append(static_cast<char>('0' + value / 10));
-  digits.Append(static_cast<char>('0' + value % 10));
+  AppendTwoDigits(digits, value);
   return digits;
 }
 
@@ -164,14 +163,6 @@ std::string_view TitleOf(const Rows& rows) {
 
 bool ByNumber(const Rows& rows) { return rows.kind == RowKind::Numbers; }
 
-// `line` and a line feed, handed to the writer at once: what a signal leaves held is then
-// whole lines.
-void Emit(Writer& out, std::string_view line) {
-  Line whole(line);
-  whole.Append('\n');
-  Put(out, whole.View());
-}
-
 // ---- CSV ----
 
 // A row: its label (in double quotes in the column of the numbers, so that a spreadsheet
@@ -191,14 +182,14 @@ void EmitCsvRow(Writer& out, const Rows& rows, std::string_view label, const Tot
     line.Append(';');
     AppendCsvField<TextForm::Utf8>(line, name);
   }
-  Emit(out, line.View());
+  PutLine(out, line.View());
 }
 
 void EmitCsv(Writer& out, const Rows& rows) {
   Line header(CsvHeaderOf(rows));
   header.Append(kCsvFiguresHeader);
   if (ByNumber(rows)) header.Append(";nom");
-  Emit(out, header.View());
+  PutLine(out, header.View());
   for (std::size_t row = 0; row < RowCount(rows); ++row)
     EmitCsvRow(out, rows, LabelOfRow(rows, row, OutputForm::Csv).View(), FiguresOfRow(rows, row), NameOfRow(rows, row));
   EmitCsvRow(out, rows, kCsvTotalLabel, totals, {});
@@ -377,26 +368,26 @@ Line TitleLine(const Rows& rows) {
 
 void EmitTable(Writer& out, const Rows& rows) {
   const TableLayout layout = LayOut(rows);
-  Emit(out, TitleLine(rows).View());
-  Emit(out, "");
-  Emit(out, TableLine(HeaderCells(rows), kNameHeader, layout).View());
+  PutLine(out, TitleLine(rows).View());
+  PutLine(out, "");
+  PutLine(out, TableLine(HeaderCells(rows), kNameHeader, layout).View());
   for (std::size_t row = 0; row < RowCount(rows); ++row) {
     const Totals figures = FiguresOfRow(rows, row);
     const std::string_view name = NameOfRow(rows, row);
     Line line = TableLine(TextCells(LabelOfRow(rows, row, OutputForm::Text), figures), name, layout);
     AppendBar(line, figures.totalCost, layout);
-    Emit(out, line.View());
+    PutLine(out, line.View());
     if (layout.namesBelow && !name.empty()) {
       Line below;
       AppendRepeated(below, " ", kNameBelowIndent);
       AppendNameIn(below, name, kLineWidthBesideNames - kNameBelowIndent, false);
-      Emit(out, below.View());
+      PutLine(out, below.View());
     }
   }
   Line rule;
   AppendRepeated(rule, kRule, layout.tableWidth);
-  Emit(out, rule.View());
-  Emit(out, TableLine(TextCells(Cell(kTextTotalLabel), totals), {}, layout).View());
+  PutLine(out, rule.View());
+  PutLine(out, TableLine(TextCells(Cell(kTextTotalLabel), totals), {}, layout).View());
 }
 
 // The table or its CSV, all written out.
@@ -458,6 +449,6 @@ void WriteDearestNumbers(Writer& out, const NumberSums& sums, const NumberNames&
   line.Append(FormatInteger(static_cast<std::int64_t>(all - most), 0).View());
   line.Append(all - most == 1 ? " autre ligne, " : " autres lignes, ");
   line.Append("que zentik --par-numero donne toutes)");
-  Emit(out, line.View());
+  PutLine(out, line.View());
   Flush(out);
 }

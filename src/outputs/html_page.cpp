@@ -127,22 +127,15 @@ void NumberCell(PageLine& line, std::int64_t value) {
 // The line, ended, to the writer; `line` is emptied for the next one.
 template <std::size_t N>
 void Emit(Writer& out, BoundedString<N>& line) {
-  line.Append('\n');
-  Put(out, line.View());
+  PutLine(out, line.View());
   line.Clear();
-}
-
-// `value` (0 to 99) in two digits.
-void TwoDigits(PageLine& line, int value) {
-  line.Append(static_cast<char>('0' + value / 10 % 10));
-  line.Append(static_cast<char>('0' + value % 10));
 }
 
 // A date as the page writes every date: 01/03/1992.
 void Date(PageLine& line, int day, int month, std::int64_t year) {
-  TwoDigits(line, day);
+  AppendTwoDigits(line, day);
   Text(line, "/");
-  TwoDigits(line, month);
+  AppendTwoDigits(line, month);
   Text(line, "/");
   Number(line, year);
 }
@@ -335,7 +328,7 @@ void Months(Writer& out, const MonthSums& months) {
   TableHead(out, "Par mois", "<th>Mois</th>");
   for (std::size_t row = 0; row < MonthRowCount(months); ++row) {
     PageLine line("<tr><td>");
-    TwoDigits(line, MonthRowMonth(months, row));
+    AppendTwoDigits(line, MonthRowMonth(months, row));
     Text(line, "/");
     Number(line, MonthRowYear(months, row));
     Text(line, "</td>");

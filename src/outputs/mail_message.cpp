@@ -28,14 +28,8 @@ constexpr std::array<std::string_view, 12> kEnglishMonths = {"Jan", "Feb", "Mar"
 using HeaderLine = BoundedString<1024>;
 
 void Emit(Writer& out, HeaderLine& line) {
-  line.Append('\n');
-  Put(out, line.View());
+  PutLine(out, line.View());
   line.Clear();
-}
-
-void AppendTwoDigits(HeaderLine& line, int value) {
-  line.Append(static_cast<char>('0' + value / 10 % 10));
-  line.Append(static_cast<char>('0' + value % 10));
 }
 
 // True when the period is one calendar month, its first day to its last.

@@ -99,6 +99,13 @@ void Put(Writer& writer, std::string_view bytes) {
   }
 }
 
+void PutLine(Writer& writer, std::string_view line) {
+  const std::size_t room = writer.bytes.size() - writer.end;
+  if (!writer.quotedPrintable && line.size() < writer.bytes.size() && room <= line.size()) Flush(writer);
+  Put(writer, line);
+  Put(writer, "\n");
+}
+
 char* Room(Writer& writer, std::size_t count) {
   if (writer.bytes.size() - writer.end < count) Flush(writer);
   return writer.bytes.data() + writer.end;

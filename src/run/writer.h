@@ -51,6 +51,10 @@ void StartWriter(Writer& writer, int fd);
 // so that bytes that fit a writer are never split (a longer piece goes in parts).
 void Put(Writer& writer, std::string_view bytes);
 
+// `line` and a line feed as one piece: when both do not fit after what is held, that is
+// written first, so that a line that fits the writer is never parted from its line end.
+void PutLine(Writer& writer, std::string_view line);
+
 // What is put from now on is encoded as quoted-printable (text/quoted_printable.h), each
 // piece whole, until EndQuotedPrintable, which ends the encoded text.
 void BeginQuotedPrintable(Writer& writer);

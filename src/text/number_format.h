@@ -20,6 +20,13 @@ using NumberText = BoundedString<kNumberTextCapacity>;
 // longer than the width takes the columns it needs.
 NumberText FormatInteger(std::int64_t value, std::size_t width);
 
+// `value` (0 to 99) in two digits after `text`: 03.
+template <std::size_t N>
+void AppendTwoDigits(BoundedString<N>& text, int value) {
+  text.Append(static_cast<char>('0' + value / 10 % 10));
+  text.Append(static_cast<char>('0' + value % 10));
+}
+
 // `value` rounded to `decimals` decimals (0 to kMaxDecimals; more are taken as
 // kMaxDecimals), halves away from zero, in fixed-point notation with "." as the decimal
 // point, right-aligned in at least `width` columns. A value that rounds to zero has no
