@@ -8,7 +8,7 @@
 // lies in it: the next line feed is searched once per position in the block and kept,
 // and a carriage return only between the line's start and that line feed.
 // May touch: the TextFile given and its file, the line given, the report (a file that is
-// a terminal, a failure's line). Before each block the signals that came are acted on
+// a terminal, a failure's line, the count of a file's notes past those listed). Before each block the signals that came are acted on
 // (run/wait.h), so that one acts within a block on any file, which may end the run; a
 // FIFO is waited for in the one wait; a read, date or close failure ends the run through
 // StopOnFileFailure.

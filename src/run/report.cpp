@@ -6,8 +6,7 @@
 #include "run/report.h"
 
 #include "system/messages.h"
-#include "text/cp437.h"
-#include "text/outside_text.h"
+#include "text/file_text.h"
 #include "text/utf8.h"
 
 namespace {
@@ -19,27 +18,15 @@ constexpr std::string_view kEllipsis = "…";
 // whole; a line that would not fit is cut after a whole character and ended by "…".
 BoundedString<4 * kReportLineCapacity> report;
 
-// The first byte of code-page-437 text, as its glyph.
-ShownCharacter ShowCp437(std::string_view bytes) {
-  ShownCharacter shown;
-  shown.text.Append(kCp437Utf8[static_cast<unsigned char>(bytes[0])].View());
-  shown.consumed = 1;
-  return shown;
-}
-
-enum class PieceKind : bool { Cp437, Outside };
-
-ShownCharacter Show(std::string_view bytes, PieceKind kind) {
-  return kind == PieceKind::Cp437 ? ShowCp437(bytes) : ShowOutsideCharacter(bytes);
-}
-
-// Appends `bytes` as their characters show, all of them when they show in
+// Appends `bytes` as their characters show (code-page-437 bytes as their glyphs, outside
+// text as text/outside_text.h shows it), all of them when they show in
 // kReportPieceCapacity bytes, else as many whole characters as leave room for "…", then
 // "…".
-void AppendPiece(ReportLine& line, std::string_view bytes, PieceKind kind) {
+template <TextForm kForm>
+void AppendPiece(ReportLine& line, std::string_view bytes) {
   std::size_t total = 0;
   for (std::string_view rest = bytes; !rest.empty();) {
-    const ShownCharacter shown = Show(rest, kind);
+    const file_text::Written shown = file_text::FirstWritten<kForm>(rest);
     total += shown.text.Length();
     rest.remove_prefix(shown.consumed);
   }
@@ -47,7 +34,7 @@ void AppendPiece(ReportLine& line, std::string_view bytes, PieceKind kind) {
   const std::size_t room = cut ? kReportPieceCapacity - kEllipsis.size() : total;
   std::size_t used = 0;
   for (std::string_view rest = bytes; !rest.empty();) {
-    const ShownCharacter shown = Show(rest, kind);
+    const file_text::Written shown = file_text::FirstWritten<kForm>(rest);
     if (used + shown.text.Length() > room) break;
     line.Append(shown.text.View());
     used += shown.text.Length();
@@ -67,9 +54,9 @@ std::size_t WholeCharactersWithin(std::string_view text, std::size_t room) {
 
 }  // namespace
 
-void AppendCp437(ReportLine& line, std::string_view bytes) { AppendPiece(line, bytes, PieceKind::Cp437); }
+void AppendCp437(ReportLine& line, std::string_view bytes) { AppendPiece<TextForm::Cp437>(line, bytes); }
 
-void AppendOutsideText(ReportLine& line, std::string_view bytes) { AppendPiece(line, bytes, PieceKind::Outside); }
+void AppendOutsideText(ReportLine& line, std::string_view bytes) { AppendPiece<TextForm::Utf8>(line, bytes); }
 
 void AppendName(ReportLine& line, std::string_view name, NameKind kind) {
   if (kind == NameKind::Cp437)

@@ -54,13 +54,3 @@ inline ShownCharacter ShowOutsideCharacter(std::string_view bytes) {
   }
   return shown;
 }
-
-// `bytes` as they show, after the text of `line` (as much as it has room for).
-template <std::size_t N>
-void AppendShownText(BoundedString<N>& line, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ShownCharacter shown = ShowOutsideCharacter(bytes);
-    line.Append(shown.text.View());
-    bytes.remove_prefix(shown.consumed);
-  }
-}
